@@ -1,0 +1,44 @@
+// Console output, the ends of the run, the error table and the screen
+// services, all through the platform.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "cli/run_state.h"
+
+namespace mojikit {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitError = 1;
+inline constexpr uint16_t kShortWriteCode = 0;
+
+void PrintText(RunState& run, std::string_view text);
+
+// The one way a run ends: throws ExitRequest.
+[[noreturn]] void EndRun(int code);
+[[noreturn]] void ExitWithMessage(RunState& run, std::string_view text);
+[[noreturn]] void FailWithMessage(RunState& run, std::string_view text);
+[[noreturn]] void ExitQuietly(RunState& run);
+[[noreturn]] void ReportDosError(RunState& run, uint16_t code);
+[[noreturn]] void ReportShortWrite(RunState& run);
+[[noreturn]] void ExitWithClosingMessage(RunState& run);
+
+// The message of a DOS error code, lines ended by CR LF.
+std::string DosErrorMessage(uint16_t code);
+
+// A value as exactly five characters, leading zeros as blanks.
+std::array<char, 5> FormatNumber5(uint16_t value);
+
+void CountGlyph(RunState& run);
+void Beep(RunState& run);
+
+CursorPos GetCursor(RunState& run);
+void SetCursor(RunState& run, uint16_t row, uint16_t column);  // adds columnOffset
+uint8_t ReadCell(RunState& run, uint16_t row, uint16_t column);
+void WriteCell(RunState& run, uint16_t row, uint16_t column, uint8_t character);
+void ClearLine(RunState& run, uint16_t row, uint16_t column);
+
+}  // namespace mojikit

@@ -1,0 +1,18 @@
+// One whole run of the tool on a given platform: parse the command tail, run,
+// and come back with the exit code, the terminal restored.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace mojikit {
+
+// `tail` is the command tail ended by a carriage return.
+int RunMojikit(Platform& platform, std::string_view tail);
+
+// The arguments joined by single blanks and ended by a carriage return.
+std::string CommandTail(int argc, const char* const* argv);
+
+}  // namespace mojikit

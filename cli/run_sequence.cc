@@ -1,0 +1,277 @@
+#include "cli/run_sequence.h"
+
+#include <cstring>
+#include <string>
+
+#include "cli/batch_files.h"
+#include "cli/console.h"
+#include "cli/keyboard.h"
+#include "transform/enlarge_layout.h"
+#include "transform/increase_box.h"
+#include "transform/negate_flip.h"
+#include "transform/rotate.h"
+#include "transform/thick_outline.h"
+
+namespace mojikit {
+namespace {
+
+constexpr const char* kNoOperationMessage =
+    "No /R to rotate, /N negative,  /V vertical flip,\r\n"
+    "   /E to edit[with /Gap and /Font (and \"/F+\" font append)]\r\n"
+    "   /L to enLarge file w/hole, /I to increase box size\r\n"
+    "   /T for thick outline as is or with\r\n"
+    "   M to move, S for move&shadow, 1-9 for 3D.\r\n";
+constexpr const char* kTooSmallMessage = "This font file is not at least 64 bytes in length\r\n";
+constexpr const char* kNotSquareMessage =
+    "I was expecting a square character block size such as\r\n"
+    "16 by 16, 24 by 24 or 48 by 48 in the file.\r\n";
+constexpr const char* kSecondPrefix = "2nd file:  ";
+constexpr const char* kOverlaySizeMessage =
+    "The overlay file for /Thick outline file must be the same\r\n"
+    "box size (16x16, 24x24 etc) as the original file.\r\n";
+constexpr const char* kSecondSizeMessage =
+    "The second file for overlaying must not be larger than\r\n"
+    "the file it is to overlay its content to.\r\n";
+constexpr const char* kOverwriteQuestion =
+    "The file name for output exists already.\r\n"
+    "Can I delete this file?  Type Y/N.\r\n";
+constexpr const char* kBye = "Bye.\r\n";
+constexpr const char* kGeometryMessage =
+    "The glyph box of this font file cannot be handled: the width must be\r\n"
+    "a multiple of 8 from 8 to 80 dots, and the bytes per glyph width x width / 8.\r\n";
+constexpr const char* kSameFileMessage =
+    "The output file would be one of the fonts being read.\r\n"
+    "Creating it would empty that font, so nothing was written.\r\n";
+constexpr const char* kFixedOutputName = "KAZ";
+
+std::string GeometryDetails(const FontHeader& header) {
+  return "Width " + std::to_string(HeaderWord(header, kWidthOffset)) + ", bytes per glyph " +
+         std::to_string(HeaderWord(header, kBytesPerGlyphOffset)) + ".\r\n";
+}
+
+FileHandle OpenOrReport(RunState& run, const std::string& name, OpenMode mode) {
+  const OpenResult r = run.platform.Open(name, mode);
+  if (!r.ok) ReportDosError(run, r.error);
+  return r.handle;
+}
+
+// Reads a 64-byte header; the count read, or the run ends on an error.
+uint32_t ReadHeader(RunState& run, FileHandle file, FontHeader& header) {
+  const IoResult r = run.platform.Read(file, header.data(), kHeaderBytes);
+  if (!r.ok) ReportDosError(run, r.error);
+  return r.count;
+}
+
+// The header must be complete, square, and within what the buffers hold.
+void CheckHeader(RunState& run, const FontHeader& header, uint32_t bytesRead,
+                 const std::string& prefix) {
+  if (bytesRead < kHeaderBytes) FailWithMessage(run, prefix + kTooSmallMessage);
+  if (HeaderWord(header, kWidthOffset) != HeaderWord(header, kHeightOffset)) {
+    FailWithMessage(run, prefix + kNotSquareMessage);
+  }
+  if (CheckGeometry(header) != GeometryFault::None) {
+    FailWithMessage(run, prefix + kGeometryMessage + GeometryDetails(header));
+  }
+}
+
+void PrintGapReport(RunState& run) {
+  auto number = [&](size_t offset) {
+    const auto digits = FormatNumber5(HeaderWord(run.header, offset));
+    return std::string(digits.begin(), digits.end()) + "  \r\n";
+  };
+  std::string text = "The current GH (gap horizontal between characters) was\r\n";
+  text += number(kGapHorizontalOffset);
+  text += "The current GV (gap vertical between lines of chrs) was \r\n";
+  text += number(kGapVerticalOffset);
+  PrintText(run, text);
+}
+
+void FillInputRecord(RunState& run, FileHandle file) {
+  GlyphFile& f = run.input;
+  f.handle = file;
+  f.width = HeaderWord(run.header, kWidthOffset);
+  f.bytesPerGlyph = HeaderWord(run.header, kBytesPerGlyphOffset);
+  f.bytesPerRow = static_cast<uint16_t>(f.width / 8);
+  f.buffer = &run.buffers.current;
+  f.position = kHeaderBytes;
+  f.glyphNumber = run.options.startGlyph;
+  f.lastStepBytes = 0;
+  f.lastStepGlyphs = 0;
+  f.lastIndex = static_cast<uint8_t>(f.width - 1);
+  f.height = HeaderWord(run.header, kHeightOffset);
+  f.wordsPerGlyph = static_cast<uint16_t>(f.bytesPerGlyph / 2);
+  f.bytesPerCodeRow = uint32_t{kGlyphsPerCodeRow} * f.bytesPerGlyph;
+}
+
+// The second font of /O: the overlay of T, or the editor's second font.
+void OpenSecondFont(RunState& run) {
+  const bool overlay = run.options.operation == Operation::Thick;
+  GlyphFile& f = overlay ? run.third : run.second;
+  f.buffer = overlay ? &run.buffers.overlay : &run.buffers.work;
+  f.handle = OpenOrReport(run, run.options.secondName, OpenMode::Read);
+  FontHeader header{};
+  const uint32_t got = ReadHeader(run, f.handle, header);
+  std::memcpy(f.buffer->bytes, header.data(), kHeaderBytes);
+  CheckHeader(run, header, got, kSecondPrefix);
+  f.bytesPerGlyph = HeaderWord(header, kBytesPerGlyphOffset);
+  f.bytesPerRow = static_cast<uint16_t>(HeaderWord(header, kWidthOffset) / 8);
+  f.position = kHeaderBytes;
+  f.glyphNumber = 1;
+  if (overlay) {
+    if (f.bytesPerGlyph != run.input.bytesPerGlyph) FailWithMessage(run, kOverlaySizeMessage);
+  } else {
+    f.width = HeaderWord(header, kWidthOffset);
+    if (f.bytesPerGlyph > run.input.bytesPerGlyph) FailWithMessage(run, kSecondSizeMessage);
+  }
+}
+
+void ApplyHeaderEdits(RunState& run) {
+  const RunOptions& o = run.options;
+  if (o.nameGiven) {
+    if (o.appendName) {
+      AppendName(run.header, o.nameCodes);
+    } else {
+      ReplaceName(run.header, o.nameCodes);
+    }
+  }
+  if (o.gapVertical.kind == GapVertical::Kind::Value) {
+    SetHeaderWord(run.header, kGapVerticalOffset, o.gapVertical.value);
+  }
+  if (o.gapHorizontal) SetHeaderWord(run.header, kGapHorizontalOffset, *o.gapHorizontal);
+}
+
+// Creating the output must never empty one of its own inputs.
+void RefuseOutputOverInput(RunState& run, const std::string& name) {
+  Platform& p = run.platform;
+  const bool overInput = p.IsSameFile(name, run.input.handle);
+  const bool overSecond =
+      run.options.hasSecondFile &&
+      p.IsSameFile(
+          name, run.options.operation == Operation::Thick ? run.third.handle : run.second.handle);
+  if (overInput || overSecond) FailWithMessage(run, kSameFileMessage);
+}
+
+// An existing output is replaced only after a Y; N ends the run.
+void AskBeforeOverwriting(RunState& run, const std::string& name) {
+  const OpenResult existing = run.platform.Open(name, OpenMode::Write);
+  if (!existing.ok) return;
+  PrintText(run, kOverwriteQuestion);
+  const CursorPos echo = GetCursor(run);
+  for (;;) {
+    const Key key = ReadKeyUpper(run);
+    run.platform.SetCursor(echo);
+    run.platform.WriteCell(key.code, run.options.attribute);
+    if (key.extended) continue;
+    if (key.code == 'Y') break;
+    if (key.code == 'N') {
+      run.platform.Close(existing.handle);
+      ExitWithMessage(run, kBye);
+    }
+  }
+  const IoResult closed = run.platform.Close(existing.handle);
+  if (!closed.ok) ReportDosError(run, closed.error);
+}
+
+BatchResult RunOperation(RunState& run, BatchJob& job) {
+  const RunOptions& o = run.options;
+  switch (o.operation) {
+    case Operation::Negate:
+      return NegateFont(job);
+    case Operation::Flip:
+      return FlipFont(job);
+    case Operation::Rotate:
+      return RotateFont(job, o.rotateExceptions);
+    case Operation::Enlarge:
+      return EnlargeLayout(job, o.enlargeFill == EnlargeFill::Ink ? kInkByte : kPaperByte);
+    case Operation::Increase:
+      return IncreaseBoxSize(job, o.increaseSize);
+    case Operation::Thick:
+      return ThickOutlineFont(job, {o.thickMove, o.thickShadow, o.thickDepth, o.hasSecondFile});
+    case Operation::None:
+    case Operation::Edit:
+      break;
+  }
+  return BatchResult::Finish();
+}
+
+[[noreturn]] void ReportStreamFailure(RunState& run, const StreamResult& failure) {
+  if (!failure.ok) ReportDosError(run, failure.error);
+  ReportShortWrite(run);
+}
+
+// Both fonts are closed and the closing message shown; what is still
+// buffered must reach the disk first, or the run fails after all.
+[[noreturn]] void FinishRun(RunState& run, BatchFiles& files) {
+  if (!files.Flush()) ReportStreamFailure(run, files.Failure());
+  run.platform.Close(run.input.handle);
+  run.platform.Close(run.second.handle);
+  ExitWithClosingMessage(run);
+}
+
+[[noreturn]] void EndBatch(RunState& run, BatchFiles& files, const BatchResult& result,
+                           const std::string& outputName) {
+  switch (result.kind) {
+    case BatchResult::Kind::Finished:
+      FinishRun(run, files);
+    case BatchResult::Kind::FileError:
+      files.Flush();  // leave the output as far as it was written
+      ReportDosError(run, result.error);
+    case BatchResult::Kind::ShortWrite:
+      files.Flush();
+      ReportShortWrite(run);
+    case BatchResult::Kind::Refused:
+      run.platform.Close(run.second.handle);
+      run.platform.Delete(outputName);
+      FailWithMessage(run, result.message);
+  }
+  EndRun(kExitError);
+}
+
+}  // namespace
+
+std::string OutputName(const RunOptions& options) {
+  if (options.fixedOutputName) return kFixedOutputName;
+  return options.inputName.substr(0, options.inputName.size() - 1);
+}
+
+void RunSequence(RunState& run, EditorEntry editor) {
+  RunOptions& o = run.options;
+  run.runCursor = GetCursor(run);
+  if (o.operation == Operation::None) FailWithMessage(run, kNoOperationMessage);
+
+  const FileHandle input = OpenOrReport(
+      run, o.inputName, o.operation == Operation::Edit ? OpenMode::ReadWrite : OpenMode::Read);
+  const uint32_t got = ReadHeader(run, input, run.header);
+  if (o.gapVertical.kind == GapVertical::Kind::Report) {
+    PrintGapReport(run);
+    run.platform.Close(input);
+    EndRun(kExitOk);
+  }
+  CheckHeader(run, run.header, got, "");
+  FillInputRecord(run, input);
+  if (o.hasSecondFile) OpenSecondFont(run);
+  ApplyHeaderEdits(run);
+  if (o.operation == Operation::Edit) {
+    editor(run);
+    EndRun(kExitOk);  // the editor ends the run itself
+  }
+
+  const std::string outputName = OutputName(o);
+  RefuseOutputOverInput(run, outputName);
+  AskBeforeOverwriting(run, outputName);
+  const OpenResult created = run.platform.Create(outputName);
+  if (!created.ok) ReportDosError(run, created.error);
+  run.second.handle = created.handle;
+  run.second.buffer = &run.buffers.work;
+  if (!o.nameGiven) StampOperation(run.header, o.operationMark);
+
+  BatchFiles files(run);
+  if (o.operation != Operation::Enlarge && o.operation != Operation::Increase) {
+    const StreamResult r = files.WriteOutput(run.header.data(), kHeaderBytes);
+    if (!r.ok || r.count < kHeaderBytes) ReportStreamFailure(run, r);
+  }
+  BatchJob job{run.input.Geometry(), run.buffers, run.header, files};
+  EndBatch(run, files, RunOperation(run, job), outputName);
+}
+
+}  // namespace mojikit

@@ -1,0 +1,17 @@
+// From the parsed options to the first glyph: open and check the fonts, apply
+// the header edits, then enter the editor or prepare the output font and run
+// the batch operation. Never returns.
+#pragma once
+
+#include "cli/run_state.h"
+
+namespace mojikit {
+
+using EditorEntry = void (*)(RunState& run);  // never returns
+
+[[noreturn]] void RunSequence(RunState& run, EditorEntry editor);
+
+// The output font's name: the input name less its last character, or "KAZ".
+std::string OutputName(const RunOptions& options);
+
+}  // namespace mojikit

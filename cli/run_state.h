@@ -1,0 +1,57 @@
+// Everything one run owns: its options, the header copy, the three glyph-file
+// records, the glyph buffers and the console and key state. It is passed to
+// the code that needs it, so tests can run many runs in one process.
+#pragma once
+
+#include <cstdint>
+
+#include "cli/options.h"
+#include "font/font_header.h"
+#include "font/glyph_buffer.h"
+#include "font/glyph_file.h"
+#include "platform/platform.h"
+
+namespace mojikit {
+
+// The editor's keystroke macros sit inside the key reader.
+class MacroHooks {
+ public:
+  virtual ~MacroHooks() = default;
+  virtual bool Playing() const = 0;
+  virtual bool Recording() const = 0;
+  virtual KeyWord PlayNextKey() = 0;
+  virtual void RecordKey(KeyWord key) = 0;
+};
+
+struct RunState {
+  explicit RunState(Platform& p) : platform(p) {}
+  RunState(const RunState&) = delete;
+  RunState& operator=(const RunState&) = delete;
+
+  Platform& platform;
+  RunOptions options;
+  FontHeader header{};  // the input header, edited for the output or the editor
+
+  GlyphBuffers buffers;
+  GlyphFile input;   // the font named on the command line
+  GlyphFile second;  // the output font, or the editor's second font
+  GlyphFile third;   // the overlay font of T
+
+  // Console state.
+  uint16_t glyphCounter = 1;
+  CursorPos runCursor;
+  uint16_t columnOffset = 0;
+
+  // Key state, taken with every key from a real source.
+  uint8_t lastKeyShiftState = 0;
+  uint8_t lastKeyLocks = 0;
+  MacroHooks* macros = nullptr;  // set by the editor while it runs
+};
+
+// Thrown to end the run; main catches it, restores the terminal and returns
+// the exit code.
+struct ExitRequest {
+  int code;
+};
+
+}  // namespace mojikit

@@ -1,0 +1,43 @@
+// The shared operations on one glyph bitmap. They run in place on the fixed
+// buffers, allocate nothing, and touch only the first bytesPerGlyph bytes.
+#pragma once
+
+#include <cstdint>
+
+#include "font/glyph_buffer.h"
+
+namespace mojikit {
+
+void CopyGlyph(const GlyphGeometry& g, const GlyphBuffer& from, GlyphBuffer& to);
+inline void CopyCurrentToWork(const GlyphGeometry& g, GlyphBuffers& b) {
+  CopyGlyph(g, b.current, b.work);
+}
+inline void CopyWorkToCurrent(const GlyphGeometry& g, GlyphBuffers& b) {
+  CopyGlyph(g, b.work, b.current);
+}
+void FillGlyph(const GlyphGeometry& g, GlyphBuffer& glyph, uint8_t value);
+
+// One-dot moves; paper enters at the edge left behind. ShiftLeft and
+// ShiftRight move only the top `rows` rows (1 to width).
+void ShiftUp(const GlyphGeometry& g, GlyphBuffer& glyph);
+void ShiftDown(const GlyphGeometry& g, GlyphBuffer& glyph);
+void ShiftLeft(const GlyphGeometry& g, GlyphBuffer& glyph, uint16_t rows);
+void ShiftRight(const GlyphGeometry& g, GlyphBuffer& glyph, uint16_t rows);
+inline void ShiftLeft(const GlyphGeometry& g, GlyphBuffer& glyph) { ShiftLeft(g, glyph, g.width); }
+inline void ShiftRight(const GlyphGeometry& g, GlyphBuffer& glyph) {
+  ShiftRight(g, glyph, g.width);
+}
+
+// A quarter turn counter-clockwise: to dot (W-1-c, r) := from dot (r, c).
+void RotateLeft(const GlyphGeometry& g, const GlyphBuffer& from, GlyphBuffer& to);
+inline void RotateLeft(const GlyphGeometry& g, GlyphBuffers& b) {
+  RotateLeft(g, b.current, b.work);
+}
+
+// Union of ink (AND), ink in exactly one of the two (XOR with NOT source),
+// and ink swapped for paper.
+void MergeInk(const GlyphGeometry& g, GlyphBuffer& destination, const GlyphBuffer& source);
+void ToggleInk(const GlyphGeometry& g, GlyphBuffer& destination, const GlyphBuffer& source);
+void NegateGlyph(const GlyphGeometry& g, GlyphBuffer& glyph);
+
+}  // namespace mojikit

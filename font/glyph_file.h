@@ -1,0 +1,30 @@
+// The record kept for each open font file.
+#pragma once
+
+#include <cstdint>
+
+#include "font/glyph_buffer.h"
+
+namespace mojikit {
+
+struct GlyphFile {
+  int handle = -1;
+  uint16_t width = 0;
+  uint16_t bytesPerGlyph = 0;
+  GlyphBuffer* buffer = nullptr;
+  uint32_t position = 64;  // file offset of the current glyph
+  uint16_t glyphNumber = 1;
+  uint16_t lastStepBytes = 0;
+  uint16_t lastStepGlyphs = 0;
+  uint16_t bytesPerRow = 0;
+
+  // Derived for the input font only.
+  uint8_t lastIndex = 0;  // width - 1: highest cursor row and column
+  uint16_t height = 0;
+  uint16_t wordsPerGlyph = 0;
+  uint32_t bytesPerCodeRow = 0;  // 94 glyphs; wider than 16 bits for 80-dot boxes
+
+  GlyphGeometry Geometry() const { return {width, bytesPerRow, bytesPerGlyph}; }
+};
+
+}  // namespace mojikit

@@ -1,0 +1,89 @@
+// The one interface through which the tool reaches files, the console, the
+// keyboard and the speaker. A real implementation (posix_platform.h) is chosen
+// in main; tests use an in-memory fake.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mojikit {
+
+using FileHandle = int;
+using KeyWord = uint16_t;  // BIOS key word: character low byte, scan code high byte
+
+enum class OpenMode { Read, Write, ReadWrite };
+
+// What a file service hands back: a byte count (or a handle), or a DOS error
+// number. Error 0 stands for "the disk is full".
+struct IoResult {
+  bool ok = true;
+  uint32_t count = 0;
+  uint16_t error = 0;
+
+  static IoResult Done(uint32_t n) { return {true, n, 0}; }
+  static IoResult Failed(uint16_t dosError) { return {false, 0, dosError}; }
+};
+
+struct OpenResult {
+  bool ok = true;
+  FileHandle handle = -1;
+  uint16_t error = 0;
+};
+
+struct CursorPos {
+  uint16_t row = 0;
+  uint16_t column = 0;
+  bool operator==(const CursorPos&) const = default;
+};
+
+// Where teletype text goes: messages of an orderly end and of an error end
+// carry the same text but go to different streams.
+enum class OutputStream { Normal, Error };
+
+// Bits of the BIOS keyboard shift-state byte.
+inline constexpr uint8_t kShiftRight = 0x01;
+inline constexpr uint8_t kShiftLeft = 0x02;
+inline constexpr uint8_t kScrollLock = 0x10;
+inline constexpr uint8_t kNumLock = 0x20;
+inline constexpr uint8_t kCapsLock = 0x40;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // File services.
+  virtual OpenResult Open(const std::string& name, OpenMode mode) = 0;
+  virtual OpenResult Create(const std::string& name) = 0;  // empties an existing file
+  virtual IoResult Read(FileHandle file, void* buffer, uint32_t count) = 0;
+  virtual IoResult Write(FileHandle file, const void* buffer, uint32_t count) = 0;
+  virtual IoResult Seek(FileHandle file, uint32_t offset) = 0;
+  virtual IoResult Close(FileHandle file) = 0;
+  virtual IoResult Delete(const std::string& name) = 0;
+  // Whether `name` names the file open as `file` (through any path or link).
+  virtual bool IsSameFile(const std::string& name, FileHandle file) = 0;
+
+  // Text screen: teletype output of code page 437 bytes (CR, LF, BEL and
+  // backspace act as controls) and the cell services at the cursor.
+  virtual void Teletype(std::string_view cp437, OutputStream stream) = 0;
+  virtual CursorPos GetCursor() = 0;
+  virtual void SetCursor(CursorPos pos) = 0;
+  virtual uint8_t ReadCell() = 0;
+  virtual void WriteCell(uint8_t character, uint8_t attribute) = 0;  // cursor stays
+
+  // Keys. ReadInputByte serves /M: a byte of standard input, or nothing at its
+  // end. WaitKey waits for a key press; nothing when no keyboard can be read.
+  virtual std::optional<uint8_t> ReadInputByte() = 0;
+  virtual std::optional<KeyWord> WaitKey() = 0;
+  virtual uint8_t ShiftState() = 0;
+  virtual void SetShiftState(uint8_t state) = 0;
+
+  virtual void Beep() = 0;
+
+  // Puts the terminal back as it was and writes out pending text. Safe to call
+  // more than once; every end of the run reaches it.
+  virtual void Restore() = 0;
+};
+
+}  // namespace mojikit

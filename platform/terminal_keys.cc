@@ -1,0 +1,252 @@
+#include "platform/terminal_keys.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "platform/cp437.h"
+
+namespace mojikit {
+namespace {
+
+constexpr char kEsc = 0x1B;
+// A sequence that runs longer than this without its final byte is dropped.
+constexpr size_t kMaxSequence = 32;
+
+// Modifier bits as terminals count them: the m in ESC [ 1 ; m A is 1 + bits.
+constexpr unsigned kModShift = 1;
+constexpr unsigned kModAlt = 2;
+constexpr unsigned kModCtrl = 4;
+
+// One key without a character: its BIOS scan codes and what terminals send for it.
+struct NamedKey {
+  uint8_t plain, shift, ctrl, alt;
+  char letter;         // ESC [ letter and ESC O letter, modified as ESC [ 1 ; m letter
+  char consoleLetter;  // ESC [ [ letter (Linux console)
+  uint8_t tilde;       // ESC [ n ~, modified as ESC [ n ; m ~ (rxvt: n $ Shift, n ^ Ctrl)
+  uint8_t tildeAlt;    // a second n for the same key
+  uint8_t shiftTilde;  // ESC [ n ~ that the Linux console sends with Shift
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    // plain shift ctrl  alt  letter console ~  ~   shift~
+    {0x3B, 0x54, 0x5E, 0x68, 'P', 'A', 11, 0, 25},  // F1
+    {0x3C, 0x55, 0x5F, 0x69, 'Q', 'B', 12, 0, 26},  // F2
+    {0x3D, 0x56, 0x60, 0x6A, 'R', 'C', 13, 0, 28},  // F3
+    {0x3E, 0x57, 0x61, 0x6B, 'S', 'D', 14, 0, 29},  // F4
+    {0x3F, 0x58, 0x62, 0x6C, 0, 'E', 15, 0, 31},    // F5
+    {0x40, 0x59, 0x63, 0x6D, 0, 0, 17, 0, 32},      // F6
+    {0x41, 0x5A, 0x64, 0x6E, 0, 0, 18, 0, 33},      // F7
+    {0x42, 0x5B, 0x65, 0x6F, 0, 0, 19, 0, 34},      // F8
+    {0x43, 0x5C, 0x66, 0x70, 0, 0, 20, 0, 0},       // F9
+    {0x44, 0x5D, 0x67, 0x71, 0, 0, 21, 0, 0},       // F10
+    {0x85, 0x87, 0x89, 0x8B, 0, 0, 23, 0, 0},       // F11
+    {0x86, 0x88, 0x8A, 0x8C, 0, 0, 24, 0, 0},       // F12
+    {0x47, 0x47, 0x77, 0x97, 'H', 0, 1, 7, 0},      // Home
+    {0x48, 0x48, 0x8D, 0x98, 'A', 0, 0, 0, 0},      // Up
+    {0x49, 0x49, 0x84, 0x99, 0, 0, 5, 0, 0},        // PgUp
+    {0x4B, 0x4B, 0x73, 0x9B, 'D', 0, 0, 0, 0},      // Left
+    {0x4D, 0x4D, 0x74, 0x9D, 'C', 0, 0, 0, 0},      // Right
+    {0x4F, 0x4F, 0x75, 0x9F, 'F', 0, 4, 8, 0},      // End
+    {0x50, 0x50, 0x91, 0xA0, 'B', 0, 0, 0, 0},      // Down
+    {0x51, 0x51, 0x76, 0xA1, 0, 0, 6, 0, 0},        // PgDn
+    {0x52, 0x52, 0x92, 0xA2, 0, 0, 2, 0, 0},        // Ins
+    {0x53, 0x53, 0x93, 0xA3, 0, 0, 3, 0, 0},        // Del
+};
+
+// Alt-letter scan codes run along the rows of the PC keyboard.
+constexpr std::string_view kLetterRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+constexpr uint8_t kLetterRowScan[] = {0x10, 0x1E, 0x2C};
+constexpr uint8_t kAltOneScan = 0x78;  // Alt-1 to Alt-9, then Alt-0
+constexpr uint8_t kAltZeroScan = 0x81;
+// Ctrl-@ (a zero byte) is an extended key on the PC, never the null key.
+constexpr KeyWord kCtrlAt = 0x0300;
+
+constexpr KeyWord Extended(uint8_t scan) { return static_cast<KeyWord>(scan << 8); }
+constexpr DecodedKey Found(KeyWord key, size_t length) { return {DecodeStatus::Key, key, length}; }
+constexpr DecodedKey Skip(size_t length) { return {DecodeStatus::Ignored, 0, length}; }
+constexpr DecodedKey NeedMore() { return {DecodeStatus::NeedMore, 0, 0}; }
+constexpr DecodedKey LoneEscape() { return Found(kEsc, 1); }
+
+uint8_t ScanFor(const NamedKey& key, unsigned mods) {
+  if (mods & kModAlt) return key.alt;
+  if (mods & kModCtrl) return key.ctrl;
+  if (mods & kModShift) return key.shift;
+  return key.plain;
+}
+
+const NamedKey* FindByLetter(char letter) {
+  for (const NamedKey& key : kNamedKeys) {
+    if (key.letter != 0 && key.letter == letter) return &key;
+  }
+  return nullptr;
+}
+
+const NamedKey* FindByConsoleLetter(char letter) {
+  for (const NamedKey& key : kNamedKeys) {
+    if (key.consoleLetter != 0 && key.consoleLetter == letter) return &key;
+  }
+  return nullptr;
+}
+
+// The key of ESC [ n ~; `shifted` tells that n is one of the console's Shift forms.
+const NamedKey* FindByTilde(unsigned n, bool& shifted) {
+  if (n == 0) return nullptr;
+  for (const NamedKey& key : kNamedKeys) {
+    if (key.tilde == n || key.tildeAlt == n) return &key;
+  }
+  for (const NamedKey& key : kNamedKeys) {
+    if (key.shiftTilde == n) {
+      shifted = true;
+      return &key;
+    }
+  }
+  return nullptr;
+}
+
+std::optional<uint8_t> AltScan(char c) {
+  if (c >= '1' && c <= '9') return static_cast<uint8_t>(kAltOneScan + (c - '1'));
+  if (c == '0') return kAltZeroScan;
+  char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  for (size_t row = 0; row < std::size(kLetterRows); ++row) {
+    size_t at = kLetterRows[row].find(upper);
+    if (at != std::string_view::npos) return static_cast<uint8_t>(kLetterRowScan[row] + at);
+  }
+  return std::nullopt;
+}
+
+// The numbers of a parameter string such as "1;5"; nothing if it holds other bytes.
+struct Params {
+  std::array<unsigned, 4> value{};
+  size_t count = 0;
+};
+
+std::optional<Params> ParseParams(std::string_view text) {
+  Params params;
+  if (text.empty()) return params;
+  params.count = 1;
+  for (char c : text) {
+    if (c == ';') {
+      if (params.count == params.value.size()) return std::nullopt;
+      ++params.count;
+    } else if (c >= '0' && c <= '9') {
+      unsigned& v = params.value[params.count - 1];
+      if (v < 10000) v = v * 10 + static_cast<unsigned>(c - '0');
+    } else {
+      return std::nullopt;
+    }
+  }
+  return params;
+}
+
+unsigned ModifierBits(unsigned m) { return m >= 1 ? (m - 1) & 7 : 0; }
+
+// Which named key (and which extra modifiers) a complete sequence stands for.
+const NamedKey* Interpret(bool ss3, const Params& p, char final, unsigned& mods) {
+  if (final == '~' || final == '$' || final == '^' || final == '@') {
+    if (ss3 || p.count == 0) return nullptr;
+    bool shifted = false;
+    const NamedKey* key = FindByTilde(p.value[0], shifted);
+    if (shifted) mods |= kModShift;
+    if (final == '~' && p.count >= 2) mods |= ModifierBits(p.value[1]);
+    if (final == '$') mods |= kModShift;
+    if (final == '^') mods |= kModCtrl;
+    if (final == '@') mods |= kModCtrl | kModShift;
+    return key;
+  }
+  if (final >= 'a' && final <= 'd') {  // rxvt: ESC [ a Shift-Up, ESC O a Ctrl-Up
+    if (p.count != 0) return nullptr;
+    mods |= ss3 ? kModCtrl : kModShift;
+    return FindByLetter(static_cast<char>(final - 'a' + 'A'));
+  }
+  if (p.count >= 2) mods |= ModifierBits(p.value[1]);
+  if (ss3 && p.count == 1) mods |= ModifierBits(p.value[0]);
+  return FindByLetter(final);
+}
+
+bool IsParamByte(char c) { return c >= 0x30 && c <= 0x3F; }
+bool IsIntermediateByte(char c) { return c >= 0x20 && c <= 0x2F && c != '$'; }
+bool IsFinalByte(char c) { return (c >= 0x40 && c <= 0x7E) || c == '$'; }
+
+DecodedKey DecodeConsoleFunctionKey(std::string_view seq, bool more, unsigned mods) {
+  if (seq.size() < 4) return more ? NeedMore() : Skip(seq.size());
+  const NamedKey* key = FindByConsoleLetter(seq[3]);
+  if (key == nullptr) return Skip(4);
+  return Found(Extended(ScanFor(*key, mods)), 4);
+}
+
+// `seq` starts with ESC [ or ESC O and at least one byte more.
+DecodedKey DecodeSequence(std::string_view seq, bool more, unsigned mods) {
+  bool ss3 = seq[1] == 'O';
+  if (!ss3 && seq[2] == '[') return DecodeConsoleFunctionKey(seq, more, mods);
+  size_t i = 2;
+  while (i < seq.size() && IsParamByte(seq[i])) ++i;
+  size_t paramsEnd = i;
+  while (i < seq.size() && IsIntermediateByte(seq[i])) ++i;
+  if (i == seq.size()) return (more && i < kMaxSequence) ? NeedMore() : Skip(i);
+  if (!IsFinalByte(seq[i])) return Skip(i);  // broken off: the stray byte starts anew
+  size_t length = i + 1;
+  std::optional<Params> params = ParseParams(seq.substr(2, paramsEnd - 2));
+  if (!params || paramsEnd != i) return Skip(length);
+  const NamedKey* key = Interpret(ss3, *params, seq[i], mods);
+  if (key == nullptr) return Skip(length);
+  return Found(Extended(ScanFor(*key, mods)), length);
+}
+
+bool IsIntroducer(char c) { return c == '[' || c == 'O'; }
+
+// ESC ESC [ ... is how rxvt sends a named key with Alt.
+DecodedKey DecodeAltSequence(std::string_view bytes, bool more) {
+  if (bytes.size() < 4 || !IsIntroducer(bytes[2])) {
+    bool couldGrow = bytes.size() == 2 || (bytes.size() == 3 && IsIntroducer(bytes[2]));
+    return (more && couldGrow) ? NeedMore() : LoneEscape();
+  }
+  DecodedKey inner = DecodeSequence(bytes.substr(1), more, kModAlt);
+  if (inner.status != DecodeStatus::NeedMore) ++inner.length;
+  return inner;
+}
+
+DecodedKey DecodeEscape(std::string_view bytes, bool more) {
+  if (bytes.size() == 1) return more ? NeedMore() : LoneEscape();
+  char next = bytes[1];
+  if (next == kEsc) return DecodeAltSequence(bytes, more);
+  if (IsIntroducer(next)) {
+    if (bytes.size() > 2) return DecodeSequence(bytes, more, 0);
+    if (more) return NeedMore();
+  }
+  std::optional<uint8_t> scan = AltScan(next);
+  if (scan) return Found(Extended(*scan), 2);
+  return LoneEscape();
+}
+
+DecodedKey DecodeUtf8(std::string_view bytes, bool more) {
+  auto lead = static_cast<uint8_t>(bytes[0]);
+  size_t length = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  if (length == 0) return Skip(1);
+  char32_t cp = lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    if (i == bytes.size()) return more ? NeedMore() : Skip(i);
+    auto b = static_cast<uint8_t>(bytes[i]);
+    if ((b & 0xC0) != 0x80) return Skip(i);
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  bool overlong = (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000);
+  if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return Skip(length);
+  std::optional<uint8_t> byte = Cp437HighByte(cp);
+  if (!byte) return Skip(length);
+  return Found(*byte, length);
+}
+
+}  // namespace
+
+DecodedKey DecodeKey(std::string_view bytes, bool moreMayFollow) {
+  if (bytes.empty()) return NeedMore();
+  auto first = static_cast<uint8_t>(bytes[0]);
+  if (first == 0x1B) return DecodeEscape(bytes, moreMayFollow);
+  if (first == 0x00) return Found(kCtrlAt, 1);
+  if (first == 0x7F) return Found(8, 1);  // what most terminals send for Backspace
+  if (first < 0x80) return Found(first, 1);
+  return DecodeUtf8(bytes, moreMayFollow);
+}
+
+}  // namespace mojikit

@@ -1,0 +1,127 @@
+#include "tests/fake_platform.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace mojikit {
+namespace {
+
+constexpr uint16_t kFileNotFound = 2;
+constexpr uint16_t kAccessDenied = 5;
+constexpr uint16_t kBadHandle = 6;
+constexpr uint16_t kDiskFull = 0;
+
+}  // namespace
+
+std::string FakePlatform::Resolve(const std::string& name) const {
+  const auto link = links.find(name);
+  return link == links.end() ? name : link->second;
+}
+
+size_t FakePlatform::DiskUsed() const {
+  size_t used = 0;
+  for (const auto& [name, bytes] : files) used += bytes.size();
+  return used;
+}
+
+OpenResult FakePlatform::Open(const std::string& name, OpenMode mode) {
+  const std::string real = Resolve(name);
+  if (directories.count(real)) return {false, -1, kAccessDenied};
+  if (!files.count(real)) return {false, -1, kFileNotFound};
+  handles_[nextHandle_] = {real, mode, 0};
+  return {true, nextHandle_++, 0};
+}
+
+OpenResult FakePlatform::Create(const std::string& name) {
+  const std::string real = Resolve(name);
+  if (directories.count(real)) return {false, -1, kAccessDenied};
+  files[real].clear();
+  handles_[nextHandle_] = {real, OpenMode::Write, 0};
+  return {true, nextHandle_++, 0};
+}
+
+IoResult FakePlatform::Read(FileHandle file, void* buffer, uint32_t count) {
+  const auto it = handles_.find(file);
+  if (it == handles_.end() || it->second.mode == OpenMode::Write) {
+    return IoResult::Failed(it == handles_.end() ? kBadHandle : kAccessDenied);
+  }
+  const std::vector<uint8_t>& bytes = files[it->second.name];
+  const uint32_t position = it->second.position;
+  const uint32_t available = position < bytes.size() ? bytes.size() - position : 0;
+  const uint32_t n = std::min(count, available);
+  if (n > 0) std::memcpy(buffer, bytes.data() + position, n);
+  it->second.position += n;
+  return IoResult::Done(n);
+}
+
+IoResult FakePlatform::Write(FileHandle file, const void* buffer, uint32_t count) {
+  const auto it = handles_.find(file);
+  if (it == handles_.end() || it->second.mode == OpenMode::Read) {
+    return IoResult::Failed(it == handles_.end() ? kBadHandle : kAccessDenied);
+  }
+  std::vector<uint8_t>& bytes = files[it->second.name];
+  const uint32_t position = it->second.position;
+  uint32_t n = count;
+  if (diskCapacity) {
+    const size_t growth = position + count > bytes.size() ? position + count - bytes.size() : 0;
+    const size_t room = *diskCapacity > DiskUsed() ? *diskCapacity - DiskUsed() : 0;
+    if (growth > room) n = static_cast<uint32_t>(count - (growth - room));
+    if (n == 0) return IoResult::Failed(kDiskFull);
+  }
+  if (bytes.size() < position + n) bytes.resize(position + n);
+  std::memcpy(bytes.data() + position, buffer, n);
+  it->second.position += n;
+  return IoResult::Done(n);
+}
+
+IoResult FakePlatform::Seek(FileHandle file, uint32_t offset) {
+  const auto it = handles_.find(file);
+  if (it == handles_.end()) return IoResult::Failed(kBadHandle);
+  it->second.position = offset;
+  return IoResult::Done(offset);
+}
+
+IoResult FakePlatform::Close(FileHandle file) {
+  if (handles_.erase(file) == 0) return IoResult::Failed(kBadHandle);
+  return IoResult::Done(0);
+}
+
+IoResult FakePlatform::Delete(const std::string& name) {
+  if (files.erase(Resolve(name)) == 0) return IoResult::Failed(kFileNotFound);
+  return IoResult::Done(0);
+}
+
+bool FakePlatform::IsSameFile(const std::string& name, FileHandle file) {
+  const auto it = handles_.find(file);
+  const std::string real = Resolve(name);
+  return it != handles_.end() && files.count(real) && it->second.name == real;
+}
+
+void FakePlatform::Teletype(std::string_view cp437, OutputStream stream) {
+  (stream == OutputStream::Normal ? normalText : errorText) += cp437;
+  for (const char c : cp437) {
+    if (screen_.Put(static_cast<uint8_t>(c))) ++beeps;
+  }
+}
+
+std::string FakePlatform::ScreenRow(uint16_t row) const {
+  std::string text;
+  for (uint16_t c = 0; c < screen_.columns(); ++c) text += static_cast<char>(CharAt(row, c));
+  return text;
+}
+
+std::optional<uint8_t> FakePlatform::ReadInputByte() {
+  if (inputBytes.empty()) return std::nullopt;
+  const uint8_t b = inputBytes.front();
+  inputBytes.pop_front();
+  return b;
+}
+
+std::optional<KeyWord> FakePlatform::WaitKey() {
+  if (keyPresses.empty()) return std::nullopt;
+  const KeyWord k = keyPresses.front();
+  keyPresses.pop_front();
+  return k;
+}
+
+}  // namespace mojikit

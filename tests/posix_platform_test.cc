@@ -1,0 +1,533 @@
+#include "platform/posix_platform.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace mojikit {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory for one test, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "mojikit_pf_XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+};
+
+void WriteFile(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+// Everything that arrives on `fd` until it stays quiet for `quietMs`; a pipe
+// has its bytes at once, a pseudo-terminal passes them on a moment later.
+std::string Drain(int fd, int quietMs = 0) {
+  std::string got;
+  char buffer[4096];
+  pollfd wait = {fd, POLLIN, 0};
+  while (poll(&wait, 1, quietMs) > 0) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    got.append(buffer, static_cast<size_t>(n));
+  }
+  return got;
+}
+
+struct Pipe {
+  int read = -1;
+  int write = -1;
+  Pipe() {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    read = fds[0];
+    write = fds[1];
+  }
+  ~Pipe() {
+    close(read);
+    if (write >= 0) close(write);
+  }
+  void CloseWrite() {
+    close(write);
+    write = -1;
+  }
+};
+
+// A pseudo-terminal; the slave side stands for the user's terminal.
+struct Pty {
+  int master = -1;
+  int slave = -1;
+  std::string path;
+  Pty() {
+    char name[256];
+    EXPECT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    path = name;
+  }
+  ~Pty() {
+    close(master);
+    close(slave);
+  }
+  // Passes output bytes through unchanged, so tests see exactly what was sent.
+  void RawOutput() {
+    termios t;
+    tcgetattr(slave, &t);
+    cfmakeraw(&t);
+    tcsetattr(slave, TCSANOW, &t);
+  }
+};
+
+// Files.
+
+class PosixFilesTest : public ::testing::Test {
+ protected:
+  PosixFilesTest() {
+    fs::create_directory(dir_ / "sub");
+    WriteFile(dir_ / "plain", "0123456789");
+  }
+  TempDir dir_;
+  PosixPlatform platform_;
+};
+
+TEST_F(PosixFilesTest, FailuresCarryDosErrorNumbers) {
+  struct Case {
+    const char* what;
+    std::string name;
+    OpenMode mode;
+    bool create;
+    uint16_t error;
+  } const cases[] = {
+      {"missing file", dir_ / "missing", OpenMode::Read, false, 2},
+      {"missing file, read-write", dir_ / "missing", OpenMode::ReadWrite, false, 2},
+      {"directory for reading", dir_ / "sub", OpenMode::Read, false, 5},
+      {"directory for writing", dir_ / "sub", OpenMode::Write, false, 5},
+      {"directory for both", dir_ / "sub", OpenMode::ReadWrite, false, 5},
+      {"missing directory", dir_ / "nodir/file", OpenMode::Read, false, 3},
+      {"file as directory", dir_ / "plain/file", OpenMode::Read, false, 3},
+      {"create in missing directory", dir_ / "nodir/file", OpenMode::Write, true, 3},
+      {"create over a directory", dir_ / "sub", OpenMode::Write, true, 5},
+  };
+  for (const Case& c : cases) {
+    OpenResult r = c.create ? platform_.Create(c.name) : platform_.Open(c.name, c.mode);
+    EXPECT_FALSE(r.ok) << c.what;
+    EXPECT_EQ(r.error, c.error) << c.what;
+  }
+}
+
+TEST_F(PosixFilesTest, DeleteRemovesAndReportsErrors) {
+  EXPECT_TRUE(platform_.Delete(dir_ / "plain").ok);
+  EXPECT_FALSE(fs::exists(dir_ / "plain"));
+  IoResult again = platform_.Delete(dir_ / "plain");
+  EXPECT_FALSE(again.ok);
+  EXPECT_EQ(again.error, 2);
+  EXPECT_EQ(platform_.Delete(dir_ / "nodir/x").error, 3);
+  EXPECT_EQ(platform_.Delete(dir_ / "sub").error, 5);
+}
+
+TEST_F(PosixFilesTest, CreateWriteSeekAndReadBack) {
+  std::string glyphs(100, '\0');
+  for (size_t i = 0; i < glyphs.size(); ++i) glyphs[i] = static_cast<char>(i);
+
+  OpenResult out = platform_.Create(dir_ / "K16.F0");
+  ASSERT_TRUE(out.ok);
+  IoResult wrote = platform_.Write(out.handle, glyphs.data(), 100);
+  EXPECT_TRUE(wrote.ok);
+  EXPECT_EQ(wrote.count, 100u);
+  EXPECT_TRUE(platform_.Close(out.handle).ok);
+
+  OpenResult in = platform_.Open(dir_ / "K16.F0", OpenMode::Read);
+  ASSERT_TRUE(in.ok);
+  char buffer[64];
+  IoResult header = platform_.Read(in.handle, buffer, 64);
+  EXPECT_EQ(header.count, 64u);
+  EXPECT_EQ(std::string(buffer, 64), glyphs.substr(0, 64));
+
+  EXPECT_TRUE(platform_.Seek(in.handle, 90).ok);
+  IoResult last = platform_.Read(in.handle, buffer, 32);
+  EXPECT_TRUE(last.ok);
+  EXPECT_EQ(last.count, 10u);  // the final read comes up short
+  EXPECT_EQ(std::string(buffer, 10), glyphs.substr(90));
+  IoResult end = platform_.Read(in.handle, buffer, 32);
+  EXPECT_TRUE(end.ok);
+  EXPECT_EQ(end.count, 0u);
+  platform_.Close(in.handle);
+
+  // Writing in place, as the editor does.
+  OpenResult both = platform_.Open(dir_ / "K16.F0", OpenMode::ReadWrite);
+  ASSERT_TRUE(both.ok);
+  platform_.Seek(both.handle, 10);
+  platform_.Write(both.handle, "XY", 2);
+  platform_.Seek(both.handle, 9);
+  EXPECT_EQ(platform_.Read(both.handle, buffer, 4).count, 4u);
+  EXPECT_EQ(std::string(buffer, 4), std::string("\x09XY\x0C"));
+  platform_.Close(both.handle);
+
+  OpenResult again = platform_.Create(dir_ / "K16.F0");
+  ASSERT_TRUE(again.ok);
+  platform_.Close(again.handle);
+  EXPECT_EQ(fs::file_size(dir_ / "K16.F0"), 0u);
+}
+
+TEST_F(PosixFilesTest, WriteToFullDiskFailsWithCodeZero) {
+  OpenResult full = platform_.Open("/dev/full", OpenMode::Write);
+  ASSERT_TRUE(full.ok);
+  IoResult r = platform_.Write(full.handle, "glyph", 5);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.error, 0);
+}
+
+TEST_F(PosixFilesTest, SameFileThroughLinks) {
+  fs::create_symlink(dir_ / "plain", dir_ / "symlink");
+  fs::create_hard_link(dir_ / "plain", dir_ / "hardlink");
+  WriteFile(dir_ / "other", "0123456789");
+  OpenResult open = platform_.Open(dir_ / "plain", OpenMode::Read);
+  ASSERT_TRUE(open.ok);
+
+  EXPECT_TRUE(platform_.IsSameFile(dir_ / "plain", open.handle));
+  EXPECT_TRUE(platform_.IsSameFile(dir_ / "symlink", open.handle));
+  EXPECT_TRUE(platform_.IsSameFile(dir_ / "hardlink", open.handle));
+  EXPECT_TRUE(platform_.IsSameFile(dir_ / "sub/../plain", open.handle));
+  EXPECT_FALSE(platform_.IsSameFile(dir_ / "other", open.handle));
+  EXPECT_FALSE(platform_.IsSameFile(dir_ / "missing", open.handle));
+}
+
+TEST_F(PosixFilesTest, OnlyItsOwnHandlesAreServed) {
+  OpenResult open = platform_.Open(dir_ / "plain", OpenMode::Read);
+  ASSERT_TRUE(open.ok);
+  ASSERT_TRUE(platform_.Close(open.handle).ok);
+  char byte;
+  EXPECT_EQ(platform_.Read(open.handle, &byte, 1).error, 6);
+  EXPECT_EQ(platform_.Close(open.handle).error, 6);
+  EXPECT_EQ(platform_.Write(1, "x", 1).error, 6);  // standard output is not a file handle
+  EXPECT_EQ(platform_.Close(2).error, 6);
+  EXPECT_NE(fcntl(2, F_GETFD), -1);
+}
+
+TEST(PosixPlatform, DestructorClosesOpenFiles) {
+  TempDir dir;
+  WriteFile(dir / "font", "x");
+  int handle = -1;
+  {
+    PosixPlatform platform;
+    handle = platform.Open(dir / "font", OpenMode::Read).handle;
+    ASSERT_GE(handle, 0);
+  }
+  EXPECT_EQ(fcntl(handle, F_GETFD), -1);
+}
+
+// Screen on a plain stream (a pipe, as when the output is redirected).
+
+class PipeScreenTest : public ::testing::Test {
+ protected:
+  std::string Output() {
+    platform_.Restore();
+    return Drain(out_.read);
+  }
+  Pipe in_;
+  Pipe out_;
+  Pipe err_;
+  PosixPlatform platform_{{in_.read, out_.write, err_.write, "/nonexistent/tty"}};
+};
+
+TEST_F(PipeScreenTest, TextIsConvertedWithoutControls) {
+  struct {
+    std::string text;
+    std::string expected;
+  } const cases[] = {
+      {"Bye.\r\n", "Bye.\n"},
+      {"\a\a\a Font transformation ended.\r\n", " Font transformation ended.\n"},
+      {"one\rtwo\r\n", "onetwo\n"},
+      {"\xC9\xCD\xBB\r\n\xC8\xCD\xBC", "╔═╗\n╚═╝"},
+      {"\x1B[2J", "←[2J"},
+      {std::string("a\0b", 3), "a b"},
+  };
+  for (const auto& c : cases) {
+    platform_.Teletype(c.text, OutputStream::Normal);
+    EXPECT_EQ(Output(), c.expected) << testing::PrintToString(c.text);
+  }
+}
+
+TEST_F(PipeScreenTest, CounterPrintedOverItselfLeavesItsLastValue) {
+  platform_.Teletype("Working on K16X16.F00\r\n", OutputStream::Normal);
+  CursorPos runCursor = platform_.GetCursor();
+  char counter[8];
+  for (unsigned glyph = 1; glyph <= 7000; ++glyph) {
+    platform_.SetCursor(runCursor);
+    std::snprintf(counter, sizeof counter, "%5u  ", glyph);
+    platform_.Teletype(counter, OutputStream::Normal);
+  }
+  platform_.Teletype("\a\a\a Font transformation ended.\r\n", OutputStream::Normal);
+  std::string out = Output();
+  EXPECT_EQ(out, "Working on K16X16.F00\n 7000   Font transformation ended.\n");
+  EXPECT_EQ(out.find('\x1B'), std::string::npos);
+}
+
+TEST_F(PipeScreenTest, HeldTextIsWrittenAtRestoreAndBeforeKeys) {
+  platform_.SetCursor({3, 0});
+  platform_.Teletype("   12  ", OutputStream::Normal);
+  platform_.SetCursor({3, 0});
+  platform_.Teletype("   13  ", OutputStream::Normal);
+  EXPECT_EQ(Output(), "   13  ");
+
+  platform_.SetCursor({5, 0});
+  platform_.Teletype("Overwrite? ", OutputStream::Normal);
+  const char key = 'y';
+  ASSERT_EQ(write(in_.write, &key, 1), 1);
+  EXPECT_EQ(platform_.ReadInputByte(), 'y');
+  EXPECT_EQ(Drain(out_.read), "Overwrite? ");
+}
+
+TEST_F(PipeScreenTest, OutputIsBufferedUntilAKeyIsAwaited) {
+  platform_.Teletype("The file exists. Overwrite (Y/N)?\r\n", OutputStream::Normal);
+  EXPECT_EQ(Drain(out_.read), "");
+  in_.CloseWrite();
+  EXPECT_EQ(platform_.WaitKey(), std::nullopt);  // no terminal here
+  EXPECT_EQ(Drain(out_.read), "The file exists. Overwrite (Y/N)?\n");
+}
+
+TEST_F(PipeScreenTest, ErrorTextGoesToErrorStreamAfterPendingOutput) {
+  platform_.SetCursor({0, 0});
+  platform_.Teletype("   37  ", OutputStream::Normal);
+  platform_.Teletype("There is not enough space on the disk(ette).\r\n", OutputStream::Error);
+  EXPECT_EQ(Drain(out_.read), "   37  ");
+  EXPECT_EQ(Drain(err_.read), "There is not enough space on the disk(ette).\n");
+}
+
+TEST_F(PipeScreenTest, CellsAreModelledButNotWritten) {
+  platform_.Teletype("AB\r\nC", OutputStream::Normal);
+  platform_.SetCursor({0, 1});
+  EXPECT_EQ(platform_.ReadCell(), 'B');
+  platform_.WriteCell(0xDB, 0x07);
+  EXPECT_EQ(platform_.ReadCell(), 0xDB);
+  EXPECT_EQ(platform_.GetCursor(), (CursorPos{0, 1}));
+  platform_.SetCursor({1, 0});
+  EXPECT_EQ(platform_.ReadCell(), 'C');
+  platform_.SetCursor({9, 40});
+  EXPECT_EQ(platform_.ReadCell(), ' ');  // never written
+  EXPECT_EQ(Output(), "AB\nC");
+}
+
+TEST_F(PipeScreenTest, CursorFollowsTheTeletype) {
+  struct {
+    const char* text;
+    CursorPos after;
+  } const cases[] = {
+      {"abc", {0, 3}},     {"abc\r", {0, 0}}, {"ab\r\n", {1, 0}}, {"ab\n", {1, 2}},
+      {"a\b\b\b", {0, 0}}, {"\a\a", {0, 0}},  {"ab\bc", {0, 2}},
+  };
+  for (const auto& c : cases) {
+    PosixPlatform platform({in_.read, out_.write, err_.write, "/nonexistent/tty"});
+    platform.Teletype(c.text, OutputStream::Normal);
+    EXPECT_EQ(platform.GetCursor(), c.after) << testing::PrintToString(std::string(c.text));
+  }
+  PosixPlatform overwrite({in_.read, out_.write, err_.write, "/nonexistent/tty"});
+  overwrite.Teletype("ab\bc", OutputStream::Normal);
+  overwrite.SetCursor({0, 1});
+  EXPECT_EQ(overwrite.ReadCell(), 'c');
+}
+
+TEST_F(PipeScreenTest, InputBytesUntilTheEnd) {
+  ASSERT_EQ(write(in_.write, "\0\x1A", 2), 2);
+  in_.CloseWrite();
+  EXPECT_EQ(platform_.ReadInputByte(), 0);
+  EXPECT_EQ(platform_.ReadInputByte(), 26);
+  EXPECT_EQ(platform_.ReadInputByte(), std::nullopt);
+}
+
+TEST_F(PipeScreenTest, BeepIsSilentWithoutATerminal) {
+  platform_.Beep();
+  EXPECT_EQ(Output(), "");
+}
+
+// Screen on a terminal.
+
+class TerminalScreenTest : public ::testing::Test {
+ protected:
+  TerminalScreenTest() { pty_.RawOutput(); }
+  std::string Sent() {
+    platform_.Restore();
+    return Drain(pty_.master, 100);
+  }
+  Pty pty_;
+  Pipe err_;
+  PosixPlatform platform_{{0, pty_.slave, err_.write, "/nonexistent/tty"}};
+};
+
+TEST_F(TerminalScreenTest, CursorMovesAreRelative) {
+  platform_.Teletype("ab\r\n", OutputStream::Normal);
+  EXPECT_EQ(Sent(), "ab\r\n");
+  struct {
+    CursorPos to;
+    const char* sent;
+  } const moves[] = {
+      {{0, 5}, "\x1B[1A\r\x1B[5C"},
+      {{3, 2}, "\n\n\n\r\x1B[2C"},  // down by line feeds, which scroll if needed
+      {{3, 0}, "\r"},
+      {{3, 0}, ""},
+      {{1, 12}, "\x1B[2A\r\x1B[12C"},
+  };
+  for (const auto& m : moves) {
+    platform_.SetCursor(m.to);
+    EXPECT_EQ(Sent(), m.sent) << m.to.row << "," << m.to.column;
+    EXPECT_EQ(platform_.GetCursor(), m.to);
+  }
+}
+
+TEST_F(TerminalScreenTest, WriteCellLeavesTheCursor) {
+  platform_.SetCursor({0, 4});
+  Sent();
+  platform_.WriteCell(0xDB, 0x07);
+  EXPECT_EQ(Sent(), "█\b");
+  EXPECT_EQ(platform_.GetCursor(), (CursorPos{0, 4}));
+  EXPECT_EQ(platform_.ReadCell(), 0xDB);
+  platform_.Teletype("x", OutputStream::Normal);
+  EXPECT_EQ(Sent(), "x");
+  platform_.SetCursor({0, 4});
+  EXPECT_EQ(platform_.ReadCell(), 'x');
+}
+
+TEST_F(TerminalScreenTest, ControlsPassAndBeepRings) {
+  platform_.Teletype("\a\a\a Font transformation ended.\r\n", OutputStream::Normal);
+  EXPECT_EQ(Sent(), "\a\a\a Font transformation ended.\r\n");
+  platform_.Beep();
+  EXPECT_EQ(Drain(pty_.master, 100), "\a");
+}
+
+// Keys from a terminal.
+
+// Ends the test program if a key wait hangs, instead of waiting for ever.
+class Watchdog {
+ public:
+  Watchdog() { alarm(20); }
+  ~Watchdog() { alarm(0); }
+};
+
+bool InRawMode(int fd) {
+  termios t;
+  tcgetattr(fd, &t);
+  return (t.c_lflag & ICANON) == 0;
+}
+
+TEST(PosixKeys, WaitKeyDecodesAndRestoreGivesTheTerminalBack) {
+  Watchdog watchdog;
+  Pty pty;
+  termios before;
+  ASSERT_EQ(tcgetattr(pty.slave, &before), 0);
+  ASSERT_NE(before.c_lflag & ICANON, 0u);
+  PosixPlatform platform({0, 1, 2, pty.path.c_str()});
+
+  // Typed only once raw mode is on, as a user would.
+  std::thread typist([&pty] {
+    for (int i = 0; i < 200 && !InRawMode(pty.slave); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::string keys =
+        "\x1B[A"
+        "q\x7F"
+        "\x1BOP"
+        "é"
+        "\x1B[200~"
+        "\x1B[1;5D"
+        "\x1Bp";
+    write(pty.master, keys.data(), keys.size());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    write(pty.master, "\x1B[1;5", 5);  // a sequence split over two reads
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    write(pty.master, "C\r", 2);
+  });
+  const KeyWord expected[] = {0x4800, 'q', 8, 0x3B00, 0x82, 0x7300, 0x1900, 0x7400, 13};
+  for (KeyWord key : expected) {
+    EXPECT_EQ(platform.WaitKey(), key);
+  }
+  typist.join();
+
+  termios raw;
+  tcgetattr(pty.slave, &raw);
+  EXPECT_EQ(raw.c_lflag & (ICANON | ECHO), 0u);
+  EXPECT_NE(raw.c_lflag & ISIG, 0u);
+  EXPECT_EQ(raw.c_iflag & (IXON | ICRNL), 0u);
+
+  platform.Restore();
+  termios after;
+  tcgetattr(pty.slave, &after);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  platform.Restore();  // a second time changes nothing
+  tcgetattr(pty.slave, &after);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+}
+
+TEST(PosixKeys, LoneEscapeArrivesAfterAShortWait) {
+  Watchdog watchdog;
+  Pty pty;
+  PosixPlatform platform({0, 1, 2, pty.path.c_str()});
+  ASSERT_EQ(write(pty.master, "x", 1), 1);
+  EXPECT_EQ(platform.WaitKey(), 'x');
+  ASSERT_EQ(write(pty.master, "\x1B", 1), 1);
+  EXPECT_EQ(platform.WaitKey(), 27);
+}
+
+TEST(PosixKeys, NoKeyboardMeansNoKeyWithoutWaiting) {
+  Watchdog watchdog;
+  TempDir dir;
+  WriteFile(dir / "regular", "abc");
+  for (std::string path :
+       {std::string("/nonexistent/tty"), std::string("/dev/null"), dir / "regular"}) {
+    PosixPlatform platform({0, 1, 2, path.c_str()});
+    EXPECT_EQ(platform.WaitKey(), std::nullopt) << path;
+    EXPECT_EQ(platform.WaitKey(), std::nullopt) << path;
+  }
+}
+
+// A signal while raw mode is on must leave the terminal usable and end the
+// process as that signal would.
+class RawModeSignalTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(RawModeSignalTest, TerminalIsRestoredAndSignalEndsTheProcess) {
+  Watchdog watchdog;
+  Pty pty;
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    PosixPlatform platform({0, 1, 2, pty.path.c_str()});
+    platform.WaitKey();
+    _exit(0);
+  }
+  for (int i = 0; i < 400 && !InRawMode(pty.slave); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(InRawMode(pty.slave));
+  kill(child, GetParam());
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), GetParam());
+  termios after;
+  tcgetattr(pty.slave, &after);
+  EXPECT_NE(after.c_lflag & ICANON, 0u);
+  EXPECT_NE(after.c_lflag & ECHO, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, RawModeSignalTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+
+}  // namespace
+}  // namespace mojikit

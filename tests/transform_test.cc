@@ -1,0 +1,689 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "font/bitmap_ops.h"
+#include "font/layout_table.h"
+#include "tests/glyph_test_support.h"
+#include "transform/enlarge_layout.h"
+#include "transform/increase_box.h"
+#include "transform/negate_flip.h"
+#include "transform/rotate.h"
+#include "transform/thick_outline.h"
+
+namespace mojikit {
+namespace {
+
+using test_support::DrawGlyph;
+using test_support::FakeBatchIo;
+using test_support::IsInk;
+using test_support::JobFixture;
+using test_support::PatternGlyph;
+using test_support::PatternGlyphs;
+using test_support::Picture;
+using Kind = BatchResult::Kind;
+using Bytes = std::vector<uint8_t>;
+
+constexpr int kNever = FakeBatchIo::kNever;
+
+std::vector<std::string> Picture16(const Bytes& glyph) {
+  if (glyph.size() != 32) return {"not a 16 x 16 glyph"};
+  return Picture(GlyphGeometry::ForWidth(16), glyph.data());
+}
+
+Bytes Inverted(Bytes b) {
+  for (uint8_t& x : b) x = static_cast<uint8_t>(~x);
+  return b;
+}
+
+// Row r of a glyph of `width` dots.
+Bytes Row(const Bytes& glyph, int width, int r) {
+  const int n = width / 8;
+  return Bytes(glyph.begin() + r * n, glyph.begin() + (r + 1) * n);
+}
+
+// A glyph turned by dots: to(y, x) := from(source(y, x)).
+template <typename Source>
+Bytes TurnedByDots(const GlyphGeometry& g, const Bytes& from, Source source) {
+  Bytes to(g.bytesPerGlyph, kPaperByte);
+  for (int y = 0; y < g.width; ++y) {
+    for (int x = 0; x < g.width; ++x) {
+      auto [r, c] = source(y, x);
+      if (IsInk(g, from.data(), r, c)) test_support::SetInk(g, to.data(), y, x);
+    }
+  }
+  return to;
+}
+
+Bytes TurnedLeft(const GlyphGeometry& g, const Bytes& from) {
+  const int last = g.width - 1;
+  return TurnedByDots(g, from, [last](int y, int x) { return std::pair{x, last - y}; });
+}
+
+Bytes TurnedRight(const GlyphGeometry& g, const Bytes& from) {
+  const int last = g.width - 1;
+  return TurnedByDots(g, from, [last](int y, int x) { return std::pair{last - x, y}; });
+}
+
+// Negate, flip and rotate share their stream handling.
+enum class Op { Negate, Flip, Rotate, RotateExceptions };
+
+BatchResult RunStream(Op op, BatchJob job) {
+  switch (op) {
+    case Op::Negate:
+      return NegateFont(job);
+    case Op::Flip:
+      return FlipFont(job);
+    case Op::Rotate:
+      return RotateFont(job, false);
+    case Op::RotateExceptions:
+      return RotateFont(job, true);
+  }
+  return {};
+}
+
+Bytes Concat(const std::vector<Bytes>& glyphs) {
+  Bytes all;
+  for (const Bytes& g : glyphs) all.insert(all.end(), g.begin(), g.end());
+  return all;
+}
+
+TEST(NegateFontTest, InvertsEveryByteAndCountsBeforeWriting) {
+  JobFixture f(16);
+  f.io.input = PatternGlyphs(f.geometry, 3);
+  BatchJob job = f.job();
+  ASSERT_EQ(NegateFont(job).kind, Kind::Finished);
+  EXPECT_EQ(f.io.output, Inverted(f.io.input));
+  EXPECT_EQ(f.io.outputAtCount, (std::vector<size_t>{0, 32, 64}));
+}
+
+TEST(NegateFontTest, PaperBecomesInkAndTwiceRestores) {
+  JobFixture f(24);
+  f.io.input = Concat({Bytes(72, kPaperByte), PatternGlyph(f.geometry, 9)});
+  BatchJob job = f.job();
+  ASSERT_EQ(NegateFont(job).kind, Kind::Finished);
+  EXPECT_EQ(f.OutputGlyph(1), Bytes(72, kInkByte));
+
+  JobFixture again(24);
+  again.io.input = f.io.output;
+  BatchJob second = again.job();
+  ASSERT_EQ(NegateFont(second).kind, Kind::Finished);
+  EXPECT_EQ(again.io.output, f.io.input);
+}
+
+TEST(FlipFontTest, RowsChangePlaces) {
+  JobFixture f(24);
+  const Bytes glyph = PatternGlyph(f.geometry, 5);
+  f.io.input = glyph;
+  BatchJob job = f.job();
+  ASSERT_EQ(FlipFont(job).kind, Kind::Finished);
+  const Bytes out = f.OutputGlyph(1);
+  for (int r = 0; r < 24; ++r) EXPECT_EQ(Row(out, 24, r), Row(glyph, 24, 23 - r)) << r;
+  EXPECT_EQ(Row(out, 24, 18), Row(glyph, 24, 5));
+  EXPECT_EQ(f.io.outputAtCount, (std::vector<size_t>{0}));
+}
+
+TEST(FlipFontTest, SymmetricGlyphUnchanged) {
+  JobFixture f(16);
+  const GlyphBuffer b =
+      DrawGlyph(f.geometry, {"#..............#", ".##", "...#", "...#", ".##", "", "", "", "", "",
+                             "", ".##", "...#", "...#", ".##", "#..............#"});
+  f.io.input = test_support::GlyphBytes(f.geometry, b);
+  BatchJob job = f.job();
+  ASSERT_EQ(FlipFont(job).kind, Kind::Finished);
+  EXPECT_EQ(f.io.output, f.io.input);
+}
+
+TEST(StreamTest, EmptyFontGivesNoGlyphs) {
+  for (Op op : {Op::Negate, Op::Flip, Op::Rotate, Op::RotateExceptions}) {
+    JobFixture f(16);
+    EXPECT_EQ(RunStream(op, f.job()).kind, Kind::Finished);
+    EXPECT_TRUE(f.io.output.empty());
+    EXPECT_TRUE(f.io.outputAtCount.empty());
+  }
+}
+
+// Two whole glyphs and 10 bytes: the third glyph is the 10 bytes and paper,
+// transformed, whatever the buffers held before.
+TEST(StreamTest, FinalPartialGlyphIsCompletedWithPaper) {
+  const GlyphGeometry g = GlyphGeometry::ForWidth(16);
+  const Bytes whole = PatternGlyphs(g, 2);
+  Bytes partial = PatternGlyph(g, 3);
+  partial.resize(10);
+  Bytes padded = partial;
+  padded.resize(32, kPaperByte);
+
+  struct Case {
+    Op op;
+    Bytes third;
+  };
+  Bytes flipped(32);
+  for (int r = 0; r < 16; ++r) std::memcpy(&flipped[2 * r], &padded[2 * (15 - r)], 2);
+  const Case cases[] = {
+      {Op::Negate, Inverted(padded)},
+      {Op::Flip, flipped},
+      {Op::Rotate, TurnedLeft(g, padded)},
+      {Op::RotateExceptions, TurnedRight(g, padded)},  // glyph 3 is turned right
+  };
+  for (const Case& c : cases) {
+    JobFixture f(16);
+    f.io.input = Concat({whole, partial});
+    EXPECT_EQ(RunStream(c.op, f.job()).kind, Kind::Finished);
+    EXPECT_EQ(f.io.output.size(), 96u) << int(c.op);
+    EXPECT_EQ(Picture16(f.OutputGlyph(3)), Picture16(c.third)) << int(c.op);
+  }
+}
+
+struct FaultCase {
+  const char* name;
+  int failReadAt, failWriteAt, shortWriteAt;
+  Kind kind;
+  uint16_t error;
+  size_t outputBytes;
+};
+
+class StreamFaultTest : public ::testing::TestWithParam<Op> {};
+
+TEST_P(StreamFaultTest, FaultsEndTheRun) {
+  const FaultCase cases[] = {
+      {"first read fails", 0, kNever, kNever, Kind::FileError, 30, 0},
+      {"third read fails", 2, kNever, kNever, Kind::FileError, 30, 64},
+      {"second write fails", kNever, 1, kNever, Kind::FileError, 30, 32},
+      {"second write short", kNever, kNever, 1, Kind::ShortWrite, 0, 48},
+  };
+  for (const FaultCase& c : cases) {
+    JobFixture f(16);
+    f.io.input = PatternGlyphs(f.geometry, 4);
+    f.io.failReadAt = c.failReadAt;
+    f.io.failWriteAt = c.failWriteAt;
+    f.io.shortWriteAt = c.shortWriteAt;
+    f.io.dosError = 30;
+    const BatchResult r = RunStream(GetParam(), f.job());
+    EXPECT_EQ(r.kind, c.kind) << c.name;
+    EXPECT_EQ(r.error, c.error) << c.name;
+    EXPECT_EQ(f.io.output.size(), c.outputBytes) << c.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, StreamFaultTest,
+                         ::testing::Values(Op::Negate, Op::Flip, Op::Rotate, Op::RotateExceptions));
+
+std::set<int> UnturnedUnderExceptions() {
+  std::set<int> s = {28, 33, 36, 37, 104, 105, 106, 107};
+  for (int n = 42; n <= 59; ++n) s.insert(n);
+  return s;
+}
+
+TEST(RotateFontTest, ExceptionListOnAFontOf110Glyphs) {
+  const GlyphGeometry g = GlyphGeometry::ForWidth(16);
+  const std::set<int> unturned = UnturnedUnderExceptions();
+  for (bool exceptions : {false, true}) {
+    JobFixture f(16);
+    f.io.input = PatternGlyphs(g, 110);
+    BatchJob job = f.job();
+    ASSERT_EQ(RotateFont(job, exceptions).kind, Kind::Finished);
+    ASSERT_EQ(f.io.output.size(), 110u * 32);
+    EXPECT_EQ(f.io.outputAtCount.size(), 110u);
+    for (int n = 1; n <= 110; ++n) {
+      const Bytes in = PatternGlyph(g, n);
+      Bytes expected = TurnedLeft(g, in);
+      if (exceptions && (n == 2 || n == 3)) expected = TurnedRight(g, in);
+      if (exceptions && unturned.count(n)) expected = in;
+      EXPECT_EQ(Picture16(f.OutputGlyph(n)), Picture16(expected))
+          << "glyph " << n << (exceptions ? " with exceptions" : "");
+    }
+  }
+}
+
+TEST(RotateFontTest, CornerDotOfGlyphTwo) {
+  JobFixture f(16);
+  const GlyphBuffer dot = DrawGlyph(f.geometry, {"#"});
+  const Bytes glyph = test_support::GlyphBytes(f.geometry, dot);
+  f.io.input = Concat({glyph, glyph});
+  BatchJob job = f.job();
+  ASSERT_EQ(RotateFont(job, true).kind, Kind::Finished);
+  EXPECT_EQ(test_support::InkDots(f.geometry, f.OutputGlyph(1).data()),
+            (std::vector<test_support::Dot>{{15, 0}}));
+  EXPECT_EQ(test_support::InkDots(f.geometry, f.OutputGlyph(2).data()),
+            (std::vector<test_support::Dot>{{0, 15}}));
+}
+
+TEST(RotateFontTest, FourRunsRestore) {
+  JobFixture first(24);
+  first.io.input = PatternGlyphs(first.geometry, 5);
+  Bytes font = first.io.input;
+  for (int run = 0; run < 4; ++run) {
+    JobFixture f(24);
+    f.io.input = font;
+    BatchJob job = f.job();
+    ASSERT_EQ(RotateFont(job, false).kind, Kind::Finished);
+    font = f.io.output;
+  }
+  EXPECT_EQ(font, first.io.input);
+}
+
+// The full-layout glyphs that the compact layout leaves out, as first and last.
+const std::vector<std::pair<int, int>> kHoleRanges = {
+    {109, 119}, {128, 135}, {143, 153}, {169, 175},  {184, 187},   {189, 203},
+    {214, 220}, {247, 252}, {279, 282}, {366, 376},  {463, 470},   {495, 502},
+    {527, 564}, {598, 612}, {646, 658}, {691, 1410}, {4377, 4418},
+};
+
+std::vector<bool> HoleGlyphs() {
+  std::vector<bool> hole(kFullLayoutGlyphs + 1, false);
+  for (auto [first, last] : kHoleRanges) {
+    for (int n = first; n <= last; ++n) hole[n] = true;
+  }
+  return hole;
+}
+
+// A small glyph keeps the 7802-glyph runs quick.
+constexpr uint16_t kSmallWidth = 8;
+constexpr uint32_t kSmallGlyph = 8;
+
+Bytes OutputGlyphAfterHeader(const JobFixture& f, uint32_t n) {
+  return f.OutputGlyph(n, 0, kHeaderBytes);
+}
+
+TEST(EnlargeLayoutTest, WalksTheTable) {
+  for (uint8_t fill : {kPaperByte, kInkByte}) {
+    JobFixture f(kSmallWidth, 0);
+    f.io.input = PatternGlyphs(f.geometry, kCompactLayoutGlyphs);
+    const FontHeader before = f.header;
+    BatchJob job = f.job();
+    ASSERT_EQ(EnlargeLayout(job, fill).kind, Kind::Finished);
+    ASSERT_EQ(f.io.output.size(), kHeaderBytes + kFullLayoutGlyphs * kSmallGlyph);
+
+    FontHeader expectedHeader = before;
+    expectedHeader[kLayoutOffset] = 1;
+    EXPECT_TRUE(std::equal(expectedHeader.begin(), expectedHeader.end(), f.io.output.begin()));
+
+    const std::vector<bool> hole = HoleGlyphs();
+    uint32_t nextInput = 1;
+    for (uint32_t n = 1; n <= kFullLayoutGlyphs; ++n) {
+      const Bytes expected =
+          hole[n] ? Bytes(kSmallGlyph, fill) : PatternGlyph(f.geometry, nextInput++);
+      ASSERT_EQ(OutputGlyphAfterHeader(f, n), expected) << "output glyph " << n;
+    }
+    EXPECT_EQ(nextInput - 1, kCompactLayoutGlyphs);
+  }
+}
+
+TEST(EnlargeLayoutTest, KnownCellsAndCountsAfterWriting) {
+  JobFixture f(16, 2);
+  f.io.input = PatternGlyphs(f.geometry, kCompactLayoutGlyphs);
+  BatchJob job = f.job();
+  ASSERT_EQ(EnlargeLayout(job, kPaperByte).kind, Kind::Finished);
+  EXPECT_EQ(OutputGlyphAfterHeader(f, 108), PatternGlyph(f.geometry, 108));
+  for (int n = 109; n <= 119; ++n) EXPECT_EQ(OutputGlyphAfterHeader(f, n), Bytes(32, kPaperByte));
+  EXPECT_EQ(OutputGlyphAfterHeader(f, 120), PatternGlyph(f.geometry, 109));
+  EXPECT_EQ(OutputGlyphAfterHeader(f, 4419), PatternGlyph(f.geometry, 6874 - 3384 + 1));
+  EXPECT_EQ(OutputGlyphAfterHeader(f, 7802), PatternGlyph(f.geometry, 6874));
+  ASSERT_EQ(f.io.outputAtCount.size(), size_t{kFullLayoutGlyphs});
+  for (size_t i = 0; i < f.io.outputAtCount.size(); ++i) {
+    ASSERT_EQ(f.io.outputAtCount[i], kHeaderBytes + (i + 1) * 32) << i;
+  }
+}
+
+TEST(EnlargeLayoutTest, CompactLayoutBytesAcceptedFullRefused) {
+  for (int layout : {0, 2, 255, 1}) {
+    JobFixture f(kSmallWidth, static_cast<uint8_t>(layout));
+    f.io.input = PatternGlyphs(f.geometry, 10);
+    BatchJob job = f.job();
+    const BatchResult r = EnlargeLayout(job, kPaperByte);
+    if (layout == 1) {
+      EXPECT_EQ(r.kind, Kind::Refused);
+      EXPECT_STREQ(r.message, "This font file cannot be enLarged.  It has no holes.\r\n");
+      EXPECT_TRUE(f.io.output.empty());
+      EXPECT_EQ(f.io.reads, 0);
+    } else {
+      EXPECT_EQ(r.kind, Kind::Finished) << layout;
+      EXPECT_EQ(f.io.output.size(), kHeaderBytes + kFullLayoutGlyphs * kSmallGlyph) << layout;
+    }
+  }
+}
+
+TEST(EnlargeLayoutTest, ExtraInputGlyphsAreNotRead) {
+  JobFixture f(kSmallWidth, 0);
+  f.io.input = PatternGlyphs(f.geometry, kCompactLayoutGlyphs + 5);
+  BatchJob job = f.job();
+  ASSERT_EQ(EnlargeLayout(job, kPaperByte).kind, Kind::Finished);
+  EXPECT_EQ(f.io.output.size(), kHeaderBytes + kFullLayoutGlyphs * kSmallGlyph);
+  EXPECT_EQ(f.io.inputPosition(), size_t{kCompactLayoutGlyphs} * kSmallGlyph);
+}
+
+// 100 whole glyphs and 3 bytes: glyph 101 is the 3 bytes and paper, the
+// copies after it are paper; the holes still take their fill.
+TEST(EnlargeLayoutTest, ShortInputGivesPaperGlyphs) {
+  JobFixture f(kSmallWidth, 0);
+  Bytes tail = PatternGlyph(f.geometry, 101);
+  f.io.input = Concat({PatternGlyphs(f.geometry, 100), Bytes(tail.begin(), tail.begin() + 3)});
+  BatchJob job = f.job();
+  ASSERT_EQ(EnlargeLayout(job, kInkByte).kind, Kind::Finished);
+  ASSERT_EQ(f.io.output.size(), kHeaderBytes + kFullLayoutGlyphs * kSmallGlyph);
+  EXPECT_EQ(OutputGlyphAfterHeader(f, 100), PatternGlyph(f.geometry, 100));
+  Bytes partial(kSmallGlyph, kPaperByte);
+  std::copy_n(tail.begin(), 3, partial.begin());
+  EXPECT_EQ(OutputGlyphAfterHeader(f, 101), partial);
+  EXPECT_EQ(OutputGlyphAfterHeader(f, 108), Bytes(kSmallGlyph, kPaperByte));
+  EXPECT_EQ(OutputGlyphAfterHeader(f, 109), Bytes(kSmallGlyph, kInkByte));
+  EXPECT_EQ(OutputGlyphAfterHeader(f, 120), Bytes(kSmallGlyph, kPaperByte));
+  EXPECT_EQ(OutputGlyphAfterHeader(f, 7802), Bytes(kSmallGlyph, kPaperByte));
+}
+
+TEST(EnlargeLayoutTest, FaultsEndTheRun) {
+  // Write 0 is the header, writes 1 to 108 the first copies, 109 the first hole.
+  const FaultCase cases[] = {
+      {"header write fails", kNever, 0, kNever, Kind::FileError, 19, 0},
+      {"header write short", kNever, kNever, 0, Kind::ShortWrite, 0, 32},
+      {"copy write fails", kNever, 5, kNever, Kind::FileError, 19, 64 + 4 * 8},
+      {"copy write short", kNever, kNever, 5, Kind::ShortWrite, 0, 64 + 4 * 8 + 4},
+      {"hole write fails", kNever, 109, kNever, Kind::FileError, 19, 64 + 108 * 8},
+      {"hole write short", kNever, kNever, 110, Kind::ShortWrite, 0, 64 + 109 * 8 + 4},
+      {"read fails", 3, kNever, kNever, Kind::FileError, 19, 64 + 3 * 8},
+  };
+  for (const FaultCase& c : cases) {
+    JobFixture f(kSmallWidth, 0);
+    f.io.input = PatternGlyphs(f.geometry, 200);
+    f.io.failReadAt = c.failReadAt;
+    f.io.failWriteAt = c.failWriteAt;
+    f.io.shortWriteAt = c.shortWriteAt;
+    f.io.dosError = 19;
+    BatchJob job = f.job();
+    const BatchResult r = EnlargeLayout(job, kPaperByte);
+    EXPECT_EQ(r.kind, c.kind) << c.name;
+    EXPECT_EQ(r.error, c.error) << c.name;
+    EXPECT_EQ(f.io.output.size(), c.outputBytes) << c.name;
+    const size_t wholeGlyphs = f.io.output.size() < 64 ? 0 : (f.io.output.size() - 64) / 8;
+    EXPECT_EQ(f.io.outputAtCount.size(), wholeGlyphs) << c.name;
+  }
+}
+
+TEST(IncreaseBoxTest, SixteenToTwentyFour) {
+  JobFixture f(16);
+  f.io.input = PatternGlyphs(f.geometry, 3);
+  const FontHeader before = f.header;
+  BatchJob job = f.job();
+  ASSERT_EQ(IncreaseBoxSize(job, 24).kind, Kind::Finished);
+  ASSERT_EQ(f.io.output.size(), 64u + 3 * 72);
+
+  FontHeader expectedHeader = before;
+  SetHeaderWord(expectedHeader, kWidthOffset, 24);
+  SetHeaderWord(expectedHeader, kHeightOffset, 24);
+  SetHeaderWord(expectedHeader, kBytesPerGlyphOffset, 72);
+  EXPECT_TRUE(std::equal(expectedHeader.begin(), expectedHeader.end(), f.io.output.begin()));
+  EXPECT_EQ(f.header, expectedHeader);
+
+  for (uint32_t n = 1; n <= 3; ++n) {
+    const Bytes old = PatternGlyph(f.geometry, n);
+    const Bytes out = f.OutputGlyph(n, 72, kHeaderBytes);
+    for (int r = 0; r < 24; ++r) {
+      const Bytes expected =
+          r < 16 ? Bytes{old[2 * r], old[2 * r + 1], 0xFF} : Bytes{0xFF, 0xFF, 0xFF};
+      EXPECT_EQ(Row(out, 24, r), expected) << "glyph " << n << " row " << r;
+    }
+  }
+  EXPECT_EQ(f.io.outputAtCount, (std::vector<size_t>{64 + 72, 64 + 144, 64 + 216}));
+}
+
+TEST(IncreaseBoxTest, SizesAndPlacement) {
+  struct Case {
+    uint16_t from, to;
+    uint16_t bytesPerGlyph;
+  };
+  const Case cases[] = {{48, 56, 392}, {48, 64, 512}, {8, 64, 512}, {16, 32, 128}};
+  for (const Case& c : cases) {
+    JobFixture f(c.from);
+    f.io.input = PatternGlyphs(f.geometry, 2);
+    BatchJob job = f.job();
+    ASSERT_EQ(IncreaseBoxSize(job, c.to).kind, Kind::Finished);
+    EXPECT_EQ(HeaderWord(f.header, kBytesPerGlyphOffset), c.bytesPerGlyph);
+    const GlyphGeometry larger = GlyphGeometry::ForWidth(c.to);
+    const Bytes old = PatternGlyph(f.geometry, 2);
+    Bytes placed(c.bytesPerGlyph, kPaperByte);
+    for (int r = 0; r < c.from; ++r) {
+      for (int col = 0; col < c.from; ++col) {
+        if (IsInk(f.geometry, old.data(), r, col))
+          test_support::SetInk(larger, placed.data(), r, col);
+      }
+    }
+    EXPECT_EQ(Picture(larger, f.OutputGlyph(2, c.bytesPerGlyph, kHeaderBytes).data()),
+              Picture(larger, placed.data()))
+        << c.from << " to " << c.to;
+  }
+}
+
+TEST(IncreaseBoxTest, RefusalsInOrder) {
+  const char* holes =
+      "This file has holes, so it cannot be Increased in box size.\r\n"
+      "Please use /L to enLarge the file so that it has extra\r\n"
+      "character boxes available to be filled.\r\n";
+  const char* size =
+      "The new requested character box size is not larger than the\r\n"
+      "font file it will be filled with.\r\n";
+  struct Case {
+    uint16_t width;
+    uint8_t layout;
+    uint16_t newSize;
+    const char* message;
+  };
+  const Case cases[] = {
+      {16, 0, 24, holes}, {16, 2, 24, holes}, {24, 0, 24, holes}, {24, 1, 24, size},
+      {32, 1, 24, size},  {64, 1, 64, size},  {64, 1, 56, size},
+  };
+  for (const Case& c : cases) {
+    JobFixture f(c.width, c.layout);
+    f.io.input = PatternGlyphs(f.geometry, 2);
+    const FontHeader before = f.header;
+    BatchJob job = f.job();
+    const BatchResult r = IncreaseBoxSize(job, c.newSize);
+    EXPECT_EQ(r.kind, Kind::Refused);
+    EXPECT_STREQ(r.message, c.message) << c.width << " " << int(c.layout) << " " << c.newSize;
+    EXPECT_TRUE(f.io.output.empty());
+    EXPECT_EQ(f.header, before);
+  }
+}
+
+TEST(IncreaseBoxTest, PartialGlyphDroppedAndRepeatAddsMargins) {
+  JobFixture f(16);
+  const GlyphBuffer corner = DrawGlyph(f.geometry, {"##", "#"});
+  Bytes input = test_support::GlyphBytes(f.geometry, corner);
+  input.resize(32 + 20, 0x00);
+  f.io.input = input;
+  BatchJob job = f.job();
+  ASSERT_EQ(IncreaseBoxSize(job, 24).kind, Kind::Finished);
+  ASSERT_EQ(f.io.output.size(), 64u + 72);
+
+  JobFixture again(24);
+  again.io.input.assign(f.io.output.begin() + 64, f.io.output.end());
+  BatchJob second = again.job();
+  ASSERT_EQ(IncreaseBoxSize(second, 40).kind, Kind::Finished);
+  const GlyphGeometry g40 = GlyphGeometry::ForWidth(40);
+  EXPECT_EQ(test_support::InkDots(g40, again.OutputGlyph(1, 200, kHeaderBytes).data()),
+            (std::vector<test_support::Dot>{{0, 0}, {0, 1}, {1, 0}}));
+}
+
+TEST(IncreaseBoxTest, FaultsEndTheRun) {
+  // Write 0 is the header; glyph writes that fail or fall short are both short.
+  const FaultCase cases[] = {
+      {"header write fails", kNever, 0, kNever, Kind::FileError, 29, 0},
+      {"header write short", kNever, kNever, 0, Kind::ShortWrite, 0, 32},
+      {"glyph write fails", kNever, 2, kNever, Kind::ShortWrite, 0, 64 + 72},
+      {"glyph write short", kNever, kNever, 2, Kind::ShortWrite, 0, 64 + 72 + 36},
+      {"read fails", 1, kNever, kNever, Kind::FileError, 29, 64 + 72},
+  };
+  for (const FaultCase& c : cases) {
+    JobFixture f(16);
+    f.io.input = PatternGlyphs(f.geometry, 4);
+    f.io.failReadAt = c.failReadAt;
+    f.io.failWriteAt = c.failWriteAt;
+    f.io.shortWriteAt = c.shortWriteAt;
+    f.io.dosError = 29;
+    BatchJob job = f.job();
+    const BatchResult r = IncreaseBoxSize(job, 24);
+    EXPECT_EQ(r.kind, c.kind) << c.name;
+    EXPECT_EQ(r.error, c.error) << c.name;
+    EXPECT_EQ(f.io.output.size(), c.outputBytes) << c.name;
+  }
+}
+
+// Outlines of 16 x 16 glyphs, drawn. Rows not drawn are paper.
+struct OutlineCase {
+  const char* name;
+  ThickSettings settings;
+  std::vector<std::string> glyph, overlay, expected;
+};
+
+GlyphBuffer Draw16(const std::vector<std::string>& rows) {
+  const GlyphGeometry g = GlyphGeometry::ForWidth(16);
+  GlyphBuffer b = test_support::PaperGlyph(g);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t c = 0; c < rows[r].size(); ++c) {
+      if (rows[r][c] == '#') test_support::SetInk(g, b.bytes, int(r), int(c));
+    }
+  }
+  return b;
+}
+
+class OutlineTest : public ::testing::TestWithParam<OutlineCase> {};
+
+TEST_P(OutlineTest, Outline) {
+  const OutlineCase& c = GetParam();
+  const GlyphGeometry g = GlyphGeometry::ForWidth(16);
+  GlyphBuffers b;
+  b.current = Draw16(c.glyph);
+  b.overlay = Draw16(c.overlay);
+  std::memset(b.work.bytes, 0x00, sizeof b.work.bytes);
+  OutlineGlyph(g, b, c.settings);
+  EXPECT_EQ(Picture(g, b.work), Picture(g, Draw16(c.expected)));
+}
+
+const std::vector<std::string> kBlock = {"", "",          "",          "",         "",
+                                         "", "......###", "......###", "......###"};
+
+const OutlineCase kOutlineCases[] = {
+    {"Empty", {}, {}, {}, {}},
+    {"EmptyWithOverlay",
+     {.overlay = true},
+     {},
+     {"#", ".##", "", "", "", "", "", "", "", "", "", "", "", "", "", "...............#"},
+     {"#", ".##", "", "", "", "", "", "", "", "", "", "", "", "", "", "...............#"}},
+    {"SingleDot",
+     {},
+     {"", "", "", "", "", "", "", ".......#"},
+     {},
+     {"", "", "", "", "", "", "......###", "......#.#", "......###"}},
+    {"Block",
+     {},
+     kBlock,
+     {},
+     {"", "", "", "", "", ".....#####", ".....#...#", ".....#...#", ".....#...#", ".....#####"}},
+    {"BlockDepth2",
+     {.depth = 2},
+     kBlock,
+     {},
+     {"", "", "", "", "", ".....#####", ".....#...#", ".....#...##", ".....#...###", ".....#######",
+      ".......#####", "........####"}},
+    {"BlockMoved",
+     {.move = true},
+     kBlock,
+     {},
+     {"", "", "", "", "", "", "", "", "", ".........#####", ".........#...#", ".........#...#",
+      ".........#...#", ".........#####"}},
+    {"BlockShadow",
+     {.move = true, .shadow = true},
+     kBlock,
+     {},
+     {"", "", "", "", "", "", "......###", "......###", "......###", ".........#####",
+      ".........#...#", ".........#...#", ".........#...#", ".........#####"}},
+    {"MovedOutOfTheBox", {.move = true}, {"", "", "", "............#"}, {}, {}},
+    {"MovedToTheEdge",
+     {.move = true},
+     {"", "", "", "...........#"},
+     {},
+     {"", "", "", "", "", "", "..............##", "..............##"}},
+    {"TopLeftCorner", {}, {"#"}, {}, {"#"}},
+    {"RightEdge",
+     {},
+     {"", "", "", "", "", "", "", "...............#"},
+     {},
+     {"", "", "", "", "", "", "..............##", "..............##"}},
+    {"OverlayOnInkCleared",
+     {.overlay = true},
+     {"", "", "", "", "", "", "", ".......#"},
+     {"", "", "", "", "", "", "", ".......#....#"},
+     {"", "", "", "", "", "", "......###", "......#.#...#", "......###"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Thick, OutlineTest, ::testing::ValuesIn(kOutlineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ThickOutlineFontTest, StreamsWholeGlyphsAndCountsAfterWriting) {
+  JobFixture f(16);
+  const GlyphBuffer dot = DrawGlyph(f.geometry, {"", "", "", "", "", "", "", ".......#"});
+  const Bytes glyph = test_support::GlyphBytes(f.geometry, dot);
+  f.io.input = Concat({glyph, glyph, Bytes(glyph.begin(), glyph.begin() + 31)});
+  BatchJob job = f.job();
+  ASSERT_EQ(ThickOutlineFont(job, {}).kind, Kind::Finished);
+  ASSERT_EQ(f.io.output.size(), 64u);
+  const Bytes ring = test_support::GlyphBytes(
+      f.geometry,
+      DrawGlyph(f.geometry, {"", "", "", "", "", "", "......###", "......#.#", "......###"}));
+  EXPECT_EQ(f.OutputGlyph(1), ring);
+  EXPECT_EQ(f.OutputGlyph(2), ring);
+  EXPECT_EQ(f.io.outputAtCount, (std::vector<size_t>{32, 64}));
+}
+
+// Overlay glyph 1 whole, glyph 2 a single byte, glyph 3 missing.
+TEST(ThickOutlineFontTest, ShortOverlayMergesOnlyWhatWasRead) {
+  JobFixture f(16);
+  f.io.input = Bytes(3 * 32, kPaperByte);
+  const Bytes overlay = PatternGlyph(f.geometry, 1);
+  f.io.overlay = Concat({overlay, Bytes{0x0F}});
+  BatchJob job = f.job();
+  ASSERT_EQ(ThickOutlineFont(job, {.overlay = true}).kind, Kind::Finished);
+  EXPECT_EQ(f.OutputGlyph(1), overlay);
+  Bytes second(32, kPaperByte);
+  second[0] = 0x0F;
+  EXPECT_EQ(f.OutputGlyph(2), second);
+  EXPECT_EQ(f.OutputGlyph(3), Bytes(32, kPaperByte));
+  EXPECT_EQ(f.io.overlayReads, 4);  // the last one before the input ran out
+}
+
+TEST(ThickOutlineFontTest, FaultsEndTheRun) {
+  struct Case {
+    const char* name;
+    int failReadAt, failOverlayReadAt, failWriteAt, shortWriteAt;
+    Kind kind;
+    uint16_t error;
+    size_t outputBytes;
+  };
+  const Case cases[] = {
+      {"input read fails", 1, kNever, kNever, kNever, Kind::FileError, 6, 32},
+      {"overlay read fails", kNever, 2, kNever, kNever, Kind::FileError, 6, 64},
+      {"write fails", kNever, kNever, 1, kNever, Kind::ShortWrite, 0, 32},
+      {"write short", kNever, kNever, kNever, 0, Kind::ShortWrite, 0, 16},
+  };
+  for (const Case& c : cases) {
+    JobFixture f(16);
+    f.io.input = PatternGlyphs(f.geometry, 4);
+    f.io.overlay = PatternGlyphs(f.geometry, 4);
+    f.io.failReadAt = c.failReadAt;
+    f.io.failOverlayReadAt = c.failOverlayReadAt;
+    f.io.failWriteAt = c.failWriteAt;
+    f.io.shortWriteAt = c.shortWriteAt;
+    f.io.dosError = 6;
+    BatchJob job = f.job();
+    const BatchResult r = ThickOutlineFont(job, {.overlay = true});
+    EXPECT_EQ(r.kind, c.kind) << c.name;
+    EXPECT_EQ(r.error, c.error) << c.name;
+    EXPECT_EQ(f.io.output.size(), c.outputBytes) << c.name;
+    EXPECT_EQ(f.io.outputAtCount.size(), f.io.output.size() / 32) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace mojikit

@@ -1,0 +1,54 @@
+// What a batch transformation works with: the input geometry, the buffers,
+// the output header and the glyph streams. Each operation streams every glyph
+// and hands back how it ended; the caller prints and exits.
+#pragma once
+
+#include <cstdint>
+
+#include "font/font_header.h"
+#include "font/glyph_buffer.h"
+
+namespace mojikit {
+
+// Outcome of one read or write: a byte count, or a DOS error number.
+struct StreamResult {
+  bool ok = true;
+  uint32_t count = 0;
+  uint16_t error = 0;
+};
+
+// The files of a batch run, as streams in file order.
+class BatchIo {
+ public:
+  virtual ~BatchIo() = default;
+  virtual StreamResult ReadInput(uint8_t* into, uint32_t count) = 0;
+  virtual StreamResult ReadOverlay(uint8_t* into, uint32_t count) = 0;
+  virtual StreamResult WriteOutput(const uint8_t* from, uint32_t count) = 0;
+  virtual void CountGlyph() = 0;  // once for every glyph written
+};
+
+struct BatchJob {
+  GlyphGeometry geometry;  // the input font's
+  GlyphBuffers& buffers;
+  FontHeader& header;  // the output header, stamped; L and I write it themselves
+  BatchIo& io;
+};
+
+struct BatchResult {
+  enum class Kind {
+    Finished,    // the input is used up
+    FileError,   // a read or write failed with `error`
+    ShortWrite,  // a write stored fewer bytes than asked
+    Refused,     // the operation does not apply; `message` says why
+  };
+  Kind kind = Kind::Finished;
+  uint16_t error = 0;
+  const char* message = nullptr;  // code page 437, lines ended by CR LF
+
+  static BatchResult Finish() { return {}; }
+  static BatchResult Failed(uint16_t e) { return {Kind::FileError, e, nullptr}; }
+  static BatchResult Short() { return {Kind::ShortWrite, 0, nullptr}; }
+  static BatchResult Refuse(const char* text) { return {Kind::Refused, 0, text}; }
+};
+
+}  // namespace mojikit

@@ -1,0 +1,11 @@
+// I: every glyph into a larger box, kept at the top left.
+#pragma once
+
+#include "transform/batch_job.h"
+
+namespace mojikit {
+
+// newSize is 24, 32, 40, 48, 56 or 64.
+BatchResult IncreaseBoxSize(BatchJob& job, uint16_t newSize);
+
+}  // namespace mojikit
