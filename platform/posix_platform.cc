@@ -256,8 +256,8 @@ CursorPos PosixPlatform::GetCursor() { return cursor_; }
 
 void PosixPlatform::SetCursor(CursorPos pos) {
   if (!outputIsTerminal_) {
-    // A plain stream cannot go back: hold the text from here until it is
-    // overwritten from a new jump or closed by a line end.
+    // A plain stream cannot move back. Text from here on is held; a jump
+    // elsewhere drops it as overwritten, a line end writes it out.
     if (pos != cursor_) pendingText_.clear();
     positioned_ = true;
     cursor_ = pos;

@@ -56,14 +56,11 @@ class PosixPlatform : public Platform {
 
   void PutCell(uint8_t character);
   void AdvanceCursor(uint8_t byte);
-  void AppendNormalText(std::string_view cp437);
-  void AppendPositionedText(std::string_view cp437);
   void FlushOutput();
 
   bool OpenKeyboard();
   void EnterRawMode();
   void LeaveRawMode();
-  std::optional<KeyWord> NextKeyFromBuffer(bool moreMayFollow);
   bool ReadKeyboardBytes(int timeoutMs);
 
   PosixStreams streams_;
@@ -81,8 +78,8 @@ class PosixPlatform : public Platform {
   bool keyboardUnusable_ = false;
   bool rawMode_ = false;
   termios savedTermios_{};
-  struct sigaction savedActions_[3] = {};
-  std::string keyBytes_;  // read from the terminal but not decoded yet
+  struct sigaction savedActions_[3] = {};  // for SIGINT, SIGTERM and SIGHUP
+  std::string keyBytes_;                   // read from the terminal but not decoded yet
   uint8_t shiftState_ = 0;
 };
 

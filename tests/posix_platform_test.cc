@@ -421,6 +421,10 @@ class Watchdog {
   ~Watchdog() { alarm(0); }
 };
 
+void Type(int master, std::string_view keys) {
+  EXPECT_EQ(write(master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+}
+
 bool InRawMode(int fd) {
   termios t;
   tcgetattr(fd, &t);
@@ -448,11 +452,11 @@ TEST(PosixKeys, WaitKeyDecodesAndRestoreGivesTheTerminalBack) {
         "\x1B[200~"
         "\x1B[1;5D"
         "\x1Bp";
-    write(pty.master, keys.data(), keys.size());
+    Type(pty.master, keys);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    write(pty.master, "\x1B[1;5", 5);  // a sequence split over two reads
+    Type(pty.master, "\x1B[1;5");  // a sequence split over two reads
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    write(pty.master, "C\r", 2);
+    Type(pty.master, "C\r");
   });
   const KeyWord expected[] = {0x4800, 'q', 8, 0x3B00, 0x82, 0x7300, 0x1900, 0x7400, 13};
   for (KeyWord key : expected) {
@@ -480,9 +484,9 @@ TEST(PosixKeys, LoneEscapeArrivesAfterAShortWait) {
   Watchdog watchdog;
   Pty pty;
   PosixPlatform platform({0, 1, 2, pty.path.c_str()});
-  ASSERT_EQ(write(pty.master, "x", 1), 1);
+  Type(pty.master, "x");
   EXPECT_EQ(platform.WaitKey(), 'x');
-  ASSERT_EQ(write(pty.master, "\x1B", 1), 1);
+  Type(pty.master, "\x1B");
   EXPECT_EQ(platform.WaitKey(), 27);
 }
 
