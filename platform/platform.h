@@ -72,8 +72,15 @@ class Platform {
   virtual uint8_t ReadCell() = 0;
   virtual void WriteCell(uint8_t character, uint8_t attribute) = 0;  // cursor stays
 
+  // The editor's screen: a blank text page of rows x columns cells that the
+  // teletype and the cell services act on until LeaveFullScreen brings back
+  // the normal screen and streams.
+  virtual void EnterFullScreen(uint16_t rows, uint16_t columns) = 0;
+  virtual void LeaveFullScreen() = 0;
+
   // Keys. ReadInputByte serves /M: a byte of standard input, or nothing at its
   // end. WaitKey waits for a key press; nothing when no keyboard can be read.
+  // ShiftState is the BIOS shift-state byte as it is at this moment.
   virtual std::optional<uint8_t> ReadInputByte() = 0;
   virtual std::optional<KeyWord> WaitKey() = 0;
   virtual uint8_t ShiftState() = 0;

@@ -401,4 +401,8 @@ void PosixPlatform::Restore() {
   LeaveRawMode();
 }
 
+// The editor's screen is not mirrored to the terminal yet.
+void PosixPlatform::EnterFullScreen(uint16_t, uint16_t) {}
+void PosixPlatform::LeaveFullScreen() {}
+
 }  // namespace mojikit

@@ -41,6 +41,8 @@ class PosixPlatform : public Platform {
   void SetCursor(CursorPos pos) override;
   uint8_t ReadCell() override;
   void WriteCell(uint8_t character, uint8_t attribute) override;
+  void EnterFullScreen(uint16_t rows, uint16_t columns) override;
+  void LeaveFullScreen() override;
 
   std::optional<uint8_t> ReadInputByte() override;
   std::optional<KeyWord> WaitKey() override;

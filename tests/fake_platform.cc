@@ -110,6 +110,20 @@ std::string FakePlatform::ScreenRow(uint16_t row) const {
   return text;
 }
 
+void FakePlatform::EnterFullScreen(uint16_t rows, uint16_t columns) {
+  screen_ = TextScreen(rows, columns);
+  fullScreen = true;
+  ++fullScreenEntries;
+}
+
+uint8_t FakePlatform::ShiftState() {
+  if (!shiftScript.empty()) {
+    shiftState = shiftScript.front();
+    shiftScript.pop_front();
+  }
+  return shiftState;
+}
+
 std::optional<uint8_t> FakePlatform::ReadInputByte() {
   if (inputBytes.empty()) return std::nullopt;
   const uint8_t b = inputBytes.front();

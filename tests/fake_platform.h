@@ -30,12 +30,16 @@ class FakePlatform : public Platform {
   std::deque<uint8_t> inputBytes;
   std::deque<KeyWord> keyPresses;
   uint8_t shiftState = 0;
+  // States for successive ShiftState() reads; once used up, shiftState holds.
+  std::deque<uint8_t> shiftScript;
 
   // What the run showed.
   std::string normalText;  // every teletype byte sent to the normal stream
   std::string errorText;
   int beeps = 0;
   int restores = 0;
+  bool fullScreen = false;
+  int fullScreenEntries = 0;
 
   const TextScreen& screen() const { return screen_; }
   uint8_t CharAt(uint16_t row, uint16_t column) const { return screen_.At(row, column).character; }
@@ -62,9 +66,12 @@ class FakePlatform : public Platform {
     screen_.WriteCell(character, attribute);
   }
 
+  void EnterFullScreen(uint16_t rows, uint16_t columns) override;
+  void LeaveFullScreen() override { fullScreen = false; }
+
   std::optional<uint8_t> ReadInputByte() override;
   std::optional<KeyWord> WaitKey() override;
-  uint8_t ShiftState() override { return shiftState; }
+  uint8_t ShiftState() override;
   void SetShiftState(uint8_t state) override { shiftState = state; }
   void Beep() override { ++beeps; }
   void Restore() override { ++restores; }

@@ -78,7 +78,9 @@ TEST_P(RefusalTest, EndsWithMessageAndNoOutput) {
   EXPECT_EQ(r.platform.errorText.substr(0, c.message.size()), c.message);
   EXPECT_FALSE(r.Has(kOutput));
   EXPECT_EQ(r.platform.normalText, "");
-  if (!c.font.empty()) EXPECT_EQ(r.File(kFont), c.font);
+  if (!c.font.empty()) {
+    EXPECT_EQ(r.File(kFont), c.font);
+  }
 }
 
 std::vector<uint8_t> Truncated(std::vector<uint8_t> font, size_t size) {
@@ -300,7 +302,9 @@ TEST(RunSequence, OutputNeverEmptiesAnInput) {
     EXPECT_NE(r.platform.errorText.find("would be one of the fonts being read"), std::string::npos);
     EXPECT_EQ(r.File(kFont), MakeFont(16, 2));
     EXPECT_EQ(r.File("./KAZ"), MakeFont(16, 2));
-    if (c.link.empty()) EXPECT_EQ(r.File(kOutput), MakeFont(16, 2));
+    if (c.link.empty()) {
+      EXPECT_EQ(r.File(kOutput), MakeFont(16, 2));
+    }
   }
 }
 
