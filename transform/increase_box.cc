@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "font/bitmap_ops.h"
+#include "transform/glyph_stream.h"
 
 namespace mojikit {
 namespace {
@@ -36,9 +37,8 @@ BatchResult IncreaseBoxSize(BatchJob& job, uint16_t newSize) {
   SetHeaderWord(job.header, kWidthOffset, larger.width);
   SetHeaderWord(job.header, kHeightOffset, larger.width);
   SetHeaderWord(job.header, kBytesPerGlyphOffset, larger.bytesPerGlyph);
-  const StreamResult header = job.io.WriteOutput(job.header.data(), kHeaderBytes);
-  if (!header.ok) return BatchResult::Failed(header.error);
-  if (header.count < kHeaderBytes) return BatchResult::Short();
+  const BatchResult header = WriteBytes(job.io, job.header.data(), kHeaderBytes);
+  if (Stopped(header)) return header;
 
   FillGlyph(larger, job.buffers.work, kPaperByte);
   for (;;) {

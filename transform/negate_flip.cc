@@ -3,39 +3,22 @@
 #include <cstring>
 
 #include "font/bitmap_ops.h"
+#include "transform/glyph_stream.h"
 
 namespace mojikit {
 namespace {
-
-// A final partial glyph is completed with paper before it is transformed.
-StreamResult ReadGlyph(BatchJob& job, GlyphBuffer& into) {
-  const uint32_t size = job.geometry.bytesPerGlyph;
-  const StreamResult read = job.io.ReadInput(into.bytes, size);
-  if (read.ok && read.count > 0 && read.count < size) {
-    std::memset(into.bytes + read.count, kPaperByte, size - read.count);
-  }
-  return read;
-}
-
-BatchResult WriteGlyph(BatchJob& job, const GlyphBuffer& from) {
-  const uint32_t size = job.geometry.bytesPerGlyph;
-  const StreamResult written = job.io.WriteOutput(from.bytes, size);
-  if (!written.ok) return BatchResult::Failed(written.error);
-  if (written.count < size) return BatchResult::Short();
-  return BatchResult::Finish();
-}
 
 // Read, transform, count, write, until a read delivers nothing.
 template <typename Transform>
 BatchResult StreamGlyphs(BatchJob& job, const GlyphBuffer& result, Transform transform) {
   for (;;) {
-    const StreamResult read = ReadGlyph(job, job.buffers.current);
+    const StreamResult read = ReadPaddedGlyph(job, job.buffers.current);
     if (!read.ok) return BatchResult::Failed(read.error);
     if (read.count == 0) return BatchResult::Finish();
     transform();
     job.io.CountGlyph();
-    const BatchResult written = WriteGlyph(job, result);
-    if (written.kind != BatchResult::Kind::Finished) return written;
+    const BatchResult written = WriteBytes(job.io, result.bytes, job.geometry.bytesPerGlyph);
+    if (Stopped(written)) return written;
   }
 }
 

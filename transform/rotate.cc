@@ -1,8 +1,7 @@
 #include "transform/rotate.h"
 
-#include <cstring>
-
 #include "font/bitmap_ops.h"
+#include "transform/glyph_stream.h"
 
 namespace mojikit {
 namespace {
@@ -51,18 +50,13 @@ BatchResult RotateFont(BatchJob& job, bool rotateExceptions) {
   const GlyphGeometry& g = job.geometry;
   const uint32_t size = g.bytesPerGlyph;
   for (uint32_t glyphNumber = 1;; ++glyphNumber) {
-    const StreamResult read = job.io.ReadInput(job.buffers.current.bytes, size);
+    const StreamResult read = ReadPaddedGlyph(job, job.buffers.current);
     if (!read.ok) return BatchResult::Failed(read.error);
     if (read.count == 0) return BatchResult::Finish();
-    if (read.count < size) {
-      // A final partial glyph is completed with paper before it is turned.
-      std::memset(job.buffers.current.bytes + read.count, kPaperByte, size - read.count);
-    }
     TurnGlyph(g, job.buffers, rotateExceptions ? ExceptionTurn(glyphNumber) : Turn::Left);
     job.io.CountGlyph();
-    const StreamResult written = job.io.WriteOutput(job.buffers.work.bytes, size);
-    if (!written.ok) return BatchResult::Failed(written.error);
-    if (written.count < size) return BatchResult::Short();
+    const BatchResult written = WriteBytes(job.io, job.buffers.work.bytes, size);
+    if (Stopped(written)) return written;
   }
 }
 
