@@ -621,6 +621,54 @@ const OutlineCase kOutlineCases[] = {
 INSTANTIATE_TEST_SUITE_P(Thick, OutlineTest, ::testing::ValuesIn(kOutlineCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The outline is the walk of one-dot shifts and merges, edge losses included;
+// the word-per-row path for boxes up to 64 dots must agree with it exactly.
+void OutlineByShifts(const GlyphGeometry& g, GlyphBuffers& b, const ThickSettings& s) {
+  using Shift = void (*)(const GlyphGeometry&, GlyphBuffer&);
+  const Shift left = [](const GlyphGeometry& gg, GlyphBuffer& x) { ShiftLeft(gg, x); };
+  const Shift right = [](const GlyphGeometry& gg, GlyphBuffer& x) { ShiftRight(gg, x); };
+  auto step = [&](Shift shift) {
+    shift(g, b.current);
+    MergeInk(g, b.work, b.current);
+  };
+  if (s.shadow) CopyCurrentToWork(g, b);
+  for (int i = 0; s.move && i < 4; ++i) ShiftDown(g, b.current);
+  for (int i = 0; s.move && i < 4; ++i) right(g, b.current);
+  if (!s.shadow) CopyCurrentToWork(g, b);
+  for (Shift m : {left, Shift(&ShiftUp), right, right, Shift(&ShiftDown), Shift(&ShiftDown)})
+    step(m);
+  for (int k = 0; k < s.depth; ++k) step(right), step(&ShiftDown);
+  for (int k = 0; k < s.depth; ++k) step(left), step(&ShiftUp);
+  for (Shift m : {left, left, Shift(&ShiftUp)}) step(m);
+  right(g, b.current);
+  if (s.overlay) MergeInk(g, b.work, b.overlay);
+  MergeInk(g, b.work, b.current);
+  ToggleInk(g, b.work, b.current);
+}
+
+TEST(OutlineGlyphTest, AgreesWithTheShiftWalkForEveryBoxSize) {
+  uint32_t seed = 12345;
+  auto random = [&seed] {
+    seed = seed * 1103515245 + 12345;
+    return static_cast<uint8_t>(seed >> 16);
+  };
+  for (uint16_t width = 8; width <= 80; width += 8) {
+    const GlyphGeometry g = GlyphGeometry::ForWidth(width);
+    for (int variant = 0; variant < 24; ++variant) {
+      const ThickSettings s{(variant & 1) != 0, (variant & 3) == 3, uint8_t(variant % 10),
+                            (variant & 4) != 0};
+      GlyphBuffers fast;
+      for (uint8_t& byte : fast.current.bytes) byte = random() | random();  // mostly paper
+      for (uint8_t& byte : fast.overlay.bytes) byte = random() | random() | random();
+      GlyphBuffers slow = fast;
+      OutlineGlyph(g, fast, s);
+      OutlineByShifts(g, slow, s);
+      ASSERT_EQ(Picture(g, fast.work), Picture(g, slow.work)) << width << " " << variant;
+      ASSERT_EQ(Picture(g, fast.current), Picture(g, slow.current)) << width << " " << variant;
+    }
+  }
+}
+
 TEST(ThickOutlineFontTest, StreamsWholeGlyphsAndCountsAfterWriting) {
   JobFixture f(16);
   const GlyphBuffer dot = DrawGlyph(f.geometry, {"", "", "", "", "", "", "", ".......#"});

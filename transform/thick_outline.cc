@@ -1,55 +1,159 @@
 #include "transform/thick_outline.h"
 
+#include <bit>
+#include <cstring>
+
 #include "font/bitmap_ops.h"
 
 namespace mojikit {
 namespace {
 
-using Shift = void (*)(const GlyphGeometry&, GlyphBuffer&);
+// The walk round the eight neighbours, with the 3D band of `depth` between
+// its halves. Ink pushed out of the box is gone for every later step, so the
+// order of the steps decides what happens at the edges.
+enum class Move { Left, Up, Right, Down };
 
-void ShiftLeftAll(const GlyphGeometry& g, GlyphBuffer& glyph) { ShiftLeft(g, glyph); }
-void ShiftRightAll(const GlyphGeometry& g, GlyphBuffer& glyph) { ShiftRight(g, glyph); }
-
-// Moves the glyph one dot and adds it where it now stands to the result.
-void Step(const GlyphGeometry& g, GlyphBuffers& b, Shift shift) {
-  shift(g, b.current);
-  MergeInk(g, b.work, b.current);
+template <typename Step>
+void WalkOutline(uint8_t depth, Step step) {
+  for (Move m : {Move::Left, Move::Up, Move::Right, Move::Right, Move::Down, Move::Down}) step(m);
+  for (uint8_t k = 0; k < depth; ++k) {
+    step(Move::Right);
+    step(Move::Down);
+  }
+  for (uint8_t k = 0; k < depth; ++k) {
+    step(Move::Left);
+    step(Move::Up);
+  }
+  for (Move m : {Move::Left, Move::Left, Move::Up}) step(m);
 }
 
-// The walk round the eight neighbours, with the 3D band between its halves.
-// Ink pushed out of the box is gone for every later step, so the order of
-// the steps decides what happens at the edges.
-void WalkOutline(const GlyphGeometry& g, GlyphBuffers& b, uint8_t depth) {
-  for (Shift s :
-       {&ShiftLeftAll, &ShiftUp, &ShiftRightAll, &ShiftRightAll, &ShiftDown, &ShiftDown}) {
-    Step(g, b, s);
+void Shift(const GlyphGeometry& g, GlyphBuffer& glyph, Move m) {
+  switch (m) {
+    case Move::Left:
+      return ShiftLeft(g, glyph);
+    case Move::Up:
+      return ShiftUp(g, glyph);
+    case Move::Right:
+      return ShiftRight(g, glyph);
+    case Move::Down:
+      return ShiftDown(g, glyph);
   }
-  for (uint8_t k = 0; k < depth; ++k) {
-    Step(g, b, &ShiftRightAll);
-    Step(g, b, &ShiftDown);
+}
+
+// Any box size, with the shared bitmap operations.
+void OutlineWithBitmapOps(const GlyphGeometry& g, GlyphBuffers& b, const ThickSettings& s) {
+  if (s.shadow) CopyCurrentToWork(g, b);
+  if (s.move) {
+    for (int i = 0; i < 4; ++i) ShiftDown(g, b.current);
+    for (int i = 0; i < 4; ++i) ShiftRight(g, b.current);
   }
-  for (uint8_t k = 0; k < depth; ++k) {
-    Step(g, b, &ShiftLeftAll);
-    Step(g, b, &ShiftUp);
+  if (!s.shadow) CopyCurrentToWork(g, b);
+  WalkOutline(s.depth, [&](Move m) {
+    Shift(g, b.current, m);
+    MergeInk(g, b.work, b.current);
+  });
+  ShiftRight(g, b.current);
+  if (s.overlay) MergeInk(g, b.work, b.overlay);
+  // Merging and then toggling the glyph clears its own ink from the result.
+  MergeInk(g, b.work, b.current);
+  ToggleInk(g, b.work, b.current);
+}
+
+// Boxes of up to 64 dots: each row is one word, leftmost dot in the top bit,
+// loaded once per glyph. Bits below the row's dots are never shown: a left
+// shift brings paper in at the last dot, whatever lies below it.
+class RowGlyph {
+ public:
+  explicit RowGlyph(const GlyphGeometry& g)
+      : height_(g.width), bytesPerRow_(g.bytesPerRow), lastDot_(uint64_t{1} << (64 - g.width)) {}
+
+  void Load(const GlyphBuffer& glyph) {
+    for (uint16_t r = 0; r < height_; ++r) {
+      uint64_t word = ~uint64_t{0};
+      std::memcpy(&word, glyph.bytes + r * bytesPerRow_, bytesPerRow_);
+      rows_[r] = ToRow(word);
+    }
   }
-  for (Shift s : {&ShiftLeftAll, &ShiftLeftAll, &ShiftUp}) Step(g, b, s);
-  ShiftRightAll(g, b.current);
+  void Store(GlyphBuffer& glyph) const {
+    for (uint16_t r = 0; r < height_; ++r) {
+      const uint64_t word = ToRow(rows_[r]);
+      std::memcpy(glyph.bytes + r * bytesPerRow_, &word, bytesPerRow_);
+    }
+  }
+  void Shift(Move m) {
+    switch (m) {
+      case Move::Left:
+        for (uint16_t r = 0; r < height_; ++r) rows_[r] = (rows_[r] << 1) | lastDot_;
+        return;
+      case Move::Right:
+        for (uint16_t r = 0; r < height_; ++r) rows_[r] = (rows_[r] >> 1) | kFirstDot;
+        return;
+      case Move::Up:
+        for (uint16_t r = 1; r < height_; ++r) rows_[r - 1] = rows_[r];
+        rows_[height_ - 1] = kPaperRow;
+        return;
+      case Move::Down:
+        for (uint16_t r = height_ - 1; r > 0; --r) rows_[r] = rows_[r - 1];
+        rows_[0] = kPaperRow;
+        return;
+    }
+  }
+  void MergeInkOf(const RowGlyph& other) {
+    for (uint16_t r = 0; r < height_; ++r) rows_[r] &= other.rows_[r];
+  }
+  void ClearInkOf(const RowGlyph& other) {
+    for (uint16_t r = 0; r < height_; ++r) rows_[r] |= ~other.rows_[r];
+  }
+
+ private:
+  static constexpr uint64_t kFirstDot = uint64_t{1} << 63;
+  static constexpr uint64_t kPaperRow = ~uint64_t{0};
+
+  // Rows are stored most significant byte first; the conversion is its own inverse.
+  static uint64_t ToRow(uint64_t word) {
+    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(word);
+    return word;
+  }
+
+  uint16_t height_;
+  uint16_t bytesPerRow_;
+  uint64_t lastDot_;
+  uint64_t rows_[64];
+};
+
+void OutlineWithRows(const GlyphGeometry& g, GlyphBuffers& b, const ThickSettings& s) {
+  RowGlyph glyph(g), result(g);
+  glyph.Load(b.current);
+  if (s.shadow) result = glyph;
+  if (s.move) {
+    for (int i = 0; i < 4; ++i) glyph.Shift(Move::Down);
+    for (int i = 0; i < 4; ++i) glyph.Shift(Move::Right);
+  }
+  if (!s.shadow) result = glyph;
+  WalkOutline(s.depth, [&](Move m) {
+    glyph.Shift(m);
+    result.MergeInkOf(glyph);
+  });
+  glyph.Shift(Move::Right);
+  if (s.overlay) {
+    RowGlyph overlay(g);
+    overlay.Load(b.overlay);
+    result.MergeInkOf(overlay);
+  }
+  // Every dot that is ink in the glyph, where it now stands, is cleared.
+  result.ClearInkOf(glyph);
+  result.Store(b.work);
+  glyph.Store(b.current);
 }
 
 }  // namespace
 
 void OutlineGlyph(const GlyphGeometry& g, GlyphBuffers& b, const ThickSettings& settings) {
-  if (settings.shadow) CopyCurrentToWork(g, b);
-  if (settings.move) {
-    for (int i = 0; i < 4; ++i) ShiftDown(g, b.current);
-    for (int i = 0; i < 4; ++i) ShiftRightAll(g, b.current);
+  if (g.width <= 64) {
+    OutlineWithRows(g, b, settings);
+  } else {
+    OutlineWithBitmapOps(g, b, settings);
   }
-  if (!settings.shadow) CopyCurrentToWork(g, b);
-  WalkOutline(g, b, settings.depth);
-  if (settings.overlay) MergeInk(g, b.work, b.overlay);
-  // Merging and then toggling the glyph clears its own ink from the result.
-  MergeInk(g, b.work, b.current);
-  ToggleInk(g, b.work, b.current);
 }
 
 BatchResult ThickOutlineFont(BatchJob& job, const ThickSettings& settings) {

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Times every batch operation against `cat input > output` on the same input,
+# measured in the same run, and prints the ratios.
+#   bench/batch_bench.sh [BUILD_DIR] [REPEATS]
+set -euo pipefail
+build=$(cd "${1:-build}" && pwd)
+repeats=${2:-15}
+tool=$build/mojikit
+make_font=$build/bench/make_bench_font
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+"$make_font" F64.F00 64 7802 full
+"$make_font" C64.F00 64 6874 compact
+"$make_font" F48.F00 48 7802 full
+"$make_font" F16.F00 16 7802 full
+cp F64.F00 O64.F00; cp F48.F00 O48.F00; cp F16.F00 O16.F00
+
+now() { date +%s%N; }
+
+# Median wall time in microseconds of REPEATS runs of "$@", output removed first.
+measure() {
+  local out=$1; shift
+  local times=()
+  for ((i = 0; i < repeats; i++)); do
+    rm -f "$out"
+    local t0; t0=$(now)
+    "$@" >/dev/null
+    local t1; t1=$(now)
+    times+=($(((t1 - t0) / 1000)))
+  done
+  printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((repeats + 1) / 2))p"
+}
+
+copy_time() { measure copy.out sh -c "cat $1 > copy.out"; }
+
+printf '%-22s %10s %10s %8s\n' "operation" "time (us)" "cat (us)" "ratio"
+row() {
+  local label=$1 input=$2; shift 2
+  local reference; reference=$(copy_time "$input")
+  local t; t=$(measure "${input%?}" "$tool" "$input" "$@")
+  printf '%-22s %10d %10d %8.2f\n' "$label" "$t" "$reference" "$(echo "$t / $reference" | bc -l)"
+}
+
+for size in 64 48 16; do
+  f=F$size.F00
+  row "N $size" $f /N
+  row "V $size" $f /V
+  row "R $size" $f /R
+  row "R0 $size" $f /R0
+  row "T $size" $f /T
+  row "TS $size" $f /TS
+  row "T9 +overlay $size" $f /T9 /OO$size.F00
+done
+row "L 64 compact" C64.F00 /L
+row "LD 64 compact" C64.F00 /LD
+row "I 48 to 64" F48.F00 /I 64
+row "I 16 to 64" F16.F00 /I 64
