@@ -65,75 +65,121 @@ void OutlineWithBitmapOps(const GlyphGeometry& g, GlyphBuffers& b, const ThickSe
 class RowGlyph {
  public:
   explicit RowGlyph(const GlyphGeometry& g)
-      : height_(g.width), bytesPerRow_(g.bytesPerRow), lastDot_(uint64_t{1} << (64 - g.width)) {}
+      : height_(g.width), bytesPerRow_(g.bytesPerRow), lastDot_(uint64_t{1} << (64 - g.width)) {
+    for (uint64_t& row : rows_) row = kPaperRow;
+  }
 
+  // Whole 8-byte loads and stores: the bits past a row's end are never shown,
+  // and the buffer has room past the last row (boxes here are at most 512
+  // bytes). The last row is stored byte by byte so nothing past the glyph is
+  // written.
   void Load(const GlyphBuffer& glyph) {
+    uint64_t* row = Rows();
     for (uint16_t r = 0; r < height_; ++r) {
-      uint64_t word = ~uint64_t{0};
-      std::memcpy(&word, glyph.bytes + r * bytesPerRow_, bytesPerRow_);
-      rows_[r] = ToRow(word);
+      uint64_t word;
+      std::memcpy(&word, glyph.bytes + r * bytesPerRow_, sizeof word);
+      row[r] = ByteOrder(word);
     }
   }
   void Store(GlyphBuffer& glyph) const {
-    for (uint16_t r = 0; r < height_; ++r) {
-      const uint64_t word = ToRow(rows_[r]);
-      std::memcpy(glyph.bytes + r * bytesPerRow_, &word, bytesPerRow_);
+    const uint64_t* rows = Rows();
+    uint8_t* out = glyph.bytes;
+    for (uint16_t r = 0; r + 1 < height_; ++r, out += bytesPerRow_) {
+      const uint64_t word = ByteOrder(rows[r]);
+      std::memcpy(out, &word, sizeof word);
+    }
+    for (uint16_t i = 0; i < bytesPerRow_; ++i) {
+      out[i] = static_cast<uint8_t>(rows[height_ - 1] >> (56 - 8 * i));
     }
   }
+
+  // A one-dot move. Up and down move the window over the rows instead of the
+  // rows; the row that leaves the box and the one that enters become paper.
   void Shift(Move m) {
+    uint64_t* row = Rows();
     switch (m) {
       case Move::Left:
-        for (uint16_t r = 0; r < height_; ++r) rows_[r] = (rows_[r] << 1) | lastDot_;
+        for (uint16_t r = 0; r < height_; ++r) row[r] = (row[r] << 1) | lastDot_;
         return;
       case Move::Right:
-        for (uint16_t r = 0; r < height_; ++r) rows_[r] = (rows_[r] >> 1) | kFirstDot;
+        for (uint16_t r = 0; r < height_; ++r) row[r] = (row[r] >> 1) | kFirstDot;
         return;
       case Move::Up:
-        for (uint16_t r = 1; r < height_; ++r) rows_[r - 1] = rows_[r];
-        rows_[height_ - 1] = kPaperRow;
+        row[0] = kPaperRow;
+        row[height_] = kPaperRow;
+        ++first_;
         return;
       case Move::Down:
-        for (uint16_t r = height_ - 1; r > 0; --r) rows_[r] = rows_[r - 1];
-        rows_[0] = kPaperRow;
+        row[height_ - 1] = kPaperRow;
+        row[-1] = kPaperRow;
+        --first_;
+        return;
+    }
+  }
+  // A move followed by merging the moved glyph into `result`, in one pass.
+  void ShiftInto(Move m, RowGlyph& result) {
+    uint64_t* __restrict row = Rows();
+    uint64_t* __restrict out = result.Rows();
+    switch (m) {
+      case Move::Left:
+        for (uint16_t r = 0; r < height_; ++r) out[r] &= row[r] = (row[r] << 1) | lastDot_;
+        return;
+      case Move::Right:
+        for (uint16_t r = 0; r < height_; ++r) out[r] &= row[r] = (row[r] >> 1) | kFirstDot;
+        return;
+      case Move::Up:
+      case Move::Down:
+        Shift(m);
+        result.MergeInkOf(*this);
         return;
     }
   }
   void MergeInkOf(const RowGlyph& other) {
-    for (uint16_t r = 0; r < height_; ++r) rows_[r] &= other.rows_[r];
+    uint64_t* row = Rows();
+    const uint64_t* from = other.Rows();
+    for (uint16_t r = 0; r < height_; ++r) row[r] &= from[r];
   }
   void ClearInkOf(const RowGlyph& other) {
-    for (uint16_t r = 0; r < height_; ++r) rows_[r] |= ~other.rows_[r];
+    uint64_t* row = Rows();
+    const uint64_t* from = other.Rows();
+    for (uint16_t r = 0; r < height_; ++r) row[r] |= ~from[r];
   }
 
  private:
   static constexpr uint64_t kFirstDot = uint64_t{1} << 63;
   static constexpr uint64_t kPaperRow = ~uint64_t{0};
+  // Room for the window to move: 4 rows for the move, depth + 1 for the 3D
+  // band and 1 for the walk, each way.
+  static constexpr int kMargin = 16;
 
-  // Rows are stored most significant byte first; the conversion is its own inverse.
-  static uint64_t ToRow(uint64_t word) {
+  // Rows are stored most significant byte first; the swap is its own inverse.
+  static uint64_t ByteOrder(uint64_t word) {
     if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(word);
     return word;
   }
+  uint64_t* Rows() { return rows_ + first_; }
+  const uint64_t* Rows() const { return rows_ + first_; }
 
   uint16_t height_;
   uint16_t bytesPerRow_;
   uint64_t lastDot_;
-  uint64_t rows_[64];
+  int first_ = kMargin;
+  uint64_t rows_[64 + 2 * kMargin];
 };
 
-void OutlineWithRows(const GlyphGeometry& g, GlyphBuffers& b, const ThickSettings& s) {
+// Wider vectors where the machine has them: four rows at a time.
+__attribute__((target_clones("avx2", "default"))) void OutlineWithRows(const GlyphGeometry& g,
+                                                                       GlyphBuffers& b,
+                                                                       const ThickSettings& s) {
   RowGlyph glyph(g), result(g);
   glyph.Load(b.current);
-  if (s.shadow) result = glyph;
+  if (s.shadow) result.Load(b.current);
   if (s.move) {
     for (int i = 0; i < 4; ++i) glyph.Shift(Move::Down);
     for (int i = 0; i < 4; ++i) glyph.Shift(Move::Right);
   }
-  if (!s.shadow) result = glyph;
-  WalkOutline(s.depth, [&](Move m) {
-    glyph.Shift(m);
-    result.MergeInkOf(glyph);
-  });
+  if (!s.shadow) result.MergeInkOf(glyph);
+  WalkOutline(s.depth, [&](Move m) { glyph.ShiftInto(m, result); });
   glyph.Shift(Move::Right);
   if (s.overlay) {
     RowGlyph overlay(g);
