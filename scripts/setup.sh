@@ -3,7 +3,7 @@
 # uses apt-get; otherwise it says what to install.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang libgtest-dev libgmock-dev tmux)
+packages=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libncurses-dev tmux bc)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
