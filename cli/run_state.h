@@ -23,8 +23,17 @@ class MacroHooks {
   virtual void RecordKey(KeyWord key) = 0;
 };
 
+inline void FillPaper(GlyphBuffer& b) {
+  for (uint8_t& byte : b.bytes) byte = kPaperByte;
+}
+
 struct RunState {
-  explicit RunState(Platform& p) : platform(p) {}
+  // The buffers start as paper, so a glyph read short never shows leftovers.
+  explicit RunState(Platform& p) : platform(p) {
+    FillPaper(buffers.current);
+    FillPaper(buffers.work);
+    FillPaper(buffers.overlay);
+  }
   RunState(const RunState&) = delete;
   RunState& operator=(const RunState&) = delete;
 

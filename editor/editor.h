@@ -2,10 +2,17 @@
 #pragma once
 
 #include "cli/run_state.h"
+#include "editor/editor_state.h"
 
 namespace mojikit {
 
 // Entered by the run sequence for operation E; ends the run itself.
 [[noreturn]] void RunEditor(RunState& run);
+
+// Alt-S: the next of "reg", "Ins", "Del", "NEG", named on the status row.
+void NextCursorMode(EditorState& ed);
+
+// Closes the fonts, leaves the editor's screen, says "Bye." and ends the run.
+[[noreturn]] void LeaveEditor(EditorState& ed);
 
 }  // namespace mojikit

@@ -14,7 +14,7 @@ struct GlyphFile {
   GlyphBuffer* buffer = nullptr;
   uint32_t position = 64;  // file offset of the current glyph
   uint16_t glyphNumber = 1;
-  uint16_t lastStepBytes = 0;
+  uint32_t lastStepBytes = 0;  // up to a code row: 94 glyphs of 800 bytes
   uint16_t lastStepGlyphs = 0;
   uint16_t bytesPerRow = 0;
 

@@ -115,23 +115,42 @@ std::optional<uint8_t> AltScan(char c) {
   return std::nullopt;
 }
 
-// The numbers of a parameter string such as "1;5"; nothing if it holds other bytes.
+// The numbers of a parameter string such as "1;5" or "97:65;2:3"; nothing if
+// it holds other bytes. Each field keeps its first numbers split by colons.
+struct Param {
+  std::array<unsigned, 3> part{};
+  size_t parts = 0;  // 0: the field was empty
+};
+
 struct Params {
-  std::array<unsigned, 4> value{};
+  std::array<Param, 4> field{};
   size_t count = 0;
+  unsigned Value(size_t i) const { return i < count ? field[i].part[0] : 0; }
 };
 
 std::optional<Params> ParseParams(std::string_view text) {
   Params params;
   if (text.empty()) return params;
   params.count = 1;
+  bool capped = false;  // a field with more parts than kept: the rest is not read
   for (char c : text) {
+    Param& field = params.field[params.count - 1];
     if (c == ';') {
-      if (params.count == params.value.size()) return std::nullopt;
+      if (params.count == params.field.size()) return std::nullopt;
       ++params.count;
+      capped = false;
+    } else if (c == ':') {
+      if (field.parts == 0) field.parts = 1;
+      if (field.parts == field.part.size()) {
+        capped = true;
+      } else {
+        ++field.parts;
+      }
     } else if (c >= '0' && c <= '9') {
-      unsigned& v = params.value[params.count - 1];
-      if (v < 10000) v = v * 10 + static_cast<unsigned>(c - '0');
+      if (capped) continue;
+      if (field.parts == 0) field.parts = 1;
+      unsigned& v = field.part[field.parts - 1];
+      if (v < 1000000) v = v * 10 + static_cast<unsigned>(c - '0');
     } else {
       return std::nullopt;
     }
@@ -146,9 +165,9 @@ const NamedKey* Interpret(bool ss3, const Params& p, char final, unsigned& mods)
   if (final == '~' || final == '$' || final == '^' || final == '@') {
     if (ss3 || p.count == 0) return nullptr;
     bool shifted = false;
-    const NamedKey* key = FindByTilde(p.value[0], shifted);
+    const NamedKey* key = FindByTilde(p.Value(0), shifted);
     if (shifted) mods |= kModShift;
-    if (final == '~' && p.count >= 2) mods |= ModifierBits(p.value[1]);
+    if (final == '~' && p.count >= 2) mods |= ModifierBits(p.Value(1));
     if (final == '$') mods |= kModShift;
     if (final == '^') mods |= kModCtrl;
     if (final == '@') mods |= kModCtrl | kModShift;
@@ -159,9 +178,140 @@ const NamedKey* Interpret(bool ss3, const Params& p, char final, unsigned& mods)
     mods |= ss3 ? kModCtrl : kModShift;
     return FindByLetter(static_cast<char>(final - 'a' + 'A'));
   }
-  if (p.count >= 2) mods |= ModifierBits(p.value[1]);
-  if (ss3 && p.count == 1) mods |= ModifierBits(p.value[0]);
+  if (p.count >= 2) mods |= ModifierBits(p.Value(1));
+  if (ss3 && p.count == 1) mods |= ModifierBits(p.Value(0));
   return FindByLetter(final);
+}
+
+// The modifier field of a sequence: its value (1 + modifier bits) and the
+// kitty event type (1 press, 2 repeat, 3 release).
+struct ModifierField {
+  unsigned value = 1;
+  unsigned event = 1;
+};
+
+ModifierField FieldOf(const Param& field) {
+  return {field.part[0], field.parts >= 2 ? field.part[1] : 1u};
+}
+
+ModifierField ModifiersOf(bool ss3, const Params& p) {
+  if (p.count >= 2) return FieldOf(p.field[1]);
+  if (ss3 && p.count == 1) return {p.Value(0), 1};
+  return {};
+}
+
+KeyReport ReportOf(const ModifierField& field) {
+  constexpr unsigned kRelease = 3;
+  return {true, field.value >= 1 ? field.value - 1 : 0, field.event == kRelease, 0};
+}
+
+// Kitty key codes outside Unicode's characters.
+constexpr unsigned kKittyEscape = 27;
+constexpr unsigned kKittyEnter = 13;
+constexpr unsigned kKittyTab = 9;
+constexpr unsigned kKittyBackspace = 127;
+constexpr unsigned kKittyLeftShift = 57441;
+constexpr unsigned kKittyRightShift = 57447;
+constexpr unsigned kKittyKeypadFirst = 57399;  // KP_0, then the rest of the keypad
+constexpr unsigned kPrivateUseFirst = 0xE000;
+constexpr unsigned kPrivateUseLast = 0xF8FF;
+constexpr unsigned kKittyCapsLockBit = 64;
+constexpr uint8_t kShiftTabScan = 0x0F;
+
+// The keypad from KP_0 to KP_DELETE: characters, or (as 0x100 + scan) named keys.
+constexpr uint16_t kKeypad[] = {
+    '0',          '1',          '2',          '3',          '4',          '5',
+    '6',          '7',          '8',          '9',          '.',          '/',
+    '*',          '-',          '+',          13,           '=',          ',',
+    0x100 + 0x4B, 0x100 + 0x4D, 0x100 + 0x48, 0x100 + 0x50, 0x100 + 0x49, 0x100 + 0x51,
+    0x100 + 0x47, 0x100 + 0x4F, 0x100 + 0x52, 0x100 + 0x53,
+};
+
+const NamedKey* FindByScan(uint8_t plain) {
+  for (const NamedKey& key : kNamedKeys) {
+    if (key.plain == plain) return &key;
+  }
+  return nullptr;
+}
+
+std::optional<KeyWord> KeypadKey(unsigned code, unsigned mods) {
+  uint16_t entry = kKeypad[code - kKittyKeypadFirst];
+  if (entry < 0x100) return entry;
+  const NamedKey* key = FindByScan(static_cast<uint8_t>(entry - 0x100));
+  return Extended(ScanFor(*key, mods & 7));
+}
+
+// Ctrl with a key of the main block, as the PC gives it.
+std::optional<KeyWord> CtrlKey(unsigned code) {
+  if (code >= 'a' && code <= 'z') return static_cast<KeyWord>(code - 'a' + 1);
+  switch (code) {
+    case '[':
+      return 0x1B;
+    case '\\':
+      return 0x1C;
+    case ']':
+      return 0x1D;
+    case '6':
+      return 0x1E;
+    case '-':
+      return 0x1F;
+    case '2':
+    case ' ':
+      return kCtrlAt;
+    default:
+      return std::nullopt;
+  }
+}
+
+// A text key: the text the terminal sent with it, else the key itself.
+std::optional<KeyWord> TextKey(unsigned code, unsigned mods, unsigned text) {
+  char32_t cp = text != 0 ? text : code;
+  bool shifted = (mods & kModShift) != 0;
+  bool caps = (mods & kKittyCapsLockBit) != 0;
+  if (text == 0 && cp >= 'a' && cp <= 'z' && shifted != caps) cp -= 'a' - 'A';
+  if (cp == 0) return std::nullopt;
+  if (cp < 0x80) return static_cast<KeyWord>(cp);
+  std::optional<uint8_t> byte = Cp437HighByte(cp);
+  if (!byte) return std::nullopt;
+  return *byte;
+}
+
+std::optional<KeyWord> KittyKeyWord(unsigned code, unsigned mods, unsigned text) {
+  if (code >= kKittyKeypadFirst && code < kKittyKeypadFirst + std::size(kKeypad)) {
+    return KeypadKey(code, mods);
+  }
+  if (code >= kPrivateUseFirst && code <= kPrivateUseLast) return std::nullopt;
+  switch (code) {
+    case kKittyEscape:
+    case kKittyEnter:
+      return static_cast<KeyWord>(code);
+    case kKittyTab:
+      return (mods & kModShift) ? Extended(kShiftTabScan) : KeyWord{9};
+    case kKittyBackspace:
+      return KeyWord{8};
+    default:
+      break;
+  }
+  if (mods & kModAlt) {
+    std::optional<uint8_t> scan = code < 0x80 ? AltScan(static_cast<char>(code)) : std::nullopt;
+    if (!scan) return std::nullopt;
+    return Extended(*scan);
+  }
+  if (mods & kModCtrl) return CtrlKey(code);
+  return TextKey(code, mods, text);
+}
+
+// CSI code[:alternates] ; modifiers[:event] ; text u
+DecodedKey DecodeKittyKey(const Params& p, size_t length) {
+  KeyReport report = ReportOf(p.count >= 2 ? FieldOf(p.field[1]) : ModifierField{});
+  unsigned code = p.Value(0);
+  if (code == kKittyLeftShift) report.shiftKey = kShiftLeft;
+  if (code == kKittyRightShift) report.shiftKey = kShiftRight;
+  unsigned text = p.count >= 3 ? p.field[2].part[0] : 0;
+  std::optional<KeyWord> key = KittyKeyWord(code, report.modifiers, text);
+  DecodedKey decoded = (key && !report.release) ? Found(*key, length) : Skip(length);
+  decoded.report = report;
+  return decoded;
 }
 
 bool IsParamByte(char c) { return c >= 0x30 && c <= 0x3F; }
@@ -188,9 +338,13 @@ DecodedKey DecodeSequence(std::string_view seq, bool more, unsigned mods) {
   size_t length = i + 1;
   std::optional<Params> params = ParseParams(seq.substr(2, paramsEnd - 2));
   if (!params || paramsEnd != i) return Skip(length);
+  if (!ss3 && seq[i] == 'u') return DecodeKittyKey(*params, length);
   const NamedKey* key = Interpret(ss3, *params, seq[i], mods);
   if (key == nullptr) return Skip(length);
-  return Found(Extended(ScanFor(*key, mods)), length);
+  KeyReport report = ReportOf(ModifiersOf(ss3, *params));
+  DecodedKey decoded = report.release ? Skip(length) : Found(Extended(ScanFor(*key, mods)), length);
+  decoded.report = report;
+  return decoded;
 }
 
 bool IsIntroducer(char c) { return c == '[' || c == 'O'; }
@@ -247,6 +401,112 @@ DecodedKey DecodeKey(std::string_view bytes, bool moreMayFollow) {
   if (first == 0x7F) return Found(8, 1);  // what most terminals send for Backspace
   if (first < 0x80) return Found(first, 1);
   return DecodeUtf8(bytes, moreMayFollow);
+}
+
+namespace {
+
+constexpr size_t kMaxReply = 32;
+
+TerminalReply NoReply() { return {ReplyKind::None, 0}; }
+
+}  // namespace
+
+TerminalReply ParseReply(std::string_view bytes, bool moreMayFollow) {
+  const TerminalReply needMore = {moreMayFollow ? ReplyKind::NeedMore : ReplyKind::None, 0};
+  if (bytes.empty()) return needMore;
+  if (bytes[0] != kEsc) return NoReply();
+  if (bytes.size() == 1) return needMore;
+  if (bytes[1] != '[') return NoReply();
+  size_t start = 2;
+  bool marked = start < bytes.size() && bytes[start] == '?';
+  if (marked) ++start;
+  size_t i = start;
+  while (i < bytes.size() && ((bytes[i] >= '0' && bytes[i] <= '9') || bytes[i] == ';')) ++i;
+  if (i == bytes.size()) return i < kMaxReply ? needMore : NoReply();
+  std::optional<Params> params = ParseParams(bytes.substr(start, i - start));
+  const size_t length = i + 1;
+  const char final = bytes[i];
+  if (!marked && final == 'R' && params && params->count == 2) {
+    return {ReplyKind::CursorPosition, length, params->Value(0), params->Value(1)};
+  }
+  if (marked && final == 'u') return {ReplyKind::KeyboardFlags, length};
+  if (marked && final == 'c') return {ReplyKind::DeviceAttributes, length};
+  return NoReply();
+}
+
+namespace {
+
+constexpr KeyWord kPrefixKey = 0x1D;  // Ctrl-]
+constexpr uint8_t kF1Scan = 0x3B;
+constexpr uint8_t kShiftF1Scan = 0x54;
+constexpr uint8_t kCtrlF1Scan = 0x5E;
+
+struct PrefixLetter {
+  char letter;
+  uint8_t scan;
+};
+constexpr PrefixLetter kPrefixLetters[] = {
+    {'u', 0x84},  // Ctrl-PgUp
+    {'d', 0x76},  // Ctrl-PgDn
+    {'h', 0x77},  // Ctrl-Home
+    {'<', 0x73},  // Ctrl-Left
+    {'>', 0x74},  // Ctrl-Right
+};
+
+char Lower(KeyWord key) {
+  return static_cast<char>((key >= 'A' && key <= 'Z') ? key + ('a' - 'A') : key);
+}
+
+// 1 to 9 and 0 as the function keys 1 to 10 counted from `first`.
+std::optional<KeyWord> FunctionKey(KeyWord key, uint8_t first) {
+  if (key >= '1' && key <= '9') return Extended(static_cast<uint8_t>(first + (key - '1')));
+  if (key == '0') return Extended(static_cast<uint8_t>(first + 9));
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<KeyWord> KeyPrefix::Feed(KeyWord key) {
+  const Stage stage = stage_;
+  stage_ = Stage::None;
+  switch (stage) {
+    case Stage::None:
+      if (key != kPrefixKey) return key;
+      stage_ = Stage::Open;
+      return std::nullopt;
+    case Stage::Shift:
+      return FunctionKey(key, kShiftF1Scan).value_or(key);
+    case Stage::Ctrl:
+      return FunctionKey(key, kCtrlF1Scan).value_or(key);
+    case Stage::Open:
+      break;
+  }
+  if (key == kPrefixKey) return std::nullopt;  // Ctrl-] twice: nothing
+  if (key > 0xFF) return key;
+  const char letter = Lower(key);
+  if (letter == 's') stage_ = Stage::Shift;
+  if (letter == 'c') stage_ = Stage::Ctrl;
+  if (stage_ != Stage::None) return std::nullopt;
+  if (auto function = FunctionKey(key, kF1Scan)) return function;
+  for (const PrefixLetter& entry : kPrefixLetters) {
+    if (entry.letter == letter) return Extended(entry.scan);
+  }
+  return key;
+}
+
+std::optional<LockKey> LockKeyFor(KeyWord key) {
+  switch (key) {
+    case 0x3F00:  // F5
+      return LockKey{kScrollLock, 0};
+    case 0x4000:  // F6
+      return LockKey{kNumLock, 0};
+    case 0x4100:  // F7
+      return LockKey{kCapsLock, 0};
+    case 0x3E00:  // F4
+      return LockKey{0, kShiftLeft | kShiftRight};
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace mojikit

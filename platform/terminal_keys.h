@@ -1,7 +1,10 @@
-// Turns the bytes that a terminal sends for key presses into BIOS key words.
+// Turns the bytes that a terminal sends for key presses into BIOS key words,
+// and picks out the terminal's answers to the questions asked at start.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -10,15 +13,62 @@ namespace mojikit {
 
 enum class DecodeStatus { Key, NeedMore, Ignored };
 
+// What a key sequence tells besides the key; the kitty keyboard protocol sends
+// it with every key, releases and the lock states included.
+struct KeyReport {
+  bool present = false;    // the key came as an escape sequence
+  unsigned modifiers = 0;  // as sent, less one: 1 Shift, 2 Alt, 4 Ctrl, 64 Caps, 128 Num Lock
+  bool release = false;
+  uint8_t shiftKey = 0;  // kShiftLeft or kShiftRight when a Shift key itself is reported
+};
+
 // The key at the start of the bytes (when status is Key) and the bytes it took.
 struct DecodedKey {
   DecodeStatus status;
   KeyWord key;
   size_t length;
+  KeyReport report = {};
 };
 
 // Decodes the first key in `bytes`. While `moreMayFollow`, a lone ESC or the
 // start of a longer sequence asks for more; otherwise it is decided at once.
 DecodedKey DecodeKey(std::string_view bytes, bool moreMayFollow);
+
+// Kitty keyboard protocol flags asked for: distinct escape codes, press and
+// release events, every key as an escape code, and the text of text keys.
+inline constexpr unsigned kKittyKeyFlags = 1 | 2 | 8 | 16;
+
+// Answers to the cursor-position (CSI 6 n), kitty flags (CSI ? u) and device
+// attributes (CSI c) questions.
+enum class ReplyKind { None, NeedMore, CursorPosition, KeyboardFlags, DeviceAttributes };
+
+struct TerminalReply {
+  ReplyKind kind;
+  size_t length;
+  unsigned row = 0;  // 1-based, for a cursor position
+  unsigned column = 0;
+};
+
+TerminalReply ParseReply(std::string_view bytes, bool moreMayFollow);
+
+// Ctrl-] followed by a letter or digit: the second way to the keys that
+// terminals keep for themselves (docs/keys.md has the table).
+class KeyPrefix {
+ public:
+  // The key to hand on; nothing while a prefix is open or when it swallows the key.
+  std::optional<KeyWord> Feed(KeyWord key);
+
+ private:
+  enum class Stage { None, Open, Shift, Ctrl };
+  Stage stage_ = Stage::None;
+};
+
+// F5, F6 and F7 toggle Scroll, Num and Caps Lock; F4 stands for both Shift
+// keys held. What such a key does to the shift-state byte, if it is one.
+struct LockKey {
+  uint8_t toggle = 0;     // lock bits to flip
+  uint8_t momentary = 0;  // bits set for the next read only
+};
+std::optional<LockKey> LockKeyFor(KeyWord key);
 
 }  // namespace mojikit

@@ -3,17 +3,25 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pthread.h>
 #include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -532,6 +540,497 @@ TEST_P(RawModeSignalTest, TerminalIsRestoredAndSignalEndsTheProcess) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, RawModeSignalTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+
+// Full screen through a pseudo-terminal.
+
+// The far end of a pseudo-terminal, played by a thread: it keeps everything
+// the platform sends and answers the start-up questions as a terminal would.
+class TerminalPeer {
+ public:
+  struct Answers {
+    std::string cursor = "\x1B[1;2R";  // after one narrow character at column 1
+    bool kitty = false;
+    bool attributes = true;
+  };
+
+  TerminalPeer(int master, Answers answers)
+      : master_(master), answers_(std::move(answers)), thread_([this] { Run(); }) {}
+  ~TerminalPeer() {
+    stop_ = true;
+    thread_.join();
+  }
+
+  // Everything received, once the platform has been quiet for a moment.
+  std::string Received(int quietMs = 60) {
+    size_t size = 0;
+    do {
+      size = Size();
+      std::this_thread::sleep_for(std::chrono::milliseconds(quietMs));
+    } while (Size() != size);
+    std::lock_guard<std::mutex> lock(mutex_);
+    return received_;
+  }
+  // What came after the first `from` bytes.
+  std::string Since(size_t from, int quietMs = 60) { return Received(quietMs).substr(from); }
+  size_t Size() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return received_.size();
+  }
+  void Type(std::string_view keys) {
+    EXPECT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+  // Waits until `text` has arrived.
+  bool WaitFor(std::string_view text, int timeoutMs = 3000) {
+    for (int waited = 0; waited < timeoutMs; waited += 5) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (received_.find(text) != std::string::npos) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+
+ private:
+  void Run() {
+    size_t answered = 0;
+    while (!stop_) {
+      pollfd wait = {master_, POLLIN, 0};
+      if (poll(&wait, 1, 10) <= 0) continue;
+      char bytes[4096];
+      ssize_t n = read(master_, bytes, sizeof bytes);
+      if (n <= 0) continue;
+      std::lock_guard<std::mutex> lock(mutex_);
+      received_.append(bytes, static_cast<size_t>(n));
+      answered = Answer(answered);
+    }
+  }
+  size_t Answer(size_t from) {
+    struct {
+      std::string question;
+      std::string answer;
+    } const questions[] = {
+        {"\x1B[6n", answers_.cursor},
+        {"\x1B[?u", answers_.kitty ? "\x1B[?0u" : ""},
+        {"\x1B[c", answers_.attributes ? "\x1B[?62;22c" : ""},
+    };
+    size_t next = from;
+    for (const auto& q : questions) {
+      size_t at = received_.find(q.question, from);
+      if (at == std::string::npos) continue;
+      if (!q.answer.empty()) Type(q.answer);
+      next = std::max(next, at + q.question.size());
+    }
+    return next;
+  }
+
+  int master_;
+  Answers answers_;
+  std::mutex mutex_;
+  std::string received_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+void SetSize(int fd, uint16_t rows, uint16_t columns) {
+  winsize size = {};
+  size.ws_row = rows;
+  size.ws_col = columns;
+  ASSERT_EQ(ioctl(fd, TIOCSWINSZ, &size), 0);
+}
+
+bool Contains(const std::string& text, std::string_view part) {
+  return text.find(part) != std::string::npos;
+}
+
+class FullScreenTest : public ::testing::Test {
+ protected:
+  FullScreenTest() {
+    setenv("TERM", "xterm-256color", 1);  // one terminfo entry for every run
+    SetSize(pty_.master, 50, 80);
+    tcgetattr(pty_.slave, &before_);
+  }
+  void Start(TerminalPeer::Answers answers = {}) {
+    peer_ = std::make_unique<TerminalPeer>(pty_.master, std::move(answers));
+    platform_ = std::make_unique<PosixPlatform>(
+        PosixStreams{in_.read, out_.write, err_.write, pty_.path.c_str()},
+        [this] { return now_.load(); });
+    platform_->EnterFullScreen(50, 80);
+  }
+  // Lets `ms` pass on the platform's clock.
+  void Advance(int ms) { now_ = now_.load() + std::chrono::milliseconds(ms); }
+  // Polls the lock keys until the shift state has the bits asked for.
+  uint8_t PollUntil(uint8_t bits) {
+    uint8_t state = 0;
+    for (int i = 0; i < 600 && (state & bits) != bits; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      state = platform_->ShiftState();
+    }
+    return state;
+  }
+
+  Watchdog watchdog_;
+  Pty pty_;
+  Pipe in_;
+  Pipe out_;
+  Pipe err_;
+  termios before_{};
+  std::atomic<std::chrono::milliseconds> now_{std::chrono::milliseconds(0)};
+  std::unique_ptr<TerminalPeer> peer_;
+  std::unique_ptr<PosixPlatform> platform_;
+};
+
+TEST_F(FullScreenTest, EntersTheAlternateScreenAndLeavesItAsItWas) {
+  Start();
+  EXPECT_TRUE(peer_->WaitFor("\x1B[?1049h"));
+  EXPECT_TRUE(InRawMode(pty_.slave));
+  platform_->Teletype("Hello", OutputStream::Normal);
+  peer_->Type("x");
+  EXPECT_EQ(platform_->WaitKey(), 'x');
+  EXPECT_TRUE(Contains(peer_->Received(), "Hello"));
+
+  platform_->LeaveFullScreen();
+  std::string sent = peer_->Received();
+  size_t leave = sent.rfind("\x1B[?1049l");
+  ASSERT_NE(leave, std::string::npos);
+  EXPECT_GT(leave, sent.find("Hello"));
+  EXPECT_TRUE(Contains(sent.substr(leave), "\x1B[23;0t"));  // the title as it was
+  EXPECT_TRUE(Contains(sent, "\x1B[?25h"));
+  termios after;
+  tcgetattr(pty_.slave, &after);
+  EXPECT_EQ(after.c_lflag, before_.c_lflag);
+  EXPECT_EQ(after.c_iflag, before_.c_iflag);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(after.c_cc), NCCS),
+            std::string(reinterpret_cast<const char*>(before_.c_cc), NCCS));
+
+  // Later text takes the normal way again, and nothing went there before.
+  platform_->Teletype("Bye.\r\n", OutputStream::Normal);
+  platform_->Restore();
+  EXPECT_EQ(Drain(out_.read), "Bye.\n");
+  EXPECT_FALSE(Contains(peer_->Received(), "Bye."));
+}
+
+TEST_F(FullScreenTest, RawModeLetsControlKeysThrough) {
+  Start();
+  termios raw;
+  tcgetattr(pty_.slave, &raw);
+  EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | IEXTEN), 0u);
+  EXPECT_EQ(raw.c_iflag & (IXON | ICRNL), 0u);
+  peer_->Type("\x1A\x16\x0F\x13\r");  // Ctrl-Z, Ctrl-V, Ctrl-O, Ctrl-S, Enter
+  for (KeyWord key : {0x1A, 0x16, 0x0F, 0x13, 0x0D}) EXPECT_EQ(platform_->WaitKey(), key);
+}
+
+TEST_F(FullScreenTest, CellsAreReadFromThePageNotTheTerminal) {
+  Start();
+  platform_->Teletype("AB\r\nC", OutputStream::Normal);
+  EXPECT_EQ(platform_->GetCursor(), (CursorPos{1, 1}));
+  platform_->SetCursor({0, 1});
+  EXPECT_EQ(platform_->ReadCell(), 'B');
+  platform_->WriteCell(0xDB, 0x1F);
+  EXPECT_EQ(platform_->ReadCell(), 0xDB);
+  EXPECT_EQ(platform_->GetCursor(), (CursorPos{0, 1}));
+  platform_->SetCursor({1, 0});
+  EXPECT_EQ(platform_->ReadCell(), 'C');
+  platform_->SetCursor({49, 79});
+  EXPECT_EQ(platform_->ReadCell(), ' ');
+  platform_->SetCursor({0, 0});
+  peer_->Type("k");
+  EXPECT_EQ(platform_->WaitKey(), 'k');
+  std::string sent = peer_->Received();
+  EXPECT_TRUE(Contains(sent, "A" + AttributeSgr(0x1F) + "█"));
+}
+
+TEST_F(FullScreenTest, ErrorTextWaitsUntilTheTerminalIsBack) {
+  Start();
+  platform_->Teletype("The file cannot be found.\r\n", OutputStream::Error);
+  EXPECT_EQ(Drain(err_.read), "");
+  platform_->Restore();
+  EXPECT_EQ(Drain(err_.read), "The file cannot be found.\n");
+  EXPECT_FALSE(Contains(peer_->Received(), "cannot be found"));
+}
+
+TEST_F(FullScreenTest, LockKeysChangeTheShiftStateAndAreNoKeys) {
+  Start();
+  EXPECT_EQ(platform_->ShiftState(), 0);
+  struct {
+    const char* name;
+    std::string bytes;
+    uint8_t state;  // the first read after the key
+    uint8_t next;   // the read after that
+  } const cases[] = {
+      {"F5 Scroll Lock", "\x1B[15~", kScrollLock, kScrollLock},
+      {"F6 Num Lock", "\x1B[17~", kScrollLock | kNumLock, kScrollLock | kNumLock},
+      {"F7 Caps Lock", "\x1B[18~", 0x70, 0x70},
+      {"F4 both Shift keys, once", "\x1BOS", 0x73, 0x70},
+      {"F5 again", "\x1B[15~", 0x60, 0x60},
+      {"Ctrl-] 7 is F7",
+       "\x1D"
+       "7",
+       0x20, 0x20},
+  };
+  for (const auto& c : cases) {
+    peer_->Type(c.bytes + "q");
+    EXPECT_EQ(platform_->WaitKey(), 'q') << c.name;
+    EXPECT_EQ(platform_->ShiftState(), c.state) << c.name;
+    EXPECT_EQ(platform_->ShiftState(), c.next) << c.name;
+  }
+  peer_->Type("z");
+  EXPECT_EQ(platform_->WaitKey(), 'z');
+  EXPECT_TRUE(Contains(peer_->Received(), "Scroll Lock off  Num Lock on   Caps Lock off"));
+}
+
+TEST_F(FullScreenTest, SwitchingScrollLockOffLeavesTheShiftKeysAlone) {
+  Start();
+  peer_->Type("\x1B[15~\x1BOS");
+  uint8_t state = PollUntil(kScrollLock | kShiftLeft | kShiftRight);
+  ASSERT_EQ(state, kScrollLock | kShiftLeft | kShiftRight);
+  platform_->SetShiftState(state & ~kScrollLock);
+  EXPECT_EQ(platform_->ShiftState(), 0);
+}
+
+TEST_F(FullScreenTest, KeysReadWhileThePlatformPollsWaitInOrder) {
+  Start();
+  peer_->Type("ab\x1B[15~c\x1B[B");
+  EXPECT_EQ(PollUntil(kScrollLock), kScrollLock);
+  const KeyWord expected[] = {'a', 'b', 'c', 0x5000};
+  for (KeyWord key : expected) EXPECT_EQ(platform_->WaitKey(), key);
+}
+
+TEST_F(FullScreenTest, PrefixGivesTheKeysTerminalsKeep) {
+  Start();
+  peer_->Type(
+      "\x1D"
+      "1\x1D"
+      "0\x1Ds0\x1D"
+      "c1\x1Du\x1D\x1Dz");
+  const KeyWord expected[] = {0x3B00, 0x4400, 0x5D00, 0x5E00, 0x8400, 'z'};
+  for (KeyWord key : expected) EXPECT_EQ(platform_->WaitKey(), key);
+}
+
+TEST_F(FullScreenTest, UpdatesWhileAMacroPlaysComeAtABoundedRate) {
+  Start();
+  peer_->Received();
+  size_t mark = peer_->Size();
+  platform_->Teletype("A", OutputStream::Normal);
+  Advance(10);
+  platform_->ShiftState();
+  EXPECT_FALSE(Contains(peer_->Since(mark), "A"));
+  Advance(30);
+  platform_->ShiftState();
+  EXPECT_TRUE(Contains(peer_->Since(mark), "A"));
+
+  mark = peer_->Size();
+  platform_->Teletype("B", OutputStream::Normal);
+  Advance(20);
+  platform_->ShiftState();
+  EXPECT_FALSE(Contains(peer_->Since(mark), "B"));
+  peer_->Type("k");
+  EXPECT_EQ(platform_->WaitKey(), 'k');  // a wait always brings the screen up to date
+  EXPECT_TRUE(Contains(peer_->Since(mark), "B"));
+}
+
+TEST_F(FullScreenTest, WideAmbiguousCharactersAreDrawnNarrow) {
+  Start({"\x1B[1;3R", false, true});
+  platform_->Teletype("\xC3\xC4\xC5\xB3\xB2", OutputStream::Normal);
+  peer_->Type("k");
+  EXPECT_EQ(platform_->WaitKey(), 'k');
+  std::string sent = peer_->Received();
+  EXPECT_TRUE(Contains(sent, "+-+|#"));
+  EXPECT_FALSE(Contains(sent, "│"));
+  EXPECT_EQ(platform_->ReadCell(), ' ');  // the cursor is after the text
+  platform_->SetCursor({0, 3});
+  EXPECT_EQ(platform_->ReadCell(), 0xB3);  // the page keeps its codes
+}
+
+TEST_F(FullScreenTest, NarrowTerminalDrawsUnicode) {
+  Start();
+  platform_->Teletype("\xC3\xC4\xC5\xB3\xB2", OutputStream::Normal);
+  peer_->Type("k");
+  EXPECT_EQ(platform_->WaitKey(), 'k');
+  EXPECT_TRUE(Contains(peer_->Received(), "├─┼│▓"));
+}
+
+TEST_F(FullScreenTest, TerminalWithoutAnswersStillStarts) {
+  Start({"", false, false});
+  platform_->Teletype("\xB3", OutputStream::Normal);
+  peer_->Type("k");
+  EXPECT_EQ(platform_->WaitKey(), 'k');
+  EXPECT_TRUE(Contains(peer_->Received(), "│"));
+}
+
+TEST_F(FullScreenTest, KeysTypedDuringTheQuestionsAreKept) {
+  peer_ = std::make_unique<TerminalPeer>(pty_.master, TerminalPeer::Answers{"", false, false});
+  std::thread typist([this] {
+    peer_->WaitFor("\x1B[c");
+    peer_->Type("\x1B[1;2Rw\x1B[?62c");  // the answer after a typed key
+  });
+  platform_ = std::make_unique<PosixPlatform>(
+      PosixStreams{in_.read, out_.write, err_.write, pty_.path.c_str()});
+  platform_->EnterFullScreen(50, 80);
+  typist.join();
+  EXPECT_EQ(platform_->WaitKey(), 'w');
+}
+
+TEST_F(FullScreenTest, KittyKeysGiveTheRealLocksAndShiftKeys) {
+  Start({"\x1B[1;2R", true, true});
+  EXPECT_TRUE(peer_->WaitFor("\x1B[>" + std::to_string(kKittyKeyFlags) + "u"));
+  struct {
+    const char* name;
+    std::string bytes;  // a key report, then 'k'
+    KeyWord key;
+    uint8_t state;
+  } const cases[] = {
+      {"a with Caps Lock", "\x1B[97;65u", 'A', kCapsLock},
+      {"Shift-a with Caps Lock", "\x1B[97;66u", 'a', kCapsLock | kShiftLeft},
+      {"up with Num Lock", "\x1B[1;129A", 0x4800, kNumLock},
+      {"release of up", "\x1B[1;129:3A\x1B[106;129u", 'j', kNumLock},
+      {"ctrl-w", "\x1B[119;5u", 0x17, 0},
+      {"F5 still switches Scroll Lock", "\x1B[15~\x1B[107u", 'k', kScrollLock},
+      {"F7 leaves Caps Lock to the keyboard", "\x1B[18~\x1B[107u", 'k', kScrollLock},
+      {"both Shift keys down", "\x1B[57441;2u\x1B[57447;2u\x1B[107;2;75u", 'K', 0x13},
+      {"left Shift up", "\x1B[57441;2:3u\x1B[107;2;75u", 'K', 0x11},
+  };
+  for (const auto& c : cases) {
+    peer_->Type(c.bytes);
+    EXPECT_EQ(platform_->WaitKey(), c.key) << c.name;
+    EXPECT_EQ(platform_->ShiftState(), c.state) << c.name;
+  }
+  platform_->LeaveFullScreen();
+  std::string sent = peer_->Received();
+  EXPECT_TRUE(Contains(sent.substr(sent.rfind("\x1B[>")), "\x1B[<u"));
+}
+
+TEST_F(FullScreenTest, KittyIsNotAskedForWhenNotAnswered) {
+  Start();
+  peer_->Type("k");
+  EXPECT_EQ(platform_->WaitKey(), 'k');
+  platform_->LeaveFullScreen();
+  std::string sent = peer_->Received();
+  EXPECT_FALSE(Contains(sent, "\x1B[>"));
+  EXPECT_FALSE(Contains(sent, "\x1B[<u"));
+}
+
+TEST_F(FullScreenTest, SmallerTerminalGetsTheNoticeAtOnce) {
+  Start();
+  platform_->Teletype(std::string(70, 'x') + "\r\nyy", OutputStream::Normal);
+  platform_->SetCursor({0, 0});
+  const pthread_t waiter = pthread_self();
+  std::atomic<bool> noticeBeforeKey{false};
+  std::thread resizer([&] {
+    peer_->WaitFor("xxxx");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the key wait has begun
+    SetSize(pty_.master, 20, 40);
+    pthread_kill(waiter, SIGWINCH);
+    noticeBeforeKey = peer_->WaitFor("Too small: 70 columns x 2 rows needed.");
+    peer_->Type("k");
+  });
+  EXPECT_EQ(platform_->WaitKey(), 'k');
+  resizer.join();
+  EXPECT_TRUE(noticeBeforeKey) << testing::PrintToString(peer_->Received());
+}
+
+TEST_F(FullScreenTest, BeepRingsTheTerminal) {
+  Start();
+  peer_->Received();
+  size_t mark = peer_->Size();
+  platform_->Beep();
+  EXPECT_EQ(peer_->Since(mark), "\a");
+}
+
+TEST_F(FullScreenTest, KeysFromAStreamShowTheScreenBeforeTheyWait) {
+  Start();
+  platform_->Teletype("Z", OutputStream::Normal);
+  std::thread feeder([this] {
+    peer_->WaitFor("Z");
+    EXPECT_EQ(write(in_.write, "y", 1), 1);
+  });
+  EXPECT_EQ(platform_->ReadInputByte(), 'y');
+  feeder.join();
+}
+
+TEST_F(FullScreenTest, AnsiWhereTerminfoHasNothing) {
+  setenv("TERM", "dumb", 1);
+  Start();
+  platform_->Teletype("Q", OutputStream::Normal);
+  peer_->Type("k");
+  EXPECT_EQ(platform_->WaitKey(), 'k');
+  platform_->LeaveFullScreen();
+  std::string sent = peer_->Received();
+  EXPECT_TRUE(Contains(sent, "\x1B[?1049h"));
+  EXPECT_TRUE(Contains(sent, "Q"));
+  EXPECT_TRUE(Contains(sent, "\x1B[?1049l"));
+}
+
+TEST(FullScreenHeadless, KeepsThePageAndWritesNothing) {
+  Watchdog watchdog;
+  Pipe in;
+  Pipe out;
+  Pipe err;
+  PosixPlatform platform({in.read, out.write, err.write, "/nonexistent/tty"});
+  platform.EnterFullScreen(50, 80);
+  platform.Teletype("\xC3\xC4 grid\a", OutputStream::Normal);
+  platform.SetCursor({0, 1});
+  EXPECT_EQ(platform.ReadCell(), 0xC4);
+  platform.WriteCell(0xB2, 0x07);
+  EXPECT_EQ(platform.ReadCell(), 0xB2);
+  EXPECT_EQ(platform.WaitKey(), std::nullopt);
+  EXPECT_EQ(platform.ShiftState(), 0);
+  platform.SetShiftState(kScrollLock | kShiftLeft);
+  EXPECT_EQ(platform.ShiftState(), kScrollLock);
+  platform.Beep();
+  platform.Teletype("Disk error B", OutputStream::Error);
+  EXPECT_EQ(Drain(out.read), "");
+  platform.LeaveFullScreen();
+  EXPECT_EQ(Drain(out.read), "");
+  EXPECT_EQ(Drain(err.read), "Disk error B");
+  platform.Teletype("Bye.\r\n", OutputStream::Normal);
+  platform.Restore();
+  EXPECT_EQ(Drain(out.read), "Bye.\n");
+}
+
+// Every end while in full screen gives the terminal back: the normal screen,
+// the settings, and the signal's own end of the process.
+class FullScreenSignalTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(FullScreenSignalTest, TerminalIsRestoredAndSignalEndsTheProcess) {
+  Watchdog watchdog;
+  setenv("TERM", "xterm-256color", 1);
+  Pty pty;
+  SetSize(pty.master, 50, 80);
+  termios before;
+  tcgetattr(pty.slave, &before);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rlimit noCore = {0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    PosixPlatform platform({0, 1, 2, pty.path.c_str()});
+    platform.EnterFullScreen(50, 80);
+    platform.Teletype("editing", OutputStream::Normal);
+    platform.WaitKey();
+    _exit(0);
+  }
+  TerminalPeer peer(pty.master, {});
+  ASSERT_TRUE(peer.WaitFor("editing"));
+  kill(child, GetParam());
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), GetParam());
+  termios after;
+  tcgetattr(pty.slave, &after);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  std::string sent = peer.Received();
+  size_t end = sent.rfind("editing");
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_TRUE(Contains(sent.substr(end), "\x1B[?1049l"));
+  EXPECT_TRUE(Contains(sent.substr(end), "\x1B[?25h"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, FullScreenSignalTest,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 }  // namespace
 }  // namespace mojikit

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace mojikit {
 namespace {
@@ -149,6 +151,160 @@ INSTANTIATE_TEST_SUITE_P(
         More("csi_semicolon", "\x1B[1;"), More("csi_modifier", "\x1B[1;5"),
         More("csi_tilde_number", "\x1B[15"), More("console_prefix", "\x1B[["),
         More("alt_csi_prefix", "\x1B\x1B["), More("alt_csi_digit", "\x1B\x1B[1")));
+
+INSTANTIATE_TEST_SUITE_P(
+    Kitty, DecodeKeyTest,
+    ::testing::Values(
+        Key("letter", "\x1B[97u", 'a'), Key("text_sent", "\x1B[97;2;65u", 'A'),
+        Key("shift_without_text", "\x1B[97;2u", 'A'), Key("caps_lock", "\x1B[97;65u", 'A'),
+        Key("shift_and_caps_lock", "\x1B[97;66u", 'a'), Key("alternates", "\x1B[97:65;2u", 'A'),
+        Key("digit_with_text", "\x1B[49;2;33u", '!'), Key("e_acute", "\x1B[233u", 0x82),
+        Key("enter", "\x1B[13u", 13), Key("tab", "\x1B[9u", 9),
+        Key("shift_tab", "\x1B[9;2u", 0x0F00), Key("backspace", "\x1B[127u", 8),
+        Key("escape", "\x1B[27u", 27), Key("ctrl_a", "\x1B[97;5u", 1),
+        Key("ctrl_w", "\x1B[119;5u", 0x17), Key("ctrl_z", "\x1B[122;5u", 26),
+        Key("ctrl_close_bracket", "\x1B[93;5u", 0x1D), Key("ctrl_shift_w", "\x1B[119;6u", 0x17),
+        Key("alt_p", "\x1B[112;3u", 0x1900), Key("alt_1", "\x1B[49;3u", 0x7800),
+        Key("alt_shift_k", "\x1B[107;4u", 0x2500),
+        Key("alt_with_num_lock", "\x1B[108;131u", 0x2600), Key("repeat", "\x1B[97;1:2u", 'a'),
+        Key("keypad_1", "\x1B[57400u", '1'), Key("keypad_enter", "\x1B[57414u", 13),
+        Key("keypad_up", "\x1B[57419u", 0x4800), Key("keypad_ctrl_pgdn", "\x1B[57422;5u", 0x7600),
+        Key("keypad_delete", "\x1B[57426u", 0x5300), Key("f3", "\x1B[13~", 0x3D00),
+        Key("f1_with_num_lock", "\x1B[1;129P", 0x3B00),
+        Key("ctrl_left_with_caps_lock", "\x1B[1;69D", 0x7300),
+        Key("shift_f10_with_num_lock", "\x1B[21;130~", 0x5D00),
+        Ignored("release", "\x1B[97;1:3u", 9), Ignored("release_of_up", "\x1B[1;1:3A", 8),
+        Ignored("release_of_f5", "\x1B[15;1:3~", 9), Ignored("left_shift", "\x1B[57441;2u", 10),
+        Ignored("caps_lock_key", "\x1B[57358;65u", 11), Ignored("f13", "\x1B[57376u", 8),
+        Ignored("no_code_page_437_form", "\x1B[8364u", 7), Ignored("ctrl_digit", "\x1B[49;5u", 7),
+        Ignored("alt_dot", "\x1B[46;3u", 7), More("unfinished", "\x1B[97;65")));
+
+TEST(DecodeKey, SequencesReportModifiersAndReleases) {
+  struct {
+    const char* name;
+    std::string bytes;
+    KeyReport report;
+  } const cases[] = {
+      {"caps_lock_letter", "\x1B[97;65u", {true, 64, false, 0}},
+      {"num_lock_release", "\x1B[1;129:3A", {true, 128, true, 0}},
+      {"right_shift_release", "\x1B[57447;2:3u", {true, 1, true, kShiftRight}},
+      {"left_shift_press", "\x1B[57441;2u", {true, 1, false, kShiftLeft}},
+      {"plain_arrow", "\x1B[A", {true, 0, false, 0}},
+      {"ss3_f1", "\x1BOP", {true, 0, false, 0}},
+      {"ctrl_f5", "\x1B[15;5~", {true, 4, false, 0}},
+      {"empty_modifier_field", "\x1B[97;;97u", {true, 0, false, 0}},
+      {"plain_byte", "a", {false, 0, false, 0}},
+      {"alt_letter", "\x1Bq", {false, 0, false, 0}},
+      {"focus_in", "\x1B[I", {false, 0, false, 0}},
+      {"unknown_tilde", "\x1B[99~", {false, 0, false, 0}},
+  };
+  for (const auto& c : cases) {
+    KeyReport got = DecodeKey(c.bytes, false).report;
+    EXPECT_EQ(got.present, c.report.present) << c.name;
+    EXPECT_EQ(got.modifiers, c.report.modifiers) << c.name;
+    EXPECT_EQ(got.release, c.report.release) << c.name;
+    EXPECT_EQ(got.shiftKey, c.report.shiftKey) << c.name;
+  }
+}
+
+TEST(ParseReply, TellsTheAnswersFromKeys) {
+  using R = ReplyKind;
+  struct {
+    const char* name;
+    std::string bytes;
+    bool more;
+    ReplyKind kind;
+    size_t length;
+    unsigned row, column;
+  } const cases[] = {
+      {"cursor", "\x1B[12;34R", false, R::CursorPosition, 8, 12, 34},
+      {"cursor_then_key", "\x1B[1;2Rxyz", false, R::CursorPosition, 6, 1, 2},
+      {"kitty_flags", "\x1B[?1u", false, R::KeyboardFlags, 5, 0, 0},
+      {"kitty_no_flags", "\x1B[?0u", false, R::KeyboardFlags, 5, 0, 0},
+      {"attributes", "\x1B[?62;22c", false, R::DeviceAttributes, 9, 0, 0},
+      {"old_attributes", "\x1B[?1;2c", false, R::DeviceAttributes, 7, 0, 0},
+      {"half_a_reply", "\x1B[12;3", true, R::NeedMore, 0, 0, 0},
+      {"half_a_reply_at_the_end", "\x1B[12;3", false, R::None, 0, 0, 0},
+      {"lone_escape", "\x1B", true, R::NeedMore, 0, 0, 0},
+      {"letter", "x", true, R::None, 0, 0, 0},
+      {"arrow", "\x1B[A", true, R::None, 0, 0, 0},
+      {"function_key", "\x1B[15~", true, R::None, 0, 0, 0},
+      {"one_number_r", "\x1B[5R", false, R::None, 0, 0, 0},
+      {"ss3_f1", "\x1BOP", true, R::None, 0, 0, 0},
+      {"alt_letter", "\x1Bu", true, R::None, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    TerminalReply got = ParseReply(c.bytes, c.more);
+    EXPECT_EQ(got.kind, c.kind) << c.name;
+    EXPECT_EQ(got.length, c.length) << c.name;
+    if (c.kind == R::CursorPosition) {
+      EXPECT_EQ(got.row, c.row) << c.name;
+      EXPECT_EQ(got.column, c.column) << c.name;
+    }
+  }
+}
+
+TEST(KeyPrefix, CtrlBracketGivesTheKeysTerminalsKeep) {
+  constexpr KeyWord kPrefix = 0x1D;
+  struct {
+    const char* name;
+    std::vector<KeyWord> typed;
+    std::vector<KeyWord> handed;
+  } const cases[] = {
+      {"f1", {kPrefix, '1'}, {0x3B00}},
+      {"f9", {kPrefix, '9'}, {0x4300}},
+      {"f10", {kPrefix, '0'}, {0x4400}},
+      {"shift_f1", {kPrefix, 's', '1'}, {0x5400}},
+      {"shift_f10", {kPrefix, 'S', '0'}, {0x5D00}},
+      {"ctrl_f1", {kPrefix, 'c', '1'}, {0x5E00}},
+      {"ctrl_f10", {kPrefix, 'c', '0'}, {0x6700}},
+      {"ctrl_pgup", {kPrefix, 'u'}, {0x8400}},
+      {"ctrl_pgdn", {kPrefix, 'd'}, {0x7600}},
+      {"ctrl_home", {kPrefix, 'h'}, {0x7700}},
+      {"ctrl_left", {kPrefix, '<'}, {0x7300}},
+      {"ctrl_right", {kPrefix, '>'}, {0x7400}},
+      {"caps_lock_on", {kPrefix, 'U'}, {0x8400}},
+      {"twice_is_nothing", {kPrefix, kPrefix}, {}},
+      {"twice_then_a_key", {kPrefix, kPrefix, 'a'}, {'a'}},
+      {"unknown_letter_passes", {kPrefix, 'x'}, {'x'}},
+      {"shift_then_letter_passes", {kPrefix, 's', 'x'}, {'x'}},
+      {"extended_key_passes", {kPrefix, 0x4800}, {0x4800}},
+      {"between_keys", {'a', kPrefix, '5', 'b'}, {'a', 0x3F00, 'b'}},
+      {"digits_alone_stay_digits", {'1', 's', '0'}, {'1', 's', '0'}},
+  };
+  for (const auto& c : cases) {
+    KeyPrefix prefix;
+    std::vector<KeyWord> handed;
+    for (KeyWord key : c.typed) {
+      if (auto out = prefix.Feed(key)) handed.push_back(*out);
+    }
+    EXPECT_EQ(handed, c.handed) << c.name;
+  }
+}
+
+TEST(LockKeyFor, FourToSevenAreTheLocks) {
+  struct {
+    KeyWord key;
+    std::optional<uint8_t> toggle;
+    uint8_t momentary;
+  } const cases[] = {
+      {0x3F00, kScrollLock, 0},   // F5
+      {0x4000, kNumLock, 0},      // F6
+      {0x4100, kCapsLock, 0},     // F7
+      {0x3E00, 0, 0x03},          // F4
+      {0x3D00, std::nullopt, 0},  // F3
+      {0x5800, std::nullopt, 0},  // Shift-F5
+      {0x6200, std::nullopt, 0},  // Ctrl-F5
+      {'5', std::nullopt, 0},
+  };
+  for (const auto& c : cases) {
+    std::optional<LockKey> got = LockKeyFor(c.key);
+    ASSERT_EQ(got.has_value(), c.toggle.has_value()) << std::hex << c.key;
+    if (!got) continue;
+    EXPECT_EQ(got->toggle, *c.toggle);
+    EXPECT_EQ(got->momentary, c.momentary);
+  }
+}
 
 TEST(DecodeKey, AltLettersFollowTheKeyboardRows) {
   struct {

@@ -1,0 +1,239 @@
+#include "editor/editor_screen.h"
+
+#include <array>
+
+#include "cli/console.h"
+#include "font/bitmap_ops.h"
+
+namespace mojikit {
+namespace {
+
+constexpr uint8_t kRedrawSkipLocks = kScrollLock | kNumLock;  // and Caps Lock off
+
+using GridTemplate = std::array<char, kGridTemplateWidth>;
+
+// │ at both edges of every 8 cells, grave accents in the two middle ones.
+constexpr GridTemplate MakePatternLine() {
+  GridTemplate line{};
+  for (int p = 0; p < kGridTemplateWidth; ++p) {
+    const int m = p % 8;
+    line[p] = static_cast<char>(m == 0 || m == 7 ? 0xB3 : (m == 3 || m == 4) ? 0x60 : 0x2E);
+  }
+  return line;
+}
+
+// ├, then six ─ and ┼┼ between blocks, ending in ┤ at the 64th character.
+constexpr GridTemplate MakeSeparatorLine() {
+  GridTemplate line{};
+  for (int p = 0; p < kGridTemplateWidth; ++p) {
+    const int m = p % 8;
+    line[p] = static_cast<char>(m == 0 || m == 7 ? 0xC5 : 0xC4);
+  }
+  line[0] = static_cast<char>(0xC3);
+  line[kGridTemplateWidth - 1] = static_cast<char>(0xB4);
+  return line;
+}
+
+constexpr GridTemplate kPatternLine = MakePatternLine();
+constexpr GridTemplate kSeparatorLine = MakeSeparatorLine();
+
+std::string_view Prefix(const GridTemplate& line, uint16_t width) {
+  return {line.data(), width < kGridTemplateWidth ? width : kGridTemplateWidth};
+}
+
+constexpr uint16_t kNoRun = 0xFFFF;
+
+// One row of a draw: the grid where a paper cell does not show it yet, the dot
+// where an ink cell does not; then what the row's cells show is updated.
+// The bit arrays are the row's in ShownCells (or those of a row unknown).
+void DrawRow(EditorState& ed, const uint8_t* bytes, uint16_t r, bool grid, uint8_t* dot,
+             uint8_t* gridShown, uint8_t* textAttribute) {
+  RunState& run = ed.run;
+  const GlyphFile& f = *ed.active;
+  const std::string_view line =
+      r % 8 == 0 || r % 8 == 7 ? GridSeparatorLine(f.width) : GridPatternLine(f.width);
+  uint16_t runStart = kNoRun;
+  auto flushGrid = [&](uint16_t end) {
+    if (runStart == kNoRun) return;
+    SetCursor(run, r, runStart);
+    PrintText(run, line.substr(runStart, end - runStart));
+    runStart = kNoRun;
+  };
+  for (uint16_t j = 0; j < f.bytesPerRow; ++j) {
+    const auto ink = static_cast<uint8_t>(bytes ? ~bytes[j] : 0);
+    const auto needDot = static_cast<uint8_t>(ink & ~dot[j]);
+    const auto needGrid = static_cast<uint8_t>(grid ? ~ink & ~gridShown[j] : 0);
+    if ((needDot | needGrid) == 0) {
+      flushGrid(static_cast<uint16_t>(8 * j));
+      continue;
+    }
+    for (int bit = 0; bit < 8; ++bit) {
+      const auto c = static_cast<uint16_t>(8 * j + bit);
+      const uint8_t mask = 0x80 >> bit;
+      if (needGrid & mask) {
+        if (runStart == kNoRun) runStart = c;
+        continue;
+      }
+      flushGrid(c);
+      if (needDot & mask) WriteCell(run, r, c, run.options.dotChar);
+    }
+    dot[j] = static_cast<uint8_t>((dot[j] | needDot) & ~needGrid);
+    gridShown[j] = static_cast<uint8_t>((gridShown[j] | needGrid) & ~needDot);
+    textAttribute[j] |= needDot;
+  }
+  flushGrid(f.width);
+}
+
+// The rows of a draw. At the compare view's offset nothing is known about the
+// cells, and the cells of the glyph area that it covers are unknown afterwards.
+void DrawRows(EditorState& ed, const GlyphBuffer* source, bool grid) {
+  const GlyphFile& f = *ed.active;
+  const bool tracked = ed.run.columnOffset == 0;
+  for (uint16_t r = 0; r < f.width; ++r) {
+    std::array<uint8_t, kMaxGlyphWidth / 8> unknown[3] = {};
+    const size_t at = size_t{r} * ed.run.input.bytesPerRow;
+    ShownCells& s = ed.shown;
+    DrawRow(ed, source ? source->bytes + r * f.bytesPerRow : nullptr, r, grid,
+            tracked ? &s.dot[at] : unknown[0].data(), tracked ? &s.grid[at] : unknown[1].data(),
+            tracked ? &s.textAttribute[at] : unknown[2].data());
+  }
+  if (!tracked) ForgetCells(ed, 0, ed.run.columnOffset, f.width, f.width);
+}
+
+// Neither the dot nor the grid known for one cell; the attribute stays.
+void Forget(EditorState& ed, uint16_t row, uint16_t column) {
+  ShownCells& s = ed.shown;
+  const size_t at = size_t{row} * ed.run.input.bytesPerRow + column / 8;
+  const auto keep = static_cast<uint8_t>(~(0x80 >> (column % 8)));
+  s.dot[at] &= keep;
+  s.grid[at] &= keep;
+}
+
+}  // namespace
+
+std::string_view GridPatternLine(uint16_t width) { return Prefix(kPatternLine, width); }
+std::string_view GridSeparatorLine(uint16_t width) { return Prefix(kSeparatorLine, width); }
+
+std::string StatusText(uint16_t glyphNumber, char modeLetter) {
+  const auto digits = FormatNumber5(glyphNumber);
+  std::string text(digits.begin(), digits.end());
+  text += ' ';
+  text += modeLetter;
+  return text;
+}
+
+void PutEditCursor(EditorState& ed) { SetCursor(ed.run, ed.cursor.row, ed.cursor.column); }
+
+void ForgetCells(EditorState& ed, uint16_t row, uint16_t column, uint16_t rows, uint16_t columns) {
+  const uint16_t area = ed.run.input.width;
+  for (uint16_t r = row; r < row + rows && r < area; ++r) {
+    for (uint16_t c = column; c < column + columns && c < area; ++c) Forget(ed, r, c);
+  }
+}
+
+void WriteGridCell(EditorState& ed, uint16_t row, uint16_t column, uint8_t character) {
+  WriteCell(ed.run, row, column, character);
+  Forget(ed, row, column);
+  const size_t at = size_t{row} * ed.run.input.bytesPerRow + column / 8;
+  const auto mask = static_cast<uint8_t>(0x80 >> (column % 8));
+  ed.shown.textAttribute[at] |= mask;
+  if (character == ed.run.options.dotChar) ed.shown.dot[at] |= mask;
+}
+
+bool InkKeepsAttributes(const EditorState& ed, const GlyphBuffer& glyph) {
+  uint8_t uncovered = 0;  // ink on a cell without the text attribute
+  for (uint16_t i = 0; i < ed.run.input.bytesPerGlyph; ++i) {
+    uncovered |= static_cast<uint8_t>(~glyph.bytes[i] & ~ed.shown.textAttribute[i]);
+  }
+  return uncovered == 0;
+}
+
+// Teletype of grid lines leaves every cell's attribute alone; only the cells
+// that do not show their grid character yet are written.
+void DrawGrid(EditorState& ed) {
+  DrawRows(ed, nullptr, true);
+  PutEditCursor(ed);
+}
+
+void DrawGlyph(EditorState& ed, const GlyphBuffer& source) {
+  const GlyphBuffer* shown = &source;
+  if (ed.draw.xorFirst) {
+    ToggleInk(ed.geometry(), ed.run.buffers.current, source);
+    shown = &ed.run.buffers.current;
+  }
+  const bool grid = !ed.draw.superimpose;
+  ed.draw = {};
+  // Grid and ink row by row: the same screen as the whole grid, then the ink.
+  DrawRows(ed, shown, grid);
+  const GlyphFile& f = *ed.active;
+  SetCursor(ed.run, f.width, 0);
+  const std::string status = StatusText(f.glyphNumber, ed.modeLetter);
+  PrintText(ed.run, status);
+  ForgetCells(ed, f.width, ed.run.columnOffset, 1, static_cast<uint16_t>(status.size()));
+  PutEditCursor(ed);
+}
+
+void DrawCurrentGlyph(EditorState& ed) {
+  if (ed.run.lastKeyLocks == kRedrawSkipLocks) return;
+  DrawGlyph(ed, ed.run.buffers.current);
+}
+
+void DrawWorkGlyph(EditorState& ed) { DrawGlyph(ed, ed.run.buffers.work); }
+
+void CaptureScreen(EditorState& ed, GlyphBuffer& destination) {
+  const GlyphFile& f = ed.run.input;
+  const uint8_t dot = ed.run.options.dotChar;
+  uint8_t* byte = destination.bytes;
+  for (uint16_t r = 0; r < f.height; ++r) {
+    for (uint16_t j = 0; j < f.bytesPerRow; ++j, ++byte) {
+      uint8_t bits = 0;
+      for (int bit = 0; bit < 8; ++bit) {
+        const bool ink = ReadCell(ed.run, r, static_cast<uint16_t>(8 * j + bit)) == dot;
+        bits = static_cast<uint8_t>(bits << 1 | (ink ? 0 : 1));
+      }
+      *byte = bits;
+    }
+  }
+  PutEditCursor(ed);
+}
+
+void CaptureCurrentGlyph(EditorState& ed) {
+  CaptureScreen(ed, ed.run.buffers.current);
+  ed.flags.screenChanged = false;
+}
+
+void ApplyCursorMode(EditorState& ed) {
+  ed.cursorPhase = static_cast<uint8_t>(~ed.cursorPhase);
+  RunState& run = ed.run;
+  const uint8_t dot = run.options.dotChar;
+  const EditCursor at = ed.cursor;
+  switch (ed.mode) {
+    case CursorMode::Regular:
+      return;
+    case CursorMode::Insert:
+      WriteGridCell(ed, at.row, at.column, dot);
+      break;
+    case CursorMode::Delete:
+      WriteGridCell(ed, at.row, at.column, kBlank);
+      break;
+    case CursorMode::Negative:
+      // Only every second call acts: the cell reached, not the cell left.
+      if (ed.cursorPhase != 0x00) return;
+      WriteGridCell(ed, at.row, at.column, ReadCell(run, at.row, at.column) == dot ? kBlank : dot);
+      break;
+  }
+  ed.flags.screenChanged = true;
+}
+
+void ShowCompareView(EditorState& ed) {
+  ed.run.columnOffset = kCompareViewOffset;
+  DrawCurrentGlyph(ed);
+  ed.run.columnOffset = 0;
+}
+
+void ClearMessageLine(EditorState& ed) {
+  ed.messagePosition = {ed.run.input.width, 0};
+  ClearLine(ed.run, ed.messagePosition.row, ed.messagePosition.column);
+}
+
+}  // namespace mojikit

@@ -1,0 +1,47 @@
+// The editor's screen: the grid, a glyph drawn on it with its status text,
+// the capture of the screen back into a bitmap, the cursor modes, the compare
+// view and the message line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "editor/editor_state.h"
+#include "font/glyph_buffer.h"
+
+namespace mojikit {
+
+inline constexpr uint16_t kGridTemplateWidth = 64;
+inline constexpr uint16_t kCompareViewOffset = 39;
+
+// The first `width` characters of the grid's pattern or separator line.
+std::string_view GridPatternLine(uint16_t width);
+std::string_view GridSeparatorLine(uint16_t width);
+
+// Glyph number in five characters, a blank, the mode letter.
+std::string StatusText(uint16_t glyphNumber, char modeLetter);
+
+// Each of these leaves the cursor on the EditCursor (plus the column offset).
+void DrawGrid(EditorState& ed);
+void DrawGlyph(EditorState& ed, const GlyphBuffer& source);
+void DrawCurrentGlyph(EditorState& ed);  // skipped while only Scroll and Num Lock are on
+void DrawWorkGlyph(EditorState& ed);
+void CaptureScreen(EditorState& ed, GlyphBuffer& destination);  // changes no flag
+void CaptureCurrentGlyph(EditorState& ed);                      // clears ScreenChanged
+void ApplyCursorMode(EditorState& ed);
+void ShowCompareView(EditorState& ed);
+void PutEditCursor(EditorState& ed);
+
+// A cell of the editing grid written at the cursor (Ins, Del, the cursor modes).
+void WriteGridCell(EditorState& ed, uint16_t row, uint16_t column, uint8_t character);
+// Whether drawing the glyph would leave every cell's attribute as it is: its
+// ink cells carry the text attribute already.
+bool InkKeepsAttributes(const EditorState& ed, const GlyphBuffer& glyph);
+// Cells of the glyph area written by other means: no longer known for redraws.
+void ForgetCells(EditorState& ed, uint16_t row, uint16_t column, uint16_t rows, uint16_t columns);
+
+// Blanks the status row and leaves the cursor at its start for a message.
+void ClearMessageLine(EditorState& ed);
+
+}  // namespace mojikit

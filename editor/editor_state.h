@@ -1,0 +1,92 @@
+// The editor's state for one run: cursor, flags, modes, bookmarks, store slots
+// and macros. One object on RunEditor's stack, passed by reference.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "cli/keyboard.h"
+#include "cli/run_state.h"
+#include "editor/macros.h"
+#include "font/font_header.h"
+#include "font/glyph_buffer.h"
+#include "font/glyph_file.h"
+#include "platform/platform.h"
+
+namespace mojikit {
+
+inline constexpr int kBookmarkCount = 9;
+inline constexpr int kStoreSlotCount = 10;
+inline constexpr uint8_t kBlank = 0x20;
+
+// The editing position, each coordinate 0 to the last index.
+struct EditCursor {
+  uint16_t row = 0;
+  uint16_t column = 0;
+  bool operator==(const EditCursor&) const = default;
+};
+
+// Changes not yet saved: in the current glyph buffer, and on the screen.
+struct EditorFlags {
+  bool glyphModified = false;
+  bool screenChanged = false;
+  bool operator==(const EditorFlags&) const = default;
+};
+
+// One-shot settings for the next DrawGlyph.
+struct DrawFlags {
+  bool superimpose = false;  // no grid: ink over what the screen shows
+  bool xorFirst = false;     // toggle the source's ink in the current glyph, draw that
+};
+
+enum class CursorMode : uint8_t { Regular, Insert, Delete, Negative };
+
+// What the cells of the input glyph's area are known to show, so that a redraw
+// writes only the cells that change: one bit a cell, laid out as the input
+// font's glyphs. `dot`: the dot character with the text attribute; `grid`: the
+// cell's grid character; neither: not known. `textAttribute`: written by
+// WriteCell at some time, so it carries the text attribute (teletype keeps
+// attributes).
+struct ShownCells {
+  std::array<uint8_t, kGlyphBufferBytes> dot{};
+  std::array<uint8_t, kGlyphBufferBytes> grid{};
+  std::array<uint8_t, kGlyphBufferBytes> textAttribute{};
+};
+
+struct Bookmark {
+  uint32_t position = 64;
+  uint16_t glyphNumber = 1;
+};
+
+struct EditorState {
+  explicit EditorState(RunState& r) : run(r), active(&r.input), macros(r.platform) {}
+  EditorState(const EditorState&) = delete;
+  EditorState& operator=(const EditorState&) = delete;
+
+  RunState& run;
+  EditCursor cursor;
+  EditorFlags flags;
+  DrawFlags draw;
+  CursorMode mode = CursorMode::Regular;
+  uint8_t cursorPhase = 0x00;  // inverted by every ApplyCursorMode
+  char modeLetter = 'r';
+  CursorPos messagePosition;
+  GlyphFile* active;  // the record shown and read: the input font but for a moment
+  std::array<Bookmark, kBookmarkCount> bookmarks{};
+  std::array<GlyphBuffer, kStoreSlotCount> slots{};
+  MacroState macros;
+  Key helpKey;  // the key read on the help screen, dispatched next
+  ShownCells shown;
+  // Where the input and second font files stand after the editor's last read
+  // or write of them, so that a read right after a write needs no seek.
+  std::array<int64_t, 2> fileOffsets = {-1, -1};  // -1: not known
+
+  GlyphGeometry geometry() const { return run.input.Geometry(); }
+};
+
+// Lock keys are the BIOS byte's; Scroll Lock off ends a macro repetition.
+inline void SwitchScrollLockOff(Platform& p) {
+  p.SetShiftState(static_cast<uint8_t>(p.ShiftState() & ~kScrollLock));
+}
+
+}  // namespace mojikit

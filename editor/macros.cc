@@ -1,0 +1,166 @@
+#include "editor/macros.h"
+
+#include <algorithm>
+
+#include "cli/console.h"
+#include "cli/keyboard.h"
+#include "editor/editor_screen.h"
+#include "editor/editor_state.h"
+
+namespace mojikit {
+namespace {
+
+constexpr uint16_t kTerminatorBytes = 2;
+constexpr uint16_t kFullBufferTail = 3;  // zero bytes that close a full recording
+constexpr uint8_t kBothShifts = kShiftRight | kShiftLeft;
+constexpr uint8_t kLastControlLetter = 26;
+
+constexpr const char* kRecordingStarted = "Alt-L ends macro recording. Alt-P plays it.";
+constexpr const char* kRecorded = "Macro recorded.";
+constexpr const char* kNothingRecorded = "No Macro recorded.";
+constexpr const char* kFilePrompt = "Shift A-Z mem->disk, ^A-^Z disk->mem.";
+constexpr const char* kFileDone = "OK.";
+constexpr const char* kDiskError = "Disk error ";
+
+// The outcome of one macro-file transfer: done, or the DOS error code.
+struct FileOutcome {
+  bool ok = true;
+  uint16_t error = 0;
+};
+
+FileOutcome SaveMacro(RunState& run, const MacroState& m, char letter) {
+  const OpenResult file = run.platform.Create(MacroFileName(letter));
+  if (!file.ok) return {false, file.error};
+  const IoResult written = run.platform.Write(file.handle, m.buffer.data(), m.end);
+  run.platform.Close(file.handle);
+  if (!written.ok) return {false, written.error};
+  if (written.count < m.end) return {false, kShortWriteCode};
+  return {};
+}
+
+FileOutcome LoadMacro(RunState& run, MacroState& m, char letter) {
+  const OpenResult file = run.platform.Open(MacroFileName(letter), OpenMode::Read);
+  if (!file.ok) return {false, file.error};
+  const IoResult read = run.platform.Read(file.handle, m.buffer.data(), kMacroBufferBytes);
+  run.platform.Close(file.handle);
+  if (!read.ok) return {false, read.error};
+  return {};
+}
+
+void ShowOnMessageLine(EditorState& ed, std::string_view text) {
+  ClearLine(ed.run, ed.messagePosition.row, ed.messagePosition.column);
+  PrintText(ed.run, text);
+}
+
+void ReportFileOutcome(EditorState& ed, const FileOutcome& outcome) {
+  if (outcome.ok) return ShowOnMessageLine(ed, kFileDone);
+  Beep(ed.run);
+  std::string message = kDiskError;
+  message += static_cast<char>(outcome.error + 64);
+  ShowOnMessageLine(ed, message);
+}
+
+// The Alt-L that ends a recording was recorded just before the pointer, unless
+// it came from a playback; only a recorded one is overwritten.
+uint16_t TerminatorOffset(const MacroState& m) {
+  if (m.recordedAltLEnd == m.pointer) return static_cast<uint16_t>(m.pointer - kTerminatorBytes);
+  return std::min<uint16_t>(m.pointer, kMacroBufferBytes - kTerminatorBytes);
+}
+
+}  // namespace
+
+std::string MacroFileName(char letter) { return std::string("tanuki") + letter; }
+
+bool MacroState::NextKeyAtPointer(KeyWord& key) {
+  if (pointer >= kMacroBufferBytes) return false;
+  const uint8_t first = buffer[pointer];
+  if (first != 0) {
+    ++pointer;
+    key = first;
+    return true;
+  }
+  // A zero in the last byte has no scan code after it: the end, as a terminator.
+  if (pointer + 1 >= kMacroBufferBytes || buffer[pointer + 1] == 0) return false;
+  key = MakeExtendedKey(buffer[pointer + 1]);
+  pointer = static_cast<uint16_t>(pointer + 2);
+  return true;
+}
+
+KeyWord MacroState::PlayNextKey() {
+  recordedAltLEnd = -1;
+  KeyWord key = 0;
+  // Both Shift keys stop the playback, once per key request.
+  const uint8_t state = platform_.ShiftState();
+  if ((state & kBothShifts) == kBothShifts) {
+    platform_.SetShiftState(static_cast<uint8_t>(state & ~kScrollLock));
+  } else if (NextKeyAtPointer(key)) {
+    return key;
+  }
+  // At the end: again from the start for as long as Scroll Lock is on.
+  for (;;) {
+    pointer = 0;
+    if (!(platform_.ShiftState() & kScrollLock)) break;
+    if (NextKeyAtPointer(key)) return key;
+  }
+  playing = false;
+  return 0;
+}
+
+void MacroState::RecordKey(KeyWord key) {
+  if (key == kAltPKey) return;
+  if (pointer >= kMacroKeyRoom) {
+    const uint16_t at = std::min<uint16_t>(pointer, kMacroBufferBytes - kFullBufferTail);
+    std::fill_n(buffer.begin() + at, kFullBufferTail, 0);
+    pointer = static_cast<uint16_t>(at + kFullBufferTail);
+    recording = false;
+    end = pointer;
+    recordedAltLEnd = -1;
+    return;
+  }
+  const auto character = static_cast<uint8_t>(key & 0xFF);
+  buffer[pointer++] = character;
+  if (character == 0) buffer[pointer++] = static_cast<uint8_t>(key >> 8);
+  recordedAltLEnd = key == MakeExtendedKey(kAltLScan) ? pointer : -1;
+}
+
+void ToggleRecording(EditorState& ed) {
+  MacroState& m = ed.macros;
+  ClearMessageLine(ed);
+  if (!m.recording) {
+    PrintText(ed.run, kRecordingStarted);
+    m.pointer = 0;
+    m.recordedAltLEnd = -1;
+    m.recording = true;
+    return;
+  }
+  const uint16_t at = TerminatorOffset(m);
+  m.buffer[at] = 0;
+  m.buffer[at + 1] = 0;
+  m.pointer = m.end = static_cast<uint16_t>(at + kTerminatorBytes);
+  m.recordedAltLEnd = -1;
+  PrintText(ed.run, m.end == kTerminatorBytes ? kNothingRecorded : kRecorded);
+  m.recording = false;
+}
+
+void StartPlayback(EditorState& ed) {
+  MacroState& m = ed.macros;
+  if (m.recording) return;
+  m.pointer = 0;
+  m.recordedAltLEnd = -1;
+  m.playing = true;
+}
+
+void MacroFileCommand(EditorState& ed) {
+  MacroState& m = ed.macros;
+  ClearMessageLine(ed);
+  PrintText(ed.run, kFilePrompt);
+  const auto c = static_cast<uint8_t>(ReadRawKey(ed.run) & 0xFF);
+  if (IsUpper(c)) {
+    if (m.end <= kTerminatorBytes) return;  // nothing worth saving: the prompt stays
+    ReportFileOutcome(ed, SaveMacro(ed.run, m, static_cast<char>(c)));
+  } else if (c >= 1 && c <= kLastControlLetter) {
+    ReportFileOutcome(ed, LoadMacro(ed.run, m, static_cast<char>(c + 64)));
+  }
+}
+
+}  // namespace mojikit

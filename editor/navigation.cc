@@ -1,0 +1,166 @@
+#include "editor/navigation.h"
+
+#include <cstring>
+
+#include "cli/console.h"
+#include "editor/editor_screen.h"
+#include "font/font_header.h"
+
+namespace mojikit {
+namespace {
+
+constexpr uint16_t kHighestSecondStart = 6860;  // ^Right reaches one past it
+
+// Computed from the glyph count: the 16-bit byte count of a code row overflows
+// for the widest boxes.
+uint32_t LastStepSize(const GlyphFile& f) { return uint32_t{f.lastStepGlyphs} * f.bytesPerGlyph; }
+
+void SetLastStep(GlyphFile& f, uint16_t glyphs) {
+  f.lastStepGlyphs = glyphs;
+  f.lastStepBytes = static_cast<uint16_t>(LastStepSize(f));
+}
+
+int64_t& FileOffset(EditorState& ed, const GlyphFile& f) {
+  return ed.fileOffsets[&f == &ed.run.input ? 0 : 1];
+}
+
+// Seeks only where the file does not stand already.
+bool SeekTo(EditorState& ed, const GlyphFile& f, uint32_t offset) {
+  int64_t& known = FileOffset(ed, f);
+  if (known == offset) return true;
+  known = -1;
+  if (!ed.run.platform.Seek(f.handle, offset).ok) return false;
+  known = offset;
+  return true;
+}
+
+IoResult Transfer(EditorState& ed, const GlyphFile& f, IoResult r) {
+  int64_t& known = FileOffset(ed, f);
+  known = r.ok && known >= 0 ? known + r.count : -1;
+  return r;
+}
+
+// Whether the file holds at least one byte of glyph n.
+bool GlyphHasData(EditorState& ed, const GlyphFile& f, uint32_t n) {
+  uint8_t byte;
+  if (!SeekTo(ed, f, GlyphOffset(n, f.bytesPerGlyph))) return false;
+  const IoResult r = Transfer(ed, f, ed.run.platform.Read(f.handle, &byte, 1));
+  return r.ok && r.count > 0;
+}
+
+// The highest glyph from 1 to `upTo` that holds a byte of the file, 0 if none.
+uint32_t LastGlyphUpTo(EditorState& ed, const GlyphFile& f, uint32_t upTo) {
+  if (!GlyphHasData(ed, f, 1)) return 0;
+  uint32_t low = 1;  // holds data
+  uint32_t high = upTo + 1;
+  while (high - low > 1) {
+    const uint32_t middle = low + (high - low) / 2;
+    if (GlyphHasData(ed, f, middle)) {
+      low = middle;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
+}
+
+}  // namespace
+
+bool ReadGlyph(EditorState& ed) {
+  RunState& run = ed.run;
+  GlyphFile& f = *ed.active;
+  for (;;) {
+    if (!SeekTo(ed, f, f.position)) return true;
+    const IoResult r =
+        Transfer(ed, f, run.platform.Read(f.handle, f.buffer->bytes, f.bytesPerGlyph));
+    if (!r.ok || r.count > 0) return true;
+    // Stepping back by nothing, or to before glyph 1, would never find data.
+    if (f.lastStepGlyphs == 0 || f.glyphNumber <= f.lastStepGlyphs) return false;
+    f.position -= LastStepSize(f);
+    f.glyphNumber = static_cast<uint16_t>(f.glyphNumber - f.lastStepGlyphs);
+    SwitchScrollLockOff(run.platform);
+    Beep(run);
+  }
+}
+
+void WriteGlyph(EditorState& ed) {
+  RunState& run = ed.run;
+  const GlyphFile& f = *ed.active;
+  if (!SeekTo(ed, f, f.position)) return;
+  ed.flags.glyphModified = false;
+  Transfer(ed, f, run.platform.Write(f.handle, f.buffer->bytes, f.bytesPerGlyph));
+}
+
+void CaptureIfChanged(EditorState& ed) {
+  if (!ed.flags.screenChanged) return;
+  CaptureCurrentGlyph(ed);
+  ed.flags.glyphModified = true;
+}
+
+void CommitGlyph(EditorState& ed) {
+  CaptureIfChanged(ed);
+  if (ed.flags.glyphModified) WriteGlyph(ed);
+}
+
+bool StepGlyphs(EditorState& ed, uint16_t count, StepDirection direction) {
+  GlyphFile& f = ed.run.input;
+  if (direction == StepDirection::Back && f.glyphNumber <= count) return false;
+  CommitGlyph(ed);
+  SetLastStep(f, count);
+  if (direction == StepDirection::Back) {
+    f.position -= LastStepSize(f);
+    f.glyphNumber = static_cast<uint16_t>(f.glyphNumber - count);
+  } else {
+    f.position += LastStepSize(f);
+    f.glyphNumber = static_cast<uint16_t>(f.glyphNumber + count);
+  }
+  return true;
+}
+
+void GoToFirstGlyph(EditorState& ed) {
+  CommitGlyph(ed);
+  ed.run.input.position = kHeaderBytes;
+  ed.run.input.glyphNumber = 1;
+}
+
+bool ApplyStartGlyph(EditorState& ed) {
+  RunState& run = ed.run;
+  GlyphFile& f = run.input;
+  const uint32_t last = LastGlyphUpTo(ed, f, f.glyphNumber);
+  if (last == 0) return false;
+  if (last < f.glyphNumber) {
+    f.glyphNumber = static_cast<uint16_t>(last);
+    Beep(run);
+  }
+  f.position = GlyphOffset(f.glyphNumber, f.bytesPerGlyph);
+  return true;
+}
+
+void StoreBookmark(EditorState& ed, int slot) {
+  ed.bookmarks[slot - 1] = {ed.run.input.position, ed.run.input.glyphNumber};
+}
+
+void GoToBookmark(EditorState& ed, int slot) {
+  CommitGlyph(ed);
+  const Bookmark& b = ed.bookmarks[slot - 1];
+  ed.run.input.position = b.position;
+  ed.run.input.glyphNumber = b.glyphNumber;
+}
+
+void StepSecondFont(EditorState& ed, StepDirection direction) {
+  RunState& run = ed.run;
+  GlyphFile& f = run.second;
+  if (!run.options.hasSecondFile) return;
+  const bool back = direction == StepDirection::Back;
+  if (back ? f.glyphNumber <= 1 : f.glyphNumber > kHighestSecondStart) return;
+  SetLastStep(f, 1);
+  f.position = back ? f.position - f.bytesPerGlyph : f.position + f.bytesPerGlyph;
+  f.glyphNumber = static_cast<uint16_t>(back ? f.glyphNumber - 1 : f.glyphNumber + 1);
+  ed.active = &f;
+  // A font without a glyph shows paper, never the header it was opened with.
+  if (!ReadGlyph(ed)) std::memset(f.buffer->bytes, kPaperByte, sizeof f.buffer->bytes);
+  DrawWorkGlyph(ed);
+  ed.active = &run.input;
+}
+
+}  // namespace mojikit

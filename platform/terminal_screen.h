@@ -1,0 +1,103 @@
+// Shows the emulated text page in a real terminal: code page 437 as Unicode
+// (or as ASCII look-alikes where the terminal draws them two columns wide),
+// attributes as colours, and only what changed since the last update.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/text_screen.h"
+
+namespace mojikit {
+
+// The terminal's control strings: terminfo's where it has them, ANSI otherwise.
+struct TerminalControls {
+  std::string enterScreen = "\x1b[?1049h";
+  std::string leaveScreen = "\x1b[?1049l";
+  std::string clearScreen = "\x1b[H\x1b[2J";
+  std::string hideCursor = "\x1b[?25l";
+  std::string showCursor = "\x1b[?25h";
+  std::string resetAttributes = "\x1b[m";
+  std::string cursorAddress;  // terminfo's cup, kept only when it is not ANSI's
+
+  std::string MoveTo(uint16_t row, uint16_t column) const;
+};
+
+// The controls terminfo knows for $TERM (ANSI for what it lacks).
+TerminalControls LoadTerminalControls(int fd);
+
+// A printable ASCII character that keeps the look of a code page 437 one.
+char NarrowForm(uint8_t character);
+
+// The SGR sequence for a PC attribute; 0x07 is the terminal's own colours.
+std::string AttributeSgr(uint8_t attribute);
+
+// The lock states, as the title and the spare row show them.
+std::string LockStatusText(uint8_t shiftState);
+
+class TerminalScreen {
+ public:
+  explicit TerminalScreen(TerminalControls controls = {});
+
+  // Each of these makes the next update redraw everything.
+  void SetNarrow(bool narrow);
+  void SetSize(uint16_t rows, uint16_t columns);  // the terminal's size
+  void Invalidate() { valid_ = false; }
+
+  bool narrow() const { return narrow_; }
+  uint16_t rows() const { return rows_; }
+  uint16_t columns() const { return columns_; }
+
+  // The bytes that bring the terminal to show `screen` as far as it fits, the
+  // status on a spare row and in the title, and the cursor on the screen's.
+  std::string Update(const TextScreen& screen, std::string_view status);
+
+ private:
+  struct Layout {
+    uint16_t rows = 0;  // emulated rows and columns shown
+    uint16_t columns = 0;
+    std::optional<uint16_t> infoRow;  // the terminal row for notice and status
+    bool operator==(const Layout&) const = default;
+  };
+  struct Glyph {
+    char bytes[4];
+    uint8_t size;
+  };
+
+  Layout Plan(const TextScreen& screen);
+  void Reset(const Layout& layout, std::string& out);
+  size_t DrawCells(const TextScreen& screen, std::string& out);
+  size_t DrawInfo(std::string_view status, std::string& out);
+  void PlaceCursor(CursorPos pos, std::string& out);
+  void MoveTo(uint16_t row, uint16_t column, std::string& out);
+  bool Resend(uint16_t row, uint16_t from, uint16_t to, size_t limit, std::string& out) const;
+  void UseAttribute(uint8_t attribute, std::string& out);
+  void Put(std::string_view bytes, size_t cells, std::string& out);
+  ScreenCell& Shown(uint16_t row, uint16_t column) {
+    return shown_[size_t{row} * columns_ + column];
+  }
+  const ScreenCell& Shown(uint16_t row, uint16_t column) const {
+    return shown_[size_t{row} * columns_ + column];
+  }
+
+  TerminalControls controls_;
+  bool narrow_ = false;
+  Glyph glyphs_[256];
+  uint16_t rows_ = 24;
+  uint16_t columns_ = 80;
+
+  bool valid_ = false;
+  Layout layout_;
+  uint16_t needRows_ = 0;  // what the content needs, when it does not fit
+  uint16_t needColumns_ = 0;
+  std::vector<ScreenCell> shown_;    // rows_ x columns_: what the terminal shows
+  std::optional<CursorPos> cursor_;  // the terminal's cursor, while known
+  uint8_t attribute_ = 0x07;
+  std::string info_;
+  std::optional<std::string> title_;
+};
+
+}  // namespace mojikit

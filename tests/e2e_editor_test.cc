@@ -1,0 +1,118 @@
+// The real binary editing fonts headless: keys on standard input (/M), then
+// the font and the macro files compared byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e_support.h"
+#include "tests/font_fixture.h"
+
+namespace mojikit::testing {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr const char* kFont = "K16X16.F00";
+constexpr uint32_t kGlyphBytes = 32;
+
+std::string Ext(uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
+const std::string kRight = Ext(0x4D), kDown = Ext(0x50), kIns = Ext(0x52), kDel = Ext(0x53);
+const std::string kPgUp = Ext(0x49), kPgDn = Ext(0x51), kF2 = Ext(0x3C), kF10 = Ext(0x44);
+const std::string kAltL = Ext(0x26), kAltK = Ext(0x25), kAltP = Ext(0x19);
+const std::string kCtrlW = "\x17", kCtrlD = "\x04", kCtrlB = "\x02";
+
+uint8_t* Glyph(Bytes& font, int n) { return font.data() + kHeaderBytes + (n - 1) * kGlyphBytes; }
+
+void SetDot(Bytes& font, int n, int r, int c, bool ink) {
+  uint8_t& byte = Glyph(font, n)[r * 2 + c / 8];
+  const auto bit = static_cast<uint8_t>(0x80 >> (c % 8));
+  byte = ink ? byte & ~bit : byte | bit;
+}
+
+// All rows one up, paper into the last.
+void MoveUp(Bytes& font, int n) {
+  uint8_t* g = Glyph(font, n);
+  std::copy(g + 2, g + kGlyphBytes, g);
+  g[30] = g[31] = 0xFF;
+}
+
+// Every 16-dot row one right, paper into column 0.
+void MoveRight(Bytes& font, int n) {
+  uint8_t* g = Glyph(font, n);
+  for (int r = 0; r < 16; ++r) {
+    const unsigned row = (g[2 * r] << 8 | g[2 * r + 1]) >> 1 | 0x8000;
+    g[2 * r] = static_cast<uint8_t>(row >> 8);
+    g[2 * r + 1] = static_cast<uint8_t>(row);
+  }
+}
+
+bool SaidBye(const Outcome& o) {
+  std::string out = o.out;
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out.size() >= 4 && out.substr(out.size() - 4) == "Bye.";
+}
+
+TEST(EndToEndEditor, DotEditsCommandsAndARecordedMacro) {
+  TempFolder dir;
+  const Bytes font = MakeFont(16, 3);
+  dir.Write(kFont, font);
+  const std::string keys = kRight + kIns + kDown + kDel + kPgDn + kAltL + kCtrlW + kPgDn + kAltL +
+                           kAltK + "A" + kPgUp + kPgUp + kF10;
+  const Outcome o = RunTool(dir, {kFont, "/E", "/M"}, keys);
+  EXPECT_EQ(o.exitCode, 0);
+  EXPECT_TRUE(SaidBye(o)) << o.out;
+  EXPECT_EQ(o.err, "");
+  Bytes expected = font;
+  SetDot(expected, 1, 0, 1, true);
+  SetDot(expected, 1, 1, 1, false);
+  MoveUp(expected, 2);
+  EXPECT_EQ(dir.Read(kFont), expected);
+  EXPECT_EQ(dir.Read("tanukiA"), (Bytes{23, 0, 81, 0, 0}));
+}
+
+// A macro from disk repeated by hand over the font; the last PgDn runs off
+// the end and comes back to glyph 3.
+TEST(EndToEndEditor, LoadedMacroWalksThroughTheFont) {
+  TempFolder dir;
+  const Bytes font = MakeFont(16, 3);
+  dir.Write(kFont, font);
+  dir.Write("tanukiB", {4, 0, 81, 0, 0});
+  const Outcome o =
+      RunTool(dir, {kFont, "/E", "/M"}, kAltK + kCtrlB + kAltP + kAltP + kAltP + kF10);
+  EXPECT_EQ(o.exitCode, 0);
+  Bytes expected = font;
+  for (int n = 1; n <= 3; ++n) MoveRight(expected, n);
+  EXPECT_EQ(dir.Read(kFont), expected);
+  EXPECT_EQ(dir.Read("tanukiB"), (Bytes{4, 0, 81, 0, 0}));
+}
+
+TEST(EndToEndEditor, LeavingWithoutSavingKeepsOnlyTheHeaderEdits) {
+  struct Case {
+    std::string keys;
+    bool bye;
+  };
+  for (const Case& c : {Case{kIns + kF2, true}, Case{kIns + "\x1A" + kF10, false}}) {
+    TempFolder dir;
+    const Bytes font = MakeFont(16, 2);
+    dir.Write(kFont, font);
+    const Outcome o = RunTool(dir, {kFont, "/E", "/M", "/GH9"}, c.keys);
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_EQ(SaidBye(o), c.bye);
+    Bytes expected = font;
+    expected[0x36] = 9;
+    expected[0x37] = 0;
+    EXPECT_EQ(dir.Read(kFont), expected);
+  }
+}
+
+TEST(EndToEndEditor, FontWithoutGlyphsIsRefused) {
+  TempFolder dir;
+  dir.Write(kFont, MakeFont(16, 0));
+  const Outcome o = RunTool(dir, {kFont, "/E", "/M"}, kF10);
+  EXPECT_EQ(o.exitCode, 1);
+  EXPECT_NE(o.err.find("This font file has no characters to edit."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mojikit::testing

@@ -1,0 +1,386 @@
+// The editor in a real terminal: a detached tmux session of 80 x 50 with a
+// shell, keys sent as a terminal sends them, and the pane read back as text.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e_support.h"
+#include "tests/font_fixture.h"
+
+namespace mojikit::testing {
+namespace {
+
+constexpr const char* kFont = "K16X16.F00";
+constexpr uint16_t kWidth = 16;
+constexpr uint32_t kGlyphs = 6;
+constexpr uint32_t kGlyphBytes = kWidth * kWidth / 8;
+constexpr const char* kDot = "▓";
+
+bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+using Screen = std::vector<std::string>;
+
+// A tmux server of its own, with one session running a plain shell.
+class Tmux {
+ public:
+  explicit Tmux(const TempFolder& folder) : socket_(folder.Path("tmux.sock")) {
+    Run({"new-session", "-d", "-x", "80", "-y", "50", "-s", "t", "-c", folder.path(), "env",
+         "PS1=$ ", "LANG=C.UTF-8", "sh"});
+  }
+  ~Tmux() { Run({"kill-server"}); }
+
+  // tmux with these arguments; what it printed. The server that the first
+  // command starts keeps no descriptor of ours, and no call waits for long.
+  std::string Run(const std::vector<std::string>& args) {
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return "";
+    pid_t child = fork();
+    if (child == 0) {
+      int null = open("/dev/null", O_RDWR);
+      dup2(null, 0);
+      dup2(out[1], 1);
+      dup2(null, 2);
+      std::vector<std::string> all = {"tmux", "-u", "-S", socket_, "-f", "/dev/null"};
+      all.insert(all.end(), args.begin(), args.end());
+      std::vector<char*> argv;
+      for (std::string& a : all) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execvp("tmux", argv.data());
+      _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[4096];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      pollfd wait = {out[0], POLLIN, 0};
+      if (poll(&wait, 1, 100) > 0) {
+        ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        text.append(buffer, static_cast<size_t>(n));
+      } else if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "tmux " << args[0] << " did not finish";
+        break;
+      }
+    }
+    close(out[0]);
+    waitpid(child, nullptr, 0);
+    return text;
+  }
+
+  void Keys(const std::vector<std::string>& keys) {
+    std::vector<std::string> args = {"send-keys", "-t", "t"};
+    args.insert(args.end(), keys.begin(), keys.end());
+    Run(args);
+  }
+  void Hex(const std::vector<std::string>& bytes) {
+    std::vector<std::string> args = {"send-keys", "-t", "t", "-H"};
+    args.insert(args.end(), bytes.begin(), bytes.end());
+    Run(args);
+  }
+  void Line(const std::string& text) {
+    Run({"send-keys", "-t", "t", "-l", text});
+    Keys({"Enter"});
+  }
+
+  Screen Capture() {
+    std::istringstream lines(Run({"capture-pane", "-p", "-t", "t"}));
+    Screen screen;
+    for (std::string line; std::getline(lines, line);) screen.push_back(line);
+    screen.resize(50);
+    return screen;
+  }
+  std::string Show(const std::string& format) {
+    std::string text = Run({"display-message", "-p", "-t", "t", format});
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+  }
+
+  // Waits until the pane shows what `ready` looks for; the last capture.
+  Screen WaitFor(const std::function<bool(const Screen&)>& ready, int timeoutMs = 5000) {
+    Screen screen;
+    for (int waited = 0; waited <= timeoutMs; waited += 20) {
+      screen = Capture();
+      if (ready(screen)) return screen;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ADD_FAILURE() << "the pane never showed what was waited for:\n" << Dump(screen);
+    return screen;
+  }
+  Screen WaitForRow(size_t row, const std::string& text) {
+    return WaitFor([&](const Screen& s) { return s[row] == text; });
+  }
+  Screen WaitForText(const std::string& text) {
+    return WaitFor([&](const Screen& s) {
+      for (const std::string& line : s) {
+        if (line.find(text) != std::string::npos) return true;
+      }
+      return false;
+    });
+  }
+
+  static std::string Dump(const Screen& screen) {
+    std::string text;
+    for (const std::string& line : screen) text += line + "\n";
+    return text;
+  }
+
+ private:
+  std::string socket_;
+};
+
+bool Ink(const std::vector<uint8_t>& font, uint32_t glyph, unsigned row, unsigned column) {
+  size_t at = kHeaderBytes + (glyph - 1) * kGlyphBytes + row * (kWidth / 8) + column / 8;
+  return (font[at] & (0x80 >> (column % 8))) == 0;
+}
+
+void SetInk(std::vector<uint8_t>& font, uint32_t glyph, unsigned row, unsigned column) {
+  size_t at = kHeaderBytes + (glyph - 1) * kGlyphBytes + row * (kWidth / 8) + column / 8;
+  font[at] &= static_cast<uint8_t>(~(0x80 >> (column % 8)));
+}
+
+// A grid row of the editor as the terminal shows it, with the glyph's dots.
+std::string GridRow(const std::vector<uint8_t>& font, uint32_t glyph, unsigned row) {
+  std::string text;
+  for (unsigned c = 0; c < kWidth; ++c) {
+    bool edge = c % 8 == 0 || c % 8 == 7;
+    if (Ink(font, glyph, row, c)) {
+      text += kDot;
+    } else if (row % 8 == 0 || row % 8 == 7) {
+      text += c == 0 ? "├" : edge ? "┼" : "─";
+    } else {
+      text += edge ? "│" : (c % 8 == 3 || c % 8 == 4) ? "`" : ".";
+    }
+  }
+  return text;
+}
+
+std::string Status(uint32_t glyph) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%5u r", glyph);
+  return text;
+}
+
+class EditorInTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+    font_ = MakeFont(kWidth, kGlyphs);
+    folder_.Write(kFont, font_);
+    tmux_ = std::make_unique<Tmux>(folder_);
+    tmux_->WaitForText("$");
+  }
+
+  // Starts the editor from the shell and waits for the first glyph.
+  void StartEditor(const std::string& options = "") {
+    tmux_->Line(std::string(MOJIKIT_BINARY) + " " + kFont + " /E" + options + "; echo EXIT=$?");
+    tmux_->WaitForRow(kWidth, Status(1));
+  }
+
+  void ExpectGlyph(const Screen& screen, const std::vector<uint8_t>& font, uint32_t glyph) {
+    for (unsigned r = 0; r < kWidth; ++r) {
+      EXPECT_EQ(screen[r].substr(0, GridRow(font, glyph, r).size()), GridRow(font, glyph, r))
+          << "row " << r << " of glyph " << glyph << "\n"
+          << Tmux::Dump(screen);
+    }
+  }
+
+  // F10, then the shell's screen is back with the editor's last words.
+  void Leave() {
+    tmux_->Keys({"F10"});
+    Screen shell = tmux_->WaitForText("EXIT=0");
+    EXPECT_EQ(tmux_->Show("#{alternate_on}"), "0");
+    bool bye = false;
+    for (const std::string& line : shell) bye = bye || line == "Bye.";
+    EXPECT_TRUE(bye) << Tmux::Dump(shell);
+    EXPECT_EQ(shell[0].rfind("$ ", 0), 0u) << "the command line is shown again";
+  }
+
+  TempFolder folder_;
+  std::vector<uint8_t> font_;
+  std::unique_ptr<Tmux> tmux_;
+};
+
+TEST_F(EditorInTmux, ShowsTheGlyphOnItsGridAndLeavesTheShellAsItWas) {
+  StartEditor();
+  Screen screen = tmux_->Capture();
+  ExpectGlyph(screen, font_, 1);
+  EXPECT_EQ(screen[kWidth], Status(1));
+  EXPECT_EQ(tmux_->Show("#{alternate_on}"), "1");
+  EXPECT_EQ(tmux_->Show("#{cursor_x},#{cursor_y}"), "0,0");
+  EXPECT_EQ(tmux_->Show("#{pane_title}"), "MOJIKIT  Scroll Lock off  Num Lock off  Caps Lock off");
+  EXPECT_EQ(screen[49].rfind("Scroll Lock off  Num Lock off  Caps Lock off", 0), 0u) << screen[49];
+
+  tmux_->Keys({"NPage"});
+  ExpectGlyph(tmux_->WaitForRow(kWidth, Status(2)), font_, 2);
+  tmux_->Keys({"Right", "Right", "Down"});
+  tmux_->WaitFor([&](const Screen&) { return tmux_->Show("#{cursor_x},#{cursor_y}") == "2,1"; });
+  Leave();
+  EXPECT_EQ(folder_.Read(kFont), font_);  // nothing was changed
+  EXPECT_EQ(tmux_->Show("#{pane_title}").find("MOJIKIT"), std::string::npos);
+}
+
+// A line of the help screen: framed text 75 characters wide.
+std::string Framed(const std::string& text) {
+  return "│" + text + std::string(75 - text.size(), ' ') + "│";
+}
+
+std::string Bar(const char* left, const char* right) {
+  std::string line = left;
+  for (int i = 0; i < 75; ++i) line += "─";
+  return line + right;
+}
+
+TEST_F(EditorInTmux, HelpScreenAndTheKeyThatClosesIt) {
+  StartEditor();
+  tmux_->Keys({"F1"});
+  Screen help = tmux_->WaitForText("Type command.");
+  EXPECT_EQ(help[0], Framed("Move cursor keys and INS to insert a dot, DEL deletes."));
+  EXPECT_EQ(help[19], Framed("  till Scroll Lock OFF or by pressing both shift keys."));
+  EXPECT_EQ(help[21], Bar("├", "┤"));
+  EXPECT_EQ(help[22], Framed("Type command.  Others only exits help."));
+  EXPECT_EQ(help[23], Bar("└", "┘"));
+
+  // A key without a meaning only brings the glyph back; the rest of the help
+  // stays. (The help is ASCII after its frame, which is 3 bytes.)
+  tmux_->Keys({"Escape"});
+  Screen after = tmux_->WaitForRow(kWidth, Status(1) + help[kWidth].substr(3 + 6));
+  for (unsigned r = 0; r < kWidth; ++r) {
+    EXPECT_EQ(after[r], GridRow(font_, 1, r) + help[r].substr(3 + kWidth - 1)) << "row " << r;
+  }
+  for (unsigned r = kWidth + 1; r < 24; ++r) EXPECT_EQ(after[r], help[r]) << "row " << r;
+
+  // F1 and then PgDn: the help closes and the step is done.
+  tmux_->Keys({"F1"});
+  tmux_->WaitForRow(0, help[0]);
+  tmux_->Keys({"NPage"});
+  ExpectGlyph(tmux_->WaitFor([](const Screen& s) { return s[kWidth].rfind(Status(2), 0) == 0; }),
+              font_, 2);
+  Leave();
+}
+
+TEST_F(EditorInTmux, DotsStoreSlotsAndTheSecondWayToKeys) {
+  StartEditor();
+  std::vector<uint8_t> expected = font_;
+
+  // Ins on (0,0) and (0,1), stored in slot 1 with Shift-F1.
+  tmux_->Keys({"IC", "Right", "IC", "S-F1"});
+  Screen edited =
+      tmux_->WaitFor([](const Screen& s) { return s[0].rfind(std::string(kDot) + kDot, 0) == 0; });
+  SetInk(expected, 1, 0, 0);
+  SetInk(expected, 1, 0, 1);
+  ExpectGlyph(edited, expected, 1);
+
+  // PgDn writes glyph 1 with its dots; Ctrl-F1 draws slot 1 over glyph 2.
+  tmux_->Keys({"NPage"});
+  ExpectGlyph(tmux_->WaitForRow(kWidth, Status(2)), font_, 2);
+  tmux_->Keys({"C-F1"});
+  ExpectGlyph(
+      tmux_->WaitFor([](const Screen& s) { return s[0].rfind(std::string(kDot) + kDot, 0) == 0; }),
+      expected, 1);
+
+  // Ctrl-] c 1 (as bytes) is Ctrl-F1 too, and Ctrl-] s 2 stores slot 2; Del
+  // takes a dot away before the store, PgUp writes glyph 2 as shown.
+  tmux_->Keys({"Left", "DC"});
+  tmux_->Hex({"1d", "73", "32"});
+  tmux_->Keys({"PPage"});
+  tmux_->WaitForRow(kWidth, Status(1));
+  tmux_->Hex({"1d", "63", "32"});  // Ctrl-F2: slot 2
+  Screen slot2 =
+      tmux_->WaitFor([](const Screen& s) { return s[0].rfind(std::string("├") + kDot, 0) == 0; });
+  std::vector<uint8_t> shown = expected;
+  shown[kHeaderBytes] |= 0x80;  // (0,0) paper again
+  ExpectGlyph(slot2, shown, 1);
+
+  Leave();
+  // Glyph 2 became slot 1's picture less the deleted dot; glyph 1 took slot 2 at F10.
+  for (uint32_t b = 0; b < kGlyphBytes; ++b) {
+    expected[kHeaderBytes + kGlyphBytes + b] = shown[kHeaderBytes + b];
+    expected[kHeaderBytes + b] = shown[kHeaderBytes + b];
+  }
+  EXPECT_EQ(folder_.Read(kFont), expected);
+}
+
+TEST_F(EditorInTmux, LockKeysShowInTheTitleAndTheLastRow) {
+  StartEditor();
+  tmux_->Keys({"F5", "F7"});
+  Screen screen = tmux_->WaitFor([](const Screen& s) {
+    return s[49].rfind("Scroll Lock on   Num Lock off  Caps Lock on ", 0) == 0;
+  });
+  EXPECT_EQ(tmux_->Show("#{pane_title}"), "MOJIKIT  Scroll Lock on   Num Lock off  Caps Lock on ");
+  ExpectGlyph(screen, font_, 1);  // the keys are no editor keys
+  EXPECT_EQ(screen[kWidth], Status(1));
+  tmux_->Hex({"1d", "37"});  // Ctrl-] 7: Caps Lock off again
+  tmux_->WaitFor([](const Screen& s) {
+    return s[49].rfind("Scroll Lock on   Num Lock off  Caps Lock off", 0) == 0;
+  });
+  Leave();
+}
+
+TEST_F(EditorInTmux, SmallTerminalSaysWhatItNeeds) {
+  StartEditor();
+  tmux_->Run({"resize-window", "-t", "t", "-x", "60", "-y", "20"});
+  Screen small =
+      tmux_->WaitFor([](const Screen& s) { return s[19].rfind("Scroll Lock off", 0) == 0; });
+  ExpectGlyph(small, font_, 1);
+  tmux_->Keys({"F1"});
+  Screen help = tmux_->WaitFor([](const Screen& s) {
+    return s[19].rfind("Too small: 77 columns x 25 rows needed.", 0) == 0;
+  });
+  EXPECT_EQ(help[0].rfind("│Move cursor keys and INS to insert a dot, DEL", 0), 0u) << help[0];
+  tmux_->Run({"resize-window", "-t", "t", "-x", "80", "-y", "50"});
+  tmux_->WaitForText("Type command.");
+  Leave();
+}
+
+// SIGTERM or SIGHUP to the editor: the shell afterwards finds its terminal
+// as it was, and the normal screen.
+class EditorSignalInTmux : public EditorInTmux, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EditorSignalInTmux, TerminalIsRestored) {
+  const int signal = GetParam();
+  tmux_->Line("sh -c 'echo $$ > editor.pid; exec \"$0\" \"$@\"' " + std::string(MOJIKIT_BINARY) +
+              " " + kFont + " /E; echo EXIT=$? > exit.out; stty -a > stty.out; echo fin''ished");
+  tmux_->WaitForRow(kWidth, Status(1));
+  std::ifstream pidFile(folder_.Path("editor.pid"));
+  pid_t pid = 0;
+  ASSERT_TRUE(pidFile >> pid);
+  ASSERT_EQ(kill(pid, signal), 0);
+  tmux_->WaitFor(
+      [](const Screen& s) { return std::find(s.begin(), s.end(), "finished") != s.end(); });
+  EXPECT_EQ(tmux_->Show("#{alternate_on}"), "0");
+
+  std::ifstream exitFile(folder_.Path("exit.out"));
+  std::string exit;
+  exitFile >> exit;
+  EXPECT_EQ(exit, "EXIT=" + std::to_string(128 + signal));
+  std::ifstream sttyFile(folder_.Path("stty.out"));
+  std::string word;
+  std::vector<std::string> settings;
+  while (sttyFile >> word) settings.push_back(word);
+  for (const char* on : {"icanon", "echo", "isig", "iexten", "icrnl", "ixon"}) {
+    EXPECT_NE(std::find(settings.begin(), settings.end(), on), settings.end()) << on;
+  }
+  EXPECT_EQ(folder_.Read(kFont), font_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EditorSignalInTmux, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+}  // namespace
+}  // namespace mojikit::testing

@@ -1,0 +1,198 @@
+// Helpers for the editor's tests: key words and /M streams, fonts built from
+// glyph pictures, whole runs through the fake platform, an editor state set
+// up by hand, and the grid read back from the fake screen.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/mojikit_main.h"
+#include "cli/run_state.h"
+#include "editor/editor_state.h"
+#include "font/font_header.h"
+#include "font/glyph_buffer.h"
+#include "tests/fake_platform.h"
+#include "tests/font_fixture.h"
+#include "tests/glyph_test_support.h"
+
+namespace mojikit::editor_test {
+
+using Bytes = std::vector<uint8_t>;
+using Picture = std::vector<std::string>;
+
+// Key words as the BIOS gives them: a character, or a scan code in the high byte.
+constexpr KeyWord Ext(uint8_t scan) { return static_cast<KeyWord>(scan << 8); }
+constexpr KeyWord Chr(uint8_t c) { return c; }
+
+inline constexpr KeyWord kNullKey = 0;
+inline constexpr KeyWord kUp = Ext(0x48), kDown = Ext(0x50), kLeft = Ext(0x4B), kRight = Ext(0x4D);
+inline constexpr KeyWord kHome = Ext(0x47), kEnd = Ext(0x4F);
+inline constexpr KeyWord kPgUp = Ext(0x49), kPgDn = Ext(0x51);
+inline constexpr KeyWord kCtrlPgUp = Ext(0x84), kCtrlPgDn = Ext(0x76), kCtrlHome = Ext(0x77);
+inline constexpr KeyWord kIns = Ext(0x52), kDel = Ext(0x53);
+inline constexpr KeyWord kF1 = Ext(0x3B), kF2 = Ext(0x3C), kF3 = Ext(0x3D), kF7 = Ext(0x41);
+inline constexpr KeyWord kF8 = Ext(0x42), kF9 = Ext(0x43), kF10 = Ext(0x44);
+inline constexpr KeyWord kCtrlLeft = Ext(0x73), kCtrlRight = Ext(0x74);
+inline constexpr KeyWord kAltC = Ext(0x2E), kAltK = Ext(0x25), kAltP = Ext(0x19), kAltL = Ext(0x26);
+inline constexpr KeyWord kAltR = Ext(0x13), kAltW = Ext(0x11), kAltS = Ext(0x1F);
+inline constexpr KeyWord kAltH = Ext(0x23), kAltI = Ext(0x17), kAltM = Ext(0x32);
+constexpr KeyWord Alt(int digit) { return Ext(static_cast<uint8_t>(0x77 + digit)); }  // 1-9
+constexpr KeyWord ShiftF(int n) { return Ext(static_cast<uint8_t>(0x53 + n)); }       // 1-10
+constexpr KeyWord CtrlF(int n) { return Ext(static_cast<uint8_t>(0x5D + n)); }        // 1-10
+constexpr KeyWord Ctrl(char letter) {
+  return Chr(static_cast<uint8_t>(letter - 'A' + 1));
+}  // ^A-^Z
+
+// The /M byte stream for the keys: 0 before each scan code.
+inline Bytes KeyStream(const std::vector<KeyWord>& keys) {
+  Bytes bytes;
+  for (KeyWord k : keys) {
+    if ((k & 0xFF) != 0) {
+      bytes.push_back(static_cast<uint8_t>(k));
+    } else {
+      bytes.push_back(0);
+      bytes.push_back(static_cast<uint8_t>(k >> 8));
+    }
+  }
+  return bytes;
+}
+
+inline std::vector<KeyWord> Repeat(KeyWord key, size_t count) {
+  return std::vector<KeyWord>(count, key);
+}
+inline std::vector<KeyWord> Join(std::initializer_list<std::vector<KeyWord>> parts) {
+  std::vector<KeyWord> all;
+  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+inline GlyphGeometry Geometry(uint16_t width) { return GlyphGeometry::ForWidth(width); }
+
+// A glyph drawn as rows of '#' (ink) and '.' (paper).
+inline Bytes GlyphOf(uint16_t width, std::initializer_list<std::string_view> rows) {
+  return test_support::GlyphBytes(Geometry(width), test_support::DrawGlyph(Geometry(width), rows));
+}
+inline Bytes PaperGlyph(uint16_t width) { return Bytes(Geometry(width).bytesPerGlyph, kPaperByte); }
+
+// A font whose glyphs are the given bitmaps, after a header for `width`.
+inline Bytes FontOf(uint16_t width, const std::vector<Bytes>& glyphs) {
+  Bytes font = testing::MakeFont(width, 0);
+  for (const Bytes& g : glyphs) font.insert(font.end(), g.begin(), g.end());
+  return font;
+}
+
+// Glyphs that differ from one another, for fonts where content only has to be told apart.
+inline Bytes PatternFont(uint16_t width, uint32_t glyphs) {
+  Bytes font = testing::MakeFont(width, 0);
+  const Bytes body = test_support::PatternGlyphs(Geometry(width), glyphs);
+  font.insert(font.end(), body.begin(), body.end());
+  return font;
+}
+
+inline Bytes GlyphAt(const Bytes& font, uint16_t width, uint32_t n) {
+  const size_t size = Geometry(width).bytesPerGlyph;
+  const size_t start = kHeaderBytes + (n - 1) * size;
+  if (start + size > font.size()) return {};
+  return Bytes(font.begin() + start, font.begin() + start + size);
+}
+
+inline Picture PictureOf(uint16_t width, const Bytes& glyph) {
+  if (glyph.size() != Geometry(width).bytesPerGlyph) return {"no such glyph"};
+  return test_support::Picture(Geometry(width), glyph.data());
+}
+
+// The grid area of the screen as ink ('#', the dot character) and paper ('.').
+inline Picture ScreenPicture(const FakePlatform& p, uint16_t width, uint8_t dot,
+                             uint16_t column = 0) {
+  Picture rows(width, std::string(width, '.'));
+  for (uint16_t r = 0; r < width; ++r) {
+    for (uint16_t c = 0; c < width; ++c) {
+      if (p.CharAt(r, column + c) == dot) rows[r][c] = '#';
+    }
+  }
+  return rows;
+}
+
+inline std::string ScreenText(const FakePlatform& p, uint16_t row, uint16_t column, size_t n) {
+  return p.ScreenRow(row).substr(column, n);
+}
+
+inline constexpr uint8_t kDefaultDot = 0xB2;
+inline constexpr const char* kFontName = "FONT.F00";
+
+// One whole run of the tool, keys from standard input (/M).
+struct ToolRun {
+  FakePlatform platform;
+  int code = -1;
+
+  explicit ToolRun(const Bytes& font) { platform.files[kFontName] = font; }
+
+  int Go(const std::vector<KeyWord>& keys, const std::string& options = "") {
+    const Bytes stream = KeyStream(keys);
+    platform.inputBytes.assign(stream.begin(), stream.end());
+    code = RunMojikit(platform, std::string(kFontName) + " /E /M" + options + "\r");
+    return code;
+  }
+  const Bytes& Font() const { return platform.files.at(kFontName); }
+  Bytes Glyph(uint16_t width, uint32_t n) const { return GlyphAt(Font(), width, n); }
+  Picture Screen(uint16_t width, uint8_t dot = kDefaultDot, uint16_t column = 0) const {
+    return ScreenPicture(platform, width, dot, column);
+  }
+};
+
+// An editor state over a font opened by hand, for driving single operations.
+struct EditorFixture {
+  FakePlatform platform;
+  RunState run{platform};
+  std::unique_ptr<EditorState> state;
+
+  explicit EditorFixture(const Bytes& font, uint16_t width) {
+    platform.files[kFontName] = font;
+    GlyphFile& f = run.input;
+    f.handle = platform.Open(kFontName, OpenMode::ReadWrite).handle;
+    f.width = width;
+    f.height = width;
+    f.bytesPerRow = static_cast<uint16_t>(width / 8);
+    f.bytesPerGlyph = static_cast<uint16_t>(width * width / 8);
+    f.wordsPerGlyph = static_cast<uint16_t>(f.bytesPerGlyph / 2);
+    f.bytesPerCodeRow = 94u * f.bytesPerGlyph;
+    f.lastIndex = static_cast<uint8_t>(width - 1);
+    f.buffer = &run.buffers.current;
+    std::memset(&run.buffers, 0x5A, sizeof run.buffers);
+    platform.EnterFullScreen(width + 1 > 50 ? width + 1 : 50, width + 39 > 80 ? width + 39 : 80);
+    state = std::make_unique<EditorState>(run);
+    for (GlyphBuffer& slot : state->slots) std::memset(slot.bytes, kPaperByte, sizeof slot.bytes);
+  }
+
+  // Opens a second font of `width` dots for the ^Left and ^Right steps.
+  void AddSecondFont(const Bytes& font, uint16_t width) {
+    platform.files["SECOND.F00"] = font;
+    GlyphFile& f = run.second;
+    f.handle = platform.Open("SECOND.F00", OpenMode::Read).handle;
+    f.width = width;
+    f.bytesPerRow = static_cast<uint16_t>(width / 8);
+    f.bytesPerGlyph = static_cast<uint16_t>(width * width / 8);
+    f.buffer = &run.buffers.work;
+    run.options.hasSecondFile = true;
+  }
+
+  EditorState& ed() { return *state; }
+  GlyphGeometry geometry() const { return run.input.Geometry(); }
+  void SetCurrent(const Bytes& glyph) {
+    std::memcpy(run.buffers.current.bytes, glyph.data(), glyph.size());
+  }
+  Bytes Current() const {
+    return Bytes(run.buffers.current.bytes, run.buffers.current.bytes + run.input.bytesPerGlyph);
+  }
+  Picture CurrentPicture() const { return PictureOf(run.input.width, Current()); }
+  Picture Screen(uint16_t column = 0) const {
+    return ScreenPicture(platform, run.input.width, run.options.dotChar, column);
+  }
+  const Bytes& Font() const { return platform.files.at(kFontName); }
+};
+
+}  // namespace mojikit::editor_test
