@@ -3,7 +3,8 @@
 # uses apt-get; otherwise it says what to install.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libncurses-dev tmux bc)
+packages=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libncurses-dev tmux bc
+  libfreetype-dev libpng-dev zlib1g-dev xfonts-shinonome fonts-ipafont-gothic xfonts-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

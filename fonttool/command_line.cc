@@ -1,0 +1,354 @@
+#include "fonttool/command_line.h"
+
+#include <array>
+#include <charconv>
+#include <span>
+#include <string_view>
+
+#include "font/font_header.h"
+#include "fonttool/outcome.h"
+
+namespace mojikit {
+namespace {
+
+enum class ValueKind { None, One, Codes };
+
+struct OptionForm {
+  std::string_view longName;
+  char shortName;  // 0: none
+  ValueKind value;
+};
+
+struct SubcommandForm {
+  std::string_view name;
+  Subcommand subcommand;
+  size_t minOperands;
+  size_t maxOperands;
+  std::span<const OptionForm> options;
+  std::string_view help;
+};
+
+constexpr size_t kMany = SIZE_MAX;
+constexpr size_t kMaxNameCodes = NameCodes{}.size();
+
+constexpr OptionForm kNoOptions[] = {{"help", 'h', ValueKind::None}};
+constexpr OptionForm kShowOptions[] = {{"help", 'h', ValueKind::None},
+                                       {"blocks", 0, ValueKind::None}};
+constexpr OptionForm kRenderOptions[] = {{"help", 'h', ValueKind::None},
+                                         {"output", 'o', ValueKind::One},
+                                         {"glyphs", 0, ValueKind::One},
+                                         {"scale", 0, ValueKind::One}};
+constexpr OptionForm kImportOptions[] = {{"help", 'h', ValueKind::None},
+                                         {"output", 'o', ValueKind::One},
+                                         {"size", 0, ValueKind::One},
+                                         {"layout", 0, ValueKind::One},
+                                         {"name", 0, ValueKind::Codes}};
+constexpr OptionForm kExportOptions[] = {{"help", 'h', ValueKind::None},
+                                         {"output", 'o', ValueKind::One},
+                                         {"encoding", 0, ValueKind::One}};
+
+constexpr std::string_view kGeneralHelp =
+    "Usage: mojikit-font SUBCOMMAND [OPTIONS] ARGUMENTS\n"
+    "Looks at mojikit fonts, fills them from today's font formats and takes them out again.\n"
+    "\n"
+    "Subcommands:\n"
+    "  info FONT                 the header as a person reads it\n"
+    "  show FONT GLYPH...        glyphs drawn in the terminal\n"
+    "  render FONT -o SHEET.png  a PNG contact sheet, 94 glyphs to a row\n"
+    "  import SOURCE -o FONT     a font from BDF, PCF, PCF.gz, TrueType or OpenType\n"
+    "  export FONT -o OUT.bdf    a BDF 2.1 font for X11 tools and FreeType\n"
+    "  diff A B                  the glyphs that differ between two fonts\n"
+    "\n"
+    "'mojikit-font SUBCOMMAND --help' tells more about each.\n"
+    "Exit codes: 0 done, 1 the job failed (diff: the glyphs differ), 2 a wrong call.\n";
+
+constexpr std::string_view kGlyphForms =
+    "A glyph is named by its number in the file (1411), its JIS code in hex\n"
+    "(0x3021) or its Unicode character (U+4E9C).\n";
+
+constexpr std::string_view kInfoHelp =
+    "Usage: mojikit-font info FONT\n"
+    "Shows the header of FONT: the name (JIS codes decoded, the tool's marks in\n"
+    "brackets), the box, the layout, the gaps, the number of glyphs, and whether\n"
+    "mojikit takes the font, and if not, why.\n";
+
+constexpr std::string_view kShowHelp =
+    "Usage: mojikit-font show [--blocks] FONT GLYPH...\n"
+    "Draws each GLYPH with its number and JIS code, two dot rows to a line in\n"
+    "half-block characters, or with --blocks one dot as two full blocks.\n";
+
+constexpr std::string_view kRenderHelp =
+    "Usage: mojikit-font render FONT -o SHEET.png [--glyphs RANGE] [--scale N]\n"
+    "Writes a PNG contact sheet: one code row of 94 cells to a line, each line\n"
+    "labelled with the JIS code of its first cell in hex. Ink is black, paper\n"
+    "white, cells the font lacks or the range leaves out grey.\n"
+    "  -o, --output SHEET.png  the PNG file to write\n"
+    "  --glyphs RANGE          FIRST-LAST or one glyph (default: every glyph)\n"
+    "  --scale N               pixels per dot, 1 to 16 (default 1)\n";
+
+constexpr std::string_view kImportHelp =
+    "Usage: mojikit-font import SOURCE -o FONT [--size N] [--layout full|compact]\n"
+    "                          [--name JIS-HEX...]\n"
+    "Makes FONT from a bitmap font (BDF, PCF, PCF.gz) or an outline font (TrueType,\n"
+    "OpenType). JIS X 0208 fonts map directly, Unicode fonts through iconv's EUC-JP.\n"
+    "Glyphs are placed by the font's baseline and advance; the report on standard\n"
+    "error says how many were found and how many did not fit the box.\n"
+    "  -o, --output FONT   the font to write\n"
+    "  --size N            the box in dots, a multiple of 8 from 8 to 80 (default:\n"
+    "                      the size of a bitmap font; required for outline fonts)\n"
+    "  --layout L          full (7802 glyphs, the default) or compact (6874)\n"
+    "  --name JIS-HEX...   up to 8 JIS codes in hex for the font's name\n";
+
+constexpr std::string_view kExportHelp =
+    "Usage: mojikit-font export FONT -o OUT.bdf [--encoding jisx0208|unicode]\n"
+    "Writes FONT as a BDF 2.1 font. Cells that are paper and hold no character\n"
+    "are left out.\n"
+    "  -o, --output OUT.bdf  the BDF file to write\n"
+    "  --encoding E          jisx0208 (the default: JIS codes) or unicode\n";
+
+constexpr std::string_view kDiffHelp =
+    "Usage: mojikit-font diff A B\n"
+    "Lists the glyphs that differ between two fonts of the same box, with how\n"
+    "many dots each differs by. Exit code 0 when the glyph data is equal, 1 when\n"
+    "it differs.\n";
+
+constexpr std::array<SubcommandForm, 6> kSubcommands = {{
+    {"info", Subcommand::Info, 1, 1, kNoOptions, kInfoHelp},
+    {"show", Subcommand::Show, 2, kMany, kShowOptions, kShowHelp},
+    {"render", Subcommand::Render, 1, 1, kRenderOptions, kRenderHelp},
+    {"import", Subcommand::Import, 1, 1, kImportOptions, kImportHelp},
+    {"export", Subcommand::Export, 1, 1, kExportOptions, kExportHelp},
+    {"diff", Subcommand::Diff, 2, 2, kNoOptions, kDiffHelp},
+}};
+
+struct WrittenOption {
+  std::string_view name;
+  std::vector<std::string> values;
+};
+
+struct Scanned {
+  std::vector<std::string> operands;
+  std::vector<WrittenOption> options;
+};
+
+ParsedCall Wrong(std::string why) { return {ParsedCall::Kind::Wrong, {}, std::move(why)}; }
+
+const OptionForm* FindOption(const SubcommandForm& form, std::string_view text) {
+  for (const OptionForm& o : form.options) {
+    const bool isLong =
+        text.size() > 2 && text.substr(0, 2) == "--" && text.substr(2) == o.longName;
+    const bool isShort =
+        o.shortName != 0 && text.size() == 2 && text[0] == '-' && text[1] == o.shortName;
+    if (isLong || isShort) return &o;
+  }
+  return nullptr;
+}
+
+std::optional<uint32_t> ParseUnsigned(std::string_view text, int base = 10) {
+  if (base == 16 && text.size() > 2 && (text.substr(0, 2) == "0x" || text.substr(0, 2) == "0X")) {
+    text.remove_prefix(2);
+  }
+  uint32_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value, base);
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+std::optional<uint16_t> ParseNameCode(std::string_view text) {
+  const std::optional<uint32_t> code = ParseUnsigned(text, 16);
+  if (!code || *code > 0xFFFF || !CellOfJis(static_cast<uint16_t>(*code))) return std::nullopt;
+  return static_cast<uint16_t>(*code);
+}
+
+// Splits "--name=value" and "-oVALUE" into the option and its value.
+std::pair<std::string_view, std::optional<std::string_view>> SplitAttached(std::string_view arg) {
+  if (arg.substr(0, 2) == "--") {
+    const size_t eq = arg.find('=');
+    if (eq != std::string_view::npos) return {arg.substr(0, eq), arg.substr(eq + 1)};
+    return {arg, std::nullopt};
+  }
+  if (arg.size() > 2) return {arg.substr(0, 2), arg.substr(2)};
+  return {arg, std::nullopt};
+}
+
+std::vector<std::string> SplitCommas(std::string_view text) {
+  std::vector<std::string> parts;
+  for (size_t start = 0;;) {
+    const size_t comma = text.find(',', start);
+    parts.emplace_back(text.substr(start, comma - start));
+    if (comma == std::string_view::npos) return parts;
+    start = comma + 1;
+  }
+}
+
+// Reads the values of one option from `args` at `i` on; moves `i` past them.
+Status TakeValues(const OptionForm& o, std::optional<std::string_view> attached,
+                  const std::vector<std::string>& args, size_t& i, WrittenOption& into) {
+  const std::string shown = "--" + std::string(o.longName);
+  if (o.value == ValueKind::None) {
+    return attached ? shown + " takes no value" : Status{};
+  }
+  if (attached) {
+    into.values = o.value == ValueKind::Codes ? SplitCommas(*attached)
+                                              : std::vector<std::string>{std::string(*attached)};
+    return {};
+  }
+  if (o.value == ValueKind::One) {
+    if (i + 1 >= args.size()) return shown + " needs a value";
+    into.values.push_back(args[++i]);
+    return {};
+  }
+  while (i + 1 < args.size() && ParseNameCode(args[i + 1])) into.values.push_back(args[++i]);
+  return into.values.empty() ? shown + " needs at least one JIS code in hex" : Status{};
+}
+
+Expected<Scanned> Scan(const SubcommandForm& form, const std::vector<std::string>& args) {
+  Scanned scanned;
+  bool onlyOperands = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (onlyOperands || arg.size() < 2 || arg[0] != '-') {
+      scanned.operands.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      onlyOperands = true;
+      continue;
+    }
+    const auto [written, attached] = SplitAttached(arg);
+    const OptionForm* o = FindOption(form, written);
+    if (o == nullptr) {
+      return Expected<Scanned>::Failure("unknown option '" + std::string(written) + "' for " +
+                                        std::string(form.name));
+    }
+    WrittenOption option{o->longName, {}};
+    if (Status why = TakeValues(*o, attached, args, i, option); !why.empty()) {
+      return Expected<Scanned>::Failure(why);
+    }
+    scanned.options.push_back(std::move(option));
+  }
+  return scanned;
+}
+
+Status ApplyRenderOption(const WrittenOption& o, Invocation& call) {
+  const std::string& value = o.values.front();
+  if (o.name == "glyphs") {
+    call.range = ParseGlyphRange(value);
+    return call.range ? Status{} : "--glyphs wants FIRST-LAST or one glyph, not '" + value + "'";
+  }
+  const std::optional<uint32_t> scale = ParseUnsigned(value);
+  if (!scale || *scale < 1 || *scale > kMaxScale) {
+    return "--scale must be a whole number from 1 to " + std::to_string(kMaxScale);
+  }
+  call.scale = static_cast<uint16_t>(*scale);
+  return {};
+}
+
+Status ApplyImportOption(const WrittenOption& o, Invocation& call) {
+  const std::string& value = o.values.front();
+  if (o.name == "size") {
+    const std::optional<uint32_t> size = ParseUnsigned(value);
+    if (!size || *size < 8 || *size > kMaxGlyphWidth || *size % 8 != 0) {
+      return "--size must be a multiple of 8 from 8 to " + std::to_string(kMaxGlyphWidth);
+    }
+    call.size = static_cast<uint16_t>(*size);
+    return {};
+  }
+  if (o.name == "layout") {
+    if (value != "full" && value != "compact") return "--layout must be full or compact";
+    call.fullLayout = value == "full";
+    return {};
+  }
+  if (o.values.size() > kMaxNameCodes) return "--name takes at most 8 JIS codes";
+  call.name.clear();
+  for (const std::string& code : o.values) {
+    const std::optional<uint16_t> jis = ParseNameCode(code);
+    if (!jis) return "--name wants JIS codes in hex such as 3F37, not '" + code + "'";
+    call.name.push_back(*jis);
+  }
+  return {};
+}
+
+Status ApplyOption(const WrittenOption& o, Invocation& call) {
+  if (o.name == "output") {
+    call.output = o.values.front();
+    return call.output.empty() ? "--output needs a file name" : Status{};
+  }
+  if (o.name == "blocks") {
+    call.fullBlocks = true;
+    return {};
+  }
+  if (o.name == "encoding") {
+    const std::string& value = o.values.front();
+    if (value != "jisx0208" && value != "unicode") return "--encoding must be jisx0208 or unicode";
+    call.unicodeEncoding = value == "unicode";
+    return {};
+  }
+  if (o.name == "glyphs" || o.name == "scale") return ApplyRenderOption(o, call);
+  return ApplyImportOption(o, call);
+}
+
+Status CheckOperands(const SubcommandForm& form, Invocation& call) {
+  const size_t n = call.operands.size();
+  const std::string name(form.name);
+  if (n < form.minOperands || n > form.maxOperands) {
+    return name + " needs " +
+           (form.subcommand == Subcommand::Diff   ? "two fonts"
+            : form.subcommand == Subcommand::Show ? "a font and glyphs"
+                                                  : "one file") +
+           ", not " + std::to_string(n) + " arguments";
+  }
+  const bool needsOutput = form.subcommand == Subcommand::Render ||
+                           form.subcommand == Subcommand::Import ||
+                           form.subcommand == Subcommand::Export;
+  if (needsOutput && call.output.empty()) return name + " needs an output file: -o FILE";
+  if (form.subcommand != Subcommand::Show) return {};
+  for (size_t i = 1; i < n; ++i) {
+    const std::optional<GlyphRef> ref = ParseGlyphRef(call.operands[i]);
+    if (!ref) return "'" + call.operands[i] + "' is not a glyph: " + std::string(kGlyphForms);
+    call.glyphs.push_back(*ref);
+  }
+  call.operands.resize(1);
+  return {};
+}
+
+bool AsksForHelp(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--help" || arg == "-h") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+ParsedCall ParseCall(const std::vector<std::string>& args) {
+  if (args.empty()) return Wrong("no subcommand given\n" + std::string(kGeneralHelp));
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    return {ParsedCall::Kind::Help, {}, std::string(kGeneralHelp)};
+  }
+  const SubcommandForm* form = nullptr;
+  for (const SubcommandForm& s : kSubcommands) {
+    if (args[0] == s.name) form = &s;
+  }
+  if (form == nullptr) return Wrong("unknown subcommand '" + args[0] + "'; try --help");
+  std::string help(form->help);
+  if (form->subcommand == Subcommand::Show || form->subcommand == Subcommand::Render) {
+    help += kGlyphForms;
+  }
+  if (AsksForHelp(args)) return {ParsedCall::Kind::Help, {}, help};
+
+  Expected<Scanned> scanned = Scan(*form, args);
+  if (!scanned.ok()) return Wrong(scanned.error());
+  ParsedCall call;
+  call.invocation.subcommand = form->subcommand;
+  call.invocation.operands = std::move(scanned.value().operands);
+  for (const WrittenOption& o : scanned.value().options) {
+    if (Status why = ApplyOption(o, call.invocation); !why.empty()) return Wrong(why);
+  }
+  if (Status why = CheckOperands(*form, call.invocation); !why.empty()) return Wrong(why);
+  return call;
+}
+
+}  // namespace mojikit

@@ -1,0 +1,41 @@
+// The command line of mojikit-font: a subcommand, its operands and long options.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fonttool/glyph_codes.h"
+
+namespace mojikit {
+
+enum class Subcommand { Info, Show, Render, Import, Export, Diff };
+
+struct Invocation {
+  Subcommand subcommand = Subcommand::Info;
+  std::vector<std::string> operands;  // the fonts (or the source) named
+  std::vector<GlyphRef> glyphs;       // show: the glyphs to draw
+  std::string output;                 // -o
+  std::optional<GlyphRange> range;    // render --glyphs
+  uint16_t scale = 1;                 // render --scale: pixels per dot
+  std::optional<uint16_t> size;       // import --size: the box in dots
+  bool fullLayout = true;             // import --layout
+  std::vector<uint16_t> name;         // import --name: JIS codes
+  bool unicodeEncoding = false;       // export --encoding unicode
+  bool fullBlocks = false;            // show --blocks: two full blocks per dot
+};
+
+struct ParsedCall {
+  enum class Kind { Run, Help, Wrong };
+  Kind kind = Kind::Run;
+  Invocation invocation;
+  std::string text;  // the help text, or what is wrong with the call
+};
+
+inline constexpr uint16_t kMaxScale = 16;
+
+// The arguments after the program name.
+ParsedCall ParseCall(const std::vector<std::string>& args);
+
+}  // namespace mojikit

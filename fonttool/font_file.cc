@@ -1,0 +1,211 @@
+#include "fonttool/font_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace mojikit {
+namespace {
+
+constexpr int kTemporaryNameTries = 100;
+
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+std::string SystemError(const std::string& what, const std::string& path) {
+  return what + " " + Quoted(path) + ": " + std::strerror(errno);
+}
+
+std::string GeometryReason(GeometryFault fault, const FontHeader& header) {
+  const uint32_t width = HeaderWord(header, kWidthOffset);
+  const std::string w = std::to_string(width);
+  switch (fault) {
+    case GeometryFault::None:
+      return {};
+    case GeometryFault::ZeroWidth:
+      return "the box width is 0";
+    case GeometryFault::NotMultipleOf8:
+      return "the box width " + w + " is not a multiple of 8";
+    case GeometryFault::TooWide:
+      return "the box width " + w + " is above " + std::to_string(kMaxGlyphWidth) + " dots";
+    case GeometryFault::BadBytesPerGlyph:
+      return "the bytes per glyph, " + std::to_string(HeaderWord(header, kBytesPerGlyphOffset)) +
+             ", are not " + w + " x " + w + " / 8 = " + std::to_string(width * width / 8);
+  }
+  return {};
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+uint32_t FontImage::GlyphCount() const {
+  const uint32_t size = BytesPerGlyph();
+  return size == 0 ? 0 : static_cast<uint32_t>(glyphData.size() / size);
+}
+
+const uint8_t* FontImage::Glyph(uint32_t n) const {
+  return glyphData.data() + size_t{n - 1} * BytesPerGlyph();
+}
+
+uint8_t* FontImage::Glyph(uint32_t n) { return glyphData.data() + size_t{n - 1} * BytesPerGlyph(); }
+
+FontImage BlankFont(uint16_t width, bool fullLayout) {
+  const GlyphGeometry g = GlyphGeometry::ForWidth(width);
+  FontImage font;
+  SetHeaderWord(font.header, kWidthOffset, width);
+  SetHeaderWord(font.header, kHeightOffset, width);
+  SetHeaderWord(font.header, kBytesPerGlyphOffset, g.bytesPerGlyph);
+  font.header[kLayoutOffset] = fullLayout ? kFullLayout : 0;
+  const uint32_t glyphs = fullLayout ? kFullLayoutGlyphs : kCompactLayoutGlyphs;
+  font.glyphData.assign(size_t{glyphs} * g.bytesPerGlyph, kPaperByte);
+  return font;
+}
+
+std::optional<std::string> RefusalReason(const FontHeader& header) {
+  const uint16_t width = HeaderWord(header, kWidthOffset);
+  const uint16_t height = HeaderWord(header, kHeightOffset);
+  if (width != height) {
+    return "the box is " + std::to_string(width) + " x " + std::to_string(height) +
+           " dots, not square";
+  }
+  const GeometryFault fault = CheckGeometry(header);
+  if (fault != GeometryFault::None) return GeometryReason(fault, header);
+  return std::nullopt;
+}
+
+Expected<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
+  using Result = Expected<std::vector<uint8_t>>;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Result::Failure(SystemError("cannot open", path));
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    close(fd);
+    return Result::Failure(Quoted(path) + " is a folder, not a file");
+  }
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[1 << 16];
+  for (;;) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const std::string why = SystemError("cannot read", path);
+      close(fd);
+      return Result::Failure(why);
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  close(fd);
+  return bytes;
+}
+
+Expected<FontImage> ReadFontImage(const std::string& path) {
+  Expected<std::vector<uint8_t>> read = ReadFileBytes(path);
+  if (!read.ok()) return Expected<FontImage>::Failure(read.error());
+  const std::vector<uint8_t>& bytes = read.value();
+  if (bytes.size() < kHeaderBytes) {
+    return Expected<FontImage>::Failure(Quoted(path) +
+                                        " is not a font: " + std::to_string(bytes.size()) +
+                                        " bytes, less than the 64-byte header");
+  }
+  FontImage font;
+  std::copy_n(bytes.begin(), kHeaderBytes, font.header.begin());
+  font.glyphData.assign(bytes.begin() + kHeaderBytes, bytes.end());
+  const uint32_t size = font.BytesPerGlyph();
+  if (size != 0 && font.glyphData.size() % size != 0) {
+    font.partialBytes = static_cast<uint32_t>(font.glyphData.size() % size);
+    font.glyphData.resize(font.glyphData.size() + size - font.partialBytes, kPaperByte);
+  }
+  return font;
+}
+
+Expected<FontImage> LoadFont(const std::string& path) {
+  Expected<FontImage> font = ReadFontImage(path);
+  if (!font.ok()) return font;
+  if (const auto reason = RefusalReason(font.value().header)) {
+    return Expected<FontImage>::Failure(Quoted(path) + " cannot be used: " + *reason);
+  }
+  return font;
+}
+
+std::vector<uint8_t> FontBytes(const FontImage& font) {
+  std::vector<uint8_t> bytes(font.header.begin(), font.header.end());
+  bytes.insert(bytes.end(), font.glyphData.begin(), font.glyphData.end());
+  return bytes;
+}
+
+Expected<AtomicFile> AtomicFile::Create(const std::string& path) {
+  const std::string stem =
+      FolderOf(path) + "/." + BaseName(path) + ".part-" + std::to_string(getpid()) + "-";
+  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+    const std::string temporary = stem + std::to_string(attempt);
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return Expected<AtomicFile>::Failure(SystemError("cannot create", path));
+    std::FILE* stream = fdopen(fd, "wb");
+    if (stream == nullptr) {
+      close(fd);
+      unlink(temporary.c_str());
+      return Expected<AtomicFile>::Failure(SystemError("cannot create", path));
+    }
+    return AtomicFile(path, temporary, stream);
+  }
+  return Expected<AtomicFile>::Failure("cannot find a free temporary name for " + Quoted(path));
+}
+
+AtomicFile::AtomicFile(std::string path, std::string temporary, std::FILE* stream)
+    : path_(std::move(path)), temporary_(std::move(temporary)), stream_(stream) {}
+
+AtomicFile::AtomicFile(AtomicFile&& other) noexcept
+    : path_(std::move(other.path_)),
+      temporary_(std::move(other.temporary_)),
+      stream_(std::exchange(other.stream_, nullptr)) {}
+
+AtomicFile::~AtomicFile() { Discard(); }
+
+void AtomicFile::Discard() {
+  if (stream_ == nullptr) return;
+  std::fclose(stream_);
+  stream_ = nullptr;
+  unlink(temporary_.c_str());
+}
+
+Status AtomicFile::Commit() {
+  const bool written = std::fflush(stream_) == 0 && std::ferror(stream_) == 0;
+  if (!written) {
+    const Status why = SystemError("cannot write", path_);
+    Discard();
+    return why;
+  }
+  const bool closed = std::fclose(std::exchange(stream_, nullptr)) == 0;
+  if (!closed || std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    const Status why = SystemError(closed ? "cannot put in place" : "cannot write", path_);
+    unlink(temporary_.c_str());
+    return why;
+  }
+  return {};
+}
+
+Status WriteFileAtomically(const std::string& path, std::string_view bytes) {
+  Expected<AtomicFile> file = AtomicFile::Create(path);
+  if (!file.ok()) return file.error();
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file.value().stream()) != bytes.size()) {
+    return SystemError("cannot write", path);
+  }
+  return file.value().Commit();
+}
+
+}  // namespace mojikit

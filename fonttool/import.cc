@@ -1,0 +1,101 @@
+#include "fonttool/import.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "fonttool/glyph_codes.h"
+#include "fonttool/jis_unicode.h"
+
+namespace mojikit {
+namespace {
+
+constexpr size_t kClippedCodesShown = 10;
+
+std::string ClippedLine(const ImportCounts& c) {
+  std::string line = "  " + std::to_string(c.clipped) + " glyphs clipped to fit the box";
+  for (size_t i = 0; i < c.clippedCodes.size(); ++i) {
+    char code[8];
+    std::snprintf(code, sizeof code, "%04X", c.clippedCodes[i]);
+    line += (i == 0 ? ": JIS " : ", ") + std::string(code);
+  }
+  if (c.clipped > c.clippedCodes.size()) line += ", ...";
+  return line + "\n";
+}
+
+std::string Report(const Invocation& call, const SourceFont& source, const ImportCounts& c) {
+  const std::string box = std::to_string(source.box());
+  std::string text = call.output + ": " + box + " x " + box + " dots, " +
+                     (call.fullLayout ? "full" : "compact") + " layout, from '" + call.operands[0] +
+                     "' (" + source.Describe() + ")\n";
+  text += "  " + std::to_string(c.found) + " of " + std::to_string(c.cells) + " cells found, " +
+          std::to_string(c.cells - c.found) + " left as paper\n";
+  if (c.notTaken > 0) {
+    text += "  " + std::to_string(c.notTaken) +
+            " glyphs of the source have JIS codes outside the layout and were not taken\n";
+  }
+  return text + ClippedLine(c);
+}
+
+}  // namespace
+
+bool PlaceGlyph(const SourceGlyph& source, int baseline, const GlyphGeometry& g, uint8_t* glyph) {
+  const int width = g.width;
+  const int originX = (width - source.advance) / 2;
+  bool clipped = false;
+  source.ForEachInk([&](uint32_t r, uint32_t c) {
+    const int y = baseline - source.top + static_cast<int>(r);
+    const int x = originX + source.left + static_cast<int>(c);
+    if (x < 0 || y < 0 || x >= width || y >= width) {
+      clipped = true;
+      return;
+    }
+    glyph[y * g.bytesPerRow + x / 8] &= static_cast<uint8_t>(~(0x80 >> (x % 8)));
+  });
+  return clipped;
+}
+
+ImportCounts ImportGlyphs(SourceFont& source, FontImage& font) {
+  const std::vector<uint32_t> cells = LayoutCells(font.FullLayout());
+  const GlyphGeometry g = font.Geometry();
+  ImportCounts counts;
+  counts.cells = static_cast<uint32_t>(cells.size());
+  std::vector<bool> wanted(uint32_t{kGridRows} * kCellsPerRow, false);
+  for (uint32_t n = 1; n <= cells.size(); ++n) {
+    wanted[cells[n - 1] - 1] = true;
+    const uint16_t jis = JisOfCell(*CellOfFullNumber(cells[n - 1]));
+    const std::optional<SourceGlyph> glyph = source.Load(jis);
+    if (!glyph) continue;
+    ++counts.found;
+    if (PlaceGlyph(*glyph, source.baseline(), g, font.Glyph(n))) {
+      if (counts.clipped++ < kClippedCodesShown) counts.clippedCodes.push_back(jis);
+    }
+  }
+  counts.notTaken = source.CountJisGlyphsNotIn(wanted);
+  return counts;
+}
+
+Outcome RunImport(const Invocation& call, std::ostream& report) {
+  const Expected<JisUnicode> jis = JisUnicode::Load();
+  if (!jis.ok()) return Outcome::Failed(jis.error());
+  Expected<SourceFont> source = SourceFont::Open(call.operands[0], call.size, jis.value());
+  if (!source.ok()) return Outcome::Failed(source.error());
+  FontImage font = BlankFont(source.value().box(), call.fullLayout);
+  if (!call.name.empty()) {
+    NameCodes codes{};
+    std::copy(call.name.begin(), call.name.end(), codes.begin());
+    ReplaceName(font.header, codes);
+  }
+  const ImportCounts counts = ImportGlyphs(source.value(), font);
+  if (counts.found == 0) {
+    return Outcome::Failed("'" + call.operands[0] + "' has no glyph for any cell of the " +
+                           (call.fullLayout ? "full" : "compact") + " layout; nothing written");
+  }
+  const std::vector<uint8_t> bytes = FontBytes(font);
+  const Status why =
+      WriteFileAtomically(call.output, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+  if (!why.empty()) return Outcome::Failed(why);
+  report << Report(call, source.value(), counts);
+  return Outcome::Done();
+}
+
+}  // namespace mojikit

@@ -1,0 +1,76 @@
+#include "fonttool/show.h"
+
+#include <vector>
+
+#include "fonttool/font_file.h"
+#include "fonttool/glyph_lookup.h"
+#include "fonttool/jis_unicode.h"
+
+namespace mojikit {
+namespace {
+
+constexpr const char* kUpperHalf = "\u2580";
+constexpr const char* kLowerHalf = "\u2584";
+constexpr const char* kFullBlock = "\u2588";
+
+bool Ink(const GlyphGeometry& g, const uint8_t* glyph, int row, int column) {
+  return !(glyph[row * g.bytesPerRow + column / 8] & (0x80 >> (column % 8)));
+}
+
+std::string Repeat(const char* text, int times) {
+  std::string s;
+  for (int i = 0; i < times; ++i) s += text;
+  return s;
+}
+
+std::string HalfBlockLine(const GlyphGeometry& g, const uint8_t* glyph, int row) {
+  std::string line;
+  for (int c = 0; c < g.width; ++c) {
+    const bool top = Ink(g, glyph, row, c);
+    const bool bottom = Ink(g, glyph, row + 1, c);
+    line += top && bottom ? kFullBlock : top ? kUpperHalf : bottom ? kLowerHalf : " ";
+  }
+  return line;
+}
+
+std::string FullBlockLine(const GlyphGeometry& g, const uint8_t* glyph, int row) {
+  std::string line;
+  for (int c = 0; c < g.width; ++c) line += Ink(g, glyph, row, c) ? Repeat(kFullBlock, 2) : "  ";
+  return line;
+}
+
+}  // namespace
+
+std::string DrawGlyph(const GlyphGeometry& g, const uint8_t* glyph, bool fullBlocks) {
+  const int columns = fullBlocks ? 2 * g.width : g.width;
+  std::string text = "\u250C" + Repeat("\u2500", columns) + "\u2510\n";
+  for (int r = 0; r < g.width; r += fullBlocks ? 1 : 2) {
+    const std::string line = fullBlocks ? FullBlockLine(g, glyph, r) : HalfBlockLine(g, glyph, r);
+    text += "\u2502" + line + "\u2502\n";
+  }
+  return text + "\u2514" + Repeat("\u2500", columns) + "\u2518\n";
+}
+
+Outcome RunShow(const Invocation& call, std::ostream& out) {
+  const Expected<FontImage> font = LoadFont(call.operands[0]);
+  if (!font.ok()) return Outcome::Failed(font.error());
+  const Expected<JisUnicode> jis = JisUnicode::Load();
+  if (!jis.ok()) return Outcome::Failed(jis.error());
+  const FontImage& f = font.value();
+  std::vector<uint32_t> numbers;  // all found before any is drawn
+  for (const GlyphRef& ref : call.glyphs) {
+    const Expected<uint32_t> n = ResolveGlyph(ref, f, jis.value());
+    if (!n.ok()) return Outcome::Failed(n.error());
+    numbers.push_back(n.value());
+  }
+  for (const uint32_t n : numbers) {
+    std::string heading = DescribeGlyph(f, n);
+    if (const auto code = JisOfGlyphNumber(f.FullLayout(), n)) {
+      if (const char32_t c = jis.value().ToUnicode(*code)) heading += "  " + Utf8(c);
+    }
+    out << heading << "\n" << DrawGlyph(f.Geometry(), f.Glyph(n), call.fullBlocks);
+  }
+  return Outcome::Done();
+}
+
+}  // namespace mojikit

@@ -1,0 +1,20 @@
+// `show`: glyphs drawn in the terminal with block characters.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "font/glyph_buffer.h"
+#include "fonttool/command_line.h"
+#include "fonttool/outcome.h"
+
+namespace mojikit {
+
+// One glyph in a frame: two dot rows to a line in half blocks, or each dot as
+// two full blocks.
+std::string DrawGlyph(const GlyphGeometry& g, const uint8_t* glyph, bool fullBlocks);
+
+Outcome RunShow(const Invocation& call, std::ostream& out);
+
+}  // namespace mojikit

@@ -1,0 +1,85 @@
+// A bitmap or outline font read through FreeType, asked for glyphs by JIS code.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fonttool/jis_unicode.h"
+#include "fonttool/outcome.h"
+
+namespace mojikit {
+
+// A glyph image as FreeType hands it over: `top` rows above the baseline and
+// `left` columns right of the pen.
+struct SourceGlyph {
+  uint32_t width = 0;
+  uint32_t rows = 0;
+  int pitch = 0;  // bytes from one row to the next
+  const uint8_t* buffer = nullptr;
+  bool mono = true;  // one bit a pixel, else one byte (ink from 128 on)
+  int left = 0;
+  int top = 0;
+  int advance = 0;  // pixels
+
+  // Calls dot(row, column) for every ink pixel, row by row.
+  template <class Dot>
+  void ForEachInk(Dot dot) const;
+};
+
+template <class Dot>
+void SourceGlyph::ForEachInk(Dot dot) const {
+  constexpr uint8_t kGreyInk = 128;
+  for (uint32_t r = 0; r < rows; ++r) {
+    const uint8_t* line = buffer + static_cast<ptrdiff_t>(r) * pitch;
+    for (uint32_t c = 0; c < width; ++c) {
+      if (mono && c % 8 == 0 && line[c / 8] == 0) {
+        c += 7;  // eight paper pixels at once
+        continue;
+      }
+      const bool ink = mono ? (line[c / 8] & (0x80 >> (c % 8))) != 0 : line[c] >= kGreyInk;
+      if (ink) dot(r, c);
+    }
+  }
+}
+
+class SourceFont {
+ public:
+  // `size` is the box in dots: it picks a bitmap strike and scales outlines.
+  static Expected<SourceFont> Open(const std::string& path, std::optional<uint16_t> size,
+                                   const JisUnicode& jis);
+  SourceFont(SourceFont&&) noexcept;
+  ~SourceFont();
+
+  uint16_t box() const { return box_; }
+  int baseline() const { return baseline_; }  // rows from the top of the box
+  bool jisEncoded() const { return jisEncoded_; }
+  std::string Describe() const;  // "16-dot bitmaps, JIS X 0208 codes"
+
+  // The glyph of a JIS code; nothing when the source lacks it. Valid until the next call.
+  std::optional<SourceGlyph> Load(uint16_t jis);
+  // Glyphs the source has under JIS codes for which `wanted` is false.
+  uint32_t CountJisGlyphsNotIn(const std::vector<bool>& wanted) const;
+
+ private:
+  struct Handles;
+  explicit SourceFont(std::unique_ptr<Handles> handles);
+  Status ChooseEncoding();
+  Status ChooseSize(std::optional<uint16_t> size);
+
+  std::unique_ptr<Handles> h_;
+  const JisUnicode* jis_ = nullptr;
+  uint16_t box_ = 0;
+  int baseline_ = 0;
+  bool jisEncoded_ = false;
+  bool scalable_ = false;
+  std::vector<uint8_t> converted_;  // an unusual pixel mode turned into bytes
+};
+
+// Gunzipped bytes when they start with the gzip magic, else the bytes as they are.
+Expected<std::vector<uint8_t>> Gunzip(std::vector<uint8_t> bytes);
+
+}  // namespace mojikit

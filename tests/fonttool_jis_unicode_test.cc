@@ -1,0 +1,54 @@
+// JIS X 0208 and Unicode as iconv's EUC-JP maps them, and UTF-8 output.
+#include <gtest/gtest.h>
+
+#include "fonttool/jis_unicode.h"
+
+namespace mojikit {
+namespace {
+
+TEST(JisUnicode, KnownCharactersBothWays) {
+  const Expected<JisUnicode> table = JisUnicode::Load();
+  ASSERT_TRUE(table.ok()) << table.error();
+  const struct {
+    uint16_t jis;
+    char32_t unicode;
+  } cases[] = {
+      {0x2121, 0x3000},  // ideographic space
+      {0x2122, 0x3001},  // 、
+      {0x2330, 0xFF10},  // fullwidth 0
+      {0x2341, 0xFF21},  // fullwidth A
+      {0x2422, 0x3042},  // あ
+      {0x2521, 0x30A1},  // ァ
+      {0x2621, 0x0391},  // Α
+      {0x2721, 0x0410},  // А
+      {0x2821, 0x2500},  // ─
+      {0x3021, 0x4E9C},  // 亜
+      {0x3F37, 0x65B0},  // 新
+      {0x4F53, 0x8155},  // 腕, the last of row 47
+      {0x7425, 0x51DC},  // 凜, in row 84
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(table.value().ToUnicode(c.jis), c.unicode) << std::hex << c.jis;
+    EXPECT_EQ(table.value().ToJis(c.unicode), c.jis) << std::hex << uint32_t{c.unicode};
+  }
+}
+
+TEST(JisUnicode, CellsWithoutACharacter) {
+  const Expected<JisUnicode> table = JisUnicode::Load();
+  ASSERT_TRUE(table.ok()) << table.error();
+  for (const uint16_t jis : {0x222F, 0x2A21, 0x2D21, 0x4F7E, 0x2020, 0x7F7F}) {
+    EXPECT_EQ(table.value().ToUnicode(jis), 0u) << std::hex << jis;
+  }
+  EXPECT_FALSE(table.value().ToJis(U'A'));  // JIS X 0208 has only the fullwidth A
+  EXPECT_FALSE(table.value().ToJis(0x1F600));
+}
+
+TEST(JisUnicode, Utf8OfEachLength) {
+  EXPECT_EQ(Utf8(U'A'), "A");
+  EXPECT_EQ(Utf8(0x00E9), "\xC3\xA9");
+  EXPECT_EQ(Utf8(0x4E9C), "\xE4\xBA\x9C");
+  EXPECT_EQ(Utf8(0x20B9F), "\xF0\xA0\xAE\x9F");
+}
+
+}  // namespace
+}  // namespace mojikit
