@@ -85,8 +85,16 @@ int main(int argc, char** argv) {
     negate.push_back(RunOnce(font + " /N", "", false));
     edit.push_back(RunOnce(font + " /E /M", macro, true));
   }
+  // The macro must have reached every glyph for the figure to mean anything.
+  const std::string edited = ReadAll(font);
+  size_t changed = 0;
+  const size_t glyphBytes = (static_cast<uint8_t>(original[0x2C]) | original[0x2D] << 8);
+  for (size_t at = 64; glyphBytes > 0 && at + glyphBytes <= original.size(); at += glyphBytes) {
+    changed += original.compare(at, glyphBytes, edited, at, glyphBytes) != 0;
+  }
   unlink(output.c_str());
   WriteAll(font, original);
+  std::printf("glyphs changed by the macro: %zu\n", changed);
   const double n = Median(negate), e = Median(edit);
   std::printf("/N pass           %9.2f ms\n", n * 1000);
   std::printf("macro over font   %9.2f ms   ratio %.1f (target: within 40)\n", e * 1000, e / n);
