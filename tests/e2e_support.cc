@@ -48,11 +48,11 @@ bool TempFolder::Exists(const std::string& name) const {
   return lstat(Path(name).c_str(), &st) == 0;
 }
 
-Outcome RunTool(const TempFolder& folder, const std::vector<std::string>& args,
-                const std::string& input) {
-  const std::string inPath = folder.Path(".stdin");
-  const std::string outPath = folder.Path(".stdout");
-  const std::string errPath = folder.Path(".stderr");
+Outcome RunProgram(const TempFolder& folder, const std::string& program,
+                   const std::vector<std::string>& args, const std::string& input) {
+  const std::string inPath = folder.path() + ".stdin";
+  const std::string outPath = folder.path() + ".stdout";
+  const std::string errPath = folder.path() + ".stderr";
   {
     std::ofstream in(inPath, std::ios::binary | std::ios::trunc);
     in << input;
@@ -68,10 +68,10 @@ Outcome RunTool(const TempFolder& folder, const std::vector<std::string>& args,
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    std::vector<char*> argv{const_cast<char*>(MOJIKIT_BINARY)};
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execv(MOJIKIT_BINARY, argv.data());
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   int status = 0;
@@ -84,6 +84,11 @@ Outcome RunTool(const TempFolder& folder, const std::vector<std::string>& args,
   std::remove(outPath.c_str());
   std::remove(errPath.c_str());
   return o;
+}
+
+Outcome RunTool(const TempFolder& folder, const std::vector<std::string>& args,
+                const std::string& input) {
+  return RunProgram(folder, MOJIKIT_BINARY, args, input);
 }
 
 }  // namespace mojikit::testing

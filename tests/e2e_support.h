@@ -30,8 +30,13 @@ class TempFolder {
   std::string path_;
 };
 
-// Runs the tool in `folder` with `args`, standard input from `input`, and no
-// controlling terminal.
+// Runs `program` in `folder` with `args`, standard input from `input`, and no
+// controlling terminal. What it prints is kept beside the folder, so the
+// folder holds only what the program wrote.
+Outcome RunProgram(const TempFolder& folder, const std::string& program,
+                   const std::vector<std::string>& args, const std::string& input = "");
+
+// Runs mojikit the same way.
 Outcome RunTool(const TempFolder& folder, const std::vector<std::string>& args,
                 const std::string& input = "");
 

@@ -30,10 +30,6 @@ bool Readable(const std::string& path);
 // Runs mojikit-font in `folder`.
 Outcome RunFontTool(const TempFolder& folder, const std::vector<std::string>& args);
 
-// Runs any program in `folder`, standard input empty.
-Outcome RunProgram(const TempFolder& folder, const std::string& program,
-                   const std::vector<std::string>& args);
-
 // The names in `folder`, sorted, without "." and "..".
 std::vector<std::string> FolderEntries(const TempFolder& folder);
 
