@@ -3,6 +3,7 @@
 # measured in the same run, and prints the ratios.
 #   bench/batch_bench.sh [BUILD_DIR] [REPEATS]
 set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$(cd "${1:-build}" && pwd)
 repeats=${2:-15}
 tool=$build/mojikit
@@ -17,21 +18,7 @@ cd "$work"
 "$make_font" F16.F00 16 7802 full
 cp F64.F00 O64.F00; cp F48.F00 O48.F00; cp F16.F00 O16.F00
 
-now() { date +%s%N; }
-
-# Median wall time in microseconds of REPEATS runs of "$@", output removed first.
-measure() {
-  local out=$1; shift
-  local times=()
-  for ((i = 0; i < repeats; i++)); do
-    rm -f "$out"
-    local t0; t0=$(now)
-    "$@" >/dev/null
-    local t1; t1=$(now)
-    times+=($(((t1 - t0) / 1000)))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((repeats + 1) / 2))p"
-}
+source "$here/timing.sh"
 
 copy_time() { measure copy.out sh -c "cat $1 > copy.out"; }
 

@@ -4,6 +4,7 @@
 # and prints the ratios (each should stay within 10).
 #   bench/fonttool_bench.sh [BUILD_DIR] [REPEATS]
 set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$(cd "${1:-build}" && pwd)
 repeats=${2:-15}
 tool=$build/mojikit
@@ -19,21 +20,7 @@ cd "$work"
 
 "$fonttool" import "$source_font" -o K16X16.F00 2>/dev/null
 
-now() { date +%s%N; }
-
-# Median wall time in microseconds of REPEATS runs of "$@", output removed first.
-measure() {
-  local out=$1; shift
-  local times=()
-  for ((i = 0; i < repeats; i++)); do
-    rm -f "$out"
-    local t0; t0=$(now)
-    "$@" >/dev/null 2>&1
-    local t1; t1=$(now)
-    times+=($(((t1 - t0) / 1000)))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((repeats + 1) / 2))p"
-}
+source "$here/timing.sh"
 
 reference=$(measure K16X16.F0 "$tool" K16X16.F00 /N)
 printf '%-24s %10s %8s\n' "job" "time (us)" "ratio"
