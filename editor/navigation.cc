@@ -1,6 +1,7 @@
 #include "editor/navigation.h"
 
 #include <cstring>
+#include <optional>
 
 #include "cli/console.h"
 #include "editor/editor_screen.h"
@@ -40,22 +41,29 @@ IoResult Transfer(EditorState& ed, const GlyphFile& f, IoResult r) {
   return r;
 }
 
-// Whether the file holds at least one byte of glyph n.
-bool GlyphHasData(EditorState& ed, const GlyphFile& f, uint32_t n) {
+// Whether the file holds at least one byte of glyph n; nothing when the seek
+// or the read failed, which says nothing about where the file ends.
+std::optional<bool> GlyphHasData(EditorState& ed, const GlyphFile& f, uint32_t n) {
   uint8_t byte;
-  if (!SeekTo(ed, f, GlyphOffset(n, f.bytesPerGlyph))) return false;
+  if (!SeekTo(ed, f, GlyphOffset(n, f.bytesPerGlyph))) return std::nullopt;
   const IoResult r = Transfer(ed, f, ed.run.platform.Read(f.handle, &byte, 1));
-  return r.ok && r.count > 0;
+  if (!r.ok) return std::nullopt;
+  return r.count > 0;
 }
 
-// The highest glyph from 1 to `upTo` that holds a byte of the file, 0 if none.
-uint32_t LastGlyphUpTo(EditorState& ed, const GlyphFile& f, uint32_t upTo) {
-  if (!GlyphHasData(ed, f, 1)) return 0;
+// The highest glyph from 1 to `upTo` that holds a byte of the file, 0 if none;
+// nothing when a probe failed.
+std::optional<uint32_t> LastGlyphUpTo(EditorState& ed, const GlyphFile& f, uint32_t upTo) {
+  const std::optional<bool> first = GlyphHasData(ed, f, 1);
+  if (!first) return std::nullopt;
+  if (!*first) return 0;
   uint32_t low = 1;  // holds data
   uint32_t high = upTo + 1;
   while (high - low > 1) {
     const uint32_t middle = low + (high - low) / 2;
-    if (GlyphHasData(ed, f, middle)) {
+    const std::optional<bool> has = GlyphHasData(ed, f, middle);
+    if (!has) return std::nullopt;
+    if (*has) {
       low = middle;
     } else {
       high = middle;
@@ -126,7 +134,9 @@ void GoToFirstGlyph(EditorState& ed) {
 bool ApplyStartGlyph(EditorState& ed) {
   RunState& run = ed.run;
   GlyphFile& f = run.input;
-  const uint32_t last = LastGlyphUpTo(ed, f, f.glyphNumber);
+  // A failed probe proves nothing: the start glyph stands as given, and the
+  // glyph reads, which report nothing, take it from there.
+  const uint32_t last = LastGlyphUpTo(ed, f, f.glyphNumber).value_or(f.glyphNumber);
   if (last == 0) return false;
   if (last < f.glyphNumber) {
     f.glyphNumber = static_cast<uint16_t>(last);

@@ -18,6 +18,19 @@ std::string FakePlatform::Resolve(const std::string& name) const {
   return link == links.end() ? name : link->second;
 }
 
+std::string FakePlatform::NameOf(FileHandle file) const {
+  const auto it = handles_.find(file);
+  return it == handles_.end() ? std::string() : it->second.name;
+}
+
+std::optional<InjectedFault> FakePlatform::CountCall(FileService service, const std::string& name) {
+  fileCalls.push_back({service, name});
+  if (!fault || fault->call != fileCalls.size()) return std::nullopt;
+  const bool movesBytes = service == FileService::Read || service == FileService::Write;
+  if (fault->kind != InjectedFault::Kind::Error && !movesBytes) return std::nullopt;
+  return fault;
+}
+
 size_t FakePlatform::DiskUsed() const {
   size_t used = 0;
   for (const auto& [name, bytes] : files) used += bytes.size();
@@ -26,6 +39,7 @@ size_t FakePlatform::DiskUsed() const {
 
 OpenResult FakePlatform::Open(const std::string& name, OpenMode mode) {
   const std::string real = Resolve(name);
+  if (const auto f = CountCall(FileService::Open, real)) return {false, -1, f->error};
   if (directories.count(real)) return {false, -1, kAccessDenied};
   if (!files.count(real)) return {false, -1, kFileNotFound};
   handles_[nextHandle_] = {real, mode, 0};
@@ -34,6 +48,7 @@ OpenResult FakePlatform::Open(const std::string& name, OpenMode mode) {
 
 OpenResult FakePlatform::Create(const std::string& name) {
   const std::string real = Resolve(name);
+  if (const auto f = CountCall(FileService::Create, real)) return {false, -1, f->error};
   if (directories.count(real)) return {false, -1, kAccessDenied};
   files[real].clear();
   handles_[nextHandle_] = {real, OpenMode::Write, 0};
@@ -41,6 +56,11 @@ OpenResult FakePlatform::Create(const std::string& name) {
 }
 
 IoResult FakePlatform::Read(FileHandle file, void* buffer, uint32_t count) {
+  if (const auto f = CountCall(FileService::Read, NameOf(file))) {
+    if (f->kind == InjectedFault::Kind::Error) return IoResult::Failed(f->error);
+    if (f->kind == InjectedFault::Kind::NoBytes) return IoResult::Done(0);
+    count /= 2;
+  }
   const auto it = handles_.find(file);
   if (it == handles_.end() || it->second.mode == OpenMode::Write) {
     return IoResult::Failed(it == handles_.end() ? kBadHandle : kAccessDenied);
@@ -55,6 +75,11 @@ IoResult FakePlatform::Read(FileHandle file, void* buffer, uint32_t count) {
 }
 
 IoResult FakePlatform::Write(FileHandle file, const void* buffer, uint32_t count) {
+  if (const auto f = CountCall(FileService::Write, NameOf(file))) {
+    if (f->kind == InjectedFault::Kind::Error) return IoResult::Failed(f->error);
+    if (f->kind == InjectedFault::Kind::NoBytes) return IoResult::Done(0);
+    count /= 2;
+  }
   const auto it = handles_.find(file);
   if (it == handles_.end() || it->second.mode == OpenMode::Read) {
     return IoResult::Failed(it == handles_.end() ? kBadHandle : kAccessDenied);
@@ -75,6 +100,7 @@ IoResult FakePlatform::Write(FileHandle file, const void* buffer, uint32_t count
 }
 
 IoResult FakePlatform::Seek(FileHandle file, uint32_t offset) {
+  if (const auto f = CountCall(FileService::Seek, NameOf(file))) return IoResult::Failed(f->error);
   const auto it = handles_.find(file);
   if (it == handles_.end()) return IoResult::Failed(kBadHandle);
   it->second.position = offset;
@@ -82,11 +108,15 @@ IoResult FakePlatform::Seek(FileHandle file, uint32_t offset) {
 }
 
 IoResult FakePlatform::Close(FileHandle file) {
+  if (const auto f = CountCall(FileService::Close, NameOf(file))) return IoResult::Failed(f->error);
   if (handles_.erase(file) == 0) return IoResult::Failed(kBadHandle);
   return IoResult::Done(0);
 }
 
 IoResult FakePlatform::Delete(const std::string& name) {
+  if (const auto f = CountCall(FileService::Delete, Resolve(name))) {
+    return IoResult::Failed(f->error);
+  }
   if (files.erase(Resolve(name)) == 0) return IoResult::Failed(kFileNotFound);
   return IoResult::Done(0);
 }

@@ -15,6 +15,27 @@
 
 namespace mojikit {
 
+// The file services, as the fault hook counts them.
+enum class FileService { Open, Create, Read, Write, Seek, Close, Delete };
+
+// Makes one file-service call of the run misbehave.
+struct InjectedFault {
+  enum class Kind {
+    Error,      // the call fails with `error` and changes nothing
+    HalfCount,  // a read or write moves only half the bytes asked for
+    NoBytes,    // a read delivers nothing; a write stores nothing (a short write)
+  };
+  size_t call = 1;  // which call, counted from 1
+  Kind kind = Kind::Error;
+  uint16_t error = 0;
+};
+
+// One file-service call as it was made: the service and the file it was for.
+struct FileCall {
+  FileService service;
+  std::string name;
+};
+
 class FakePlatform : public Platform {
  public:
   static constexpr uint16_t kRows = 50;
@@ -25,6 +46,11 @@ class FakePlatform : public Platform {
   std::set<std::string> directories;
   std::map<std::string, std::string> links;  // name -> the file it stands for
   std::optional<size_t> diskCapacity;        // total bytes all files may hold
+
+  // Fault injection: every file-service call is logged, and the one that
+  // `fault` names misbehaves. The short kinds apply to reads and writes only.
+  std::optional<InjectedFault> fault;
+  std::vector<FileCall> fileCalls;
 
   // Keys: bytes of standard input for /M, key presses otherwise.
   std::deque<uint8_t> inputBytes;
@@ -83,6 +109,9 @@ class FakePlatform : public Platform {
     uint32_t position = 0;
   };
   std::string Resolve(const std::string& name) const;
+  std::string NameOf(FileHandle file) const;
+  // Logs the call; the fault to apply when it is the one `fault` names.
+  std::optional<InjectedFault> CountCall(FileService service, const std::string& name);
   size_t DiskUsed() const;
 
   std::map<FileHandle, OpenFile> handles_;
