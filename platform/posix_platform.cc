@@ -185,12 +185,16 @@ OpenResult PosixPlatform::Create(const std::string& name) {
   return OpenWithFlags(name, O_WRONLY | O_CREAT | O_TRUNC);
 }
 
-IoResult PosixPlatform::Read(FileHandle file, void* buffer, uint32_t count) {
-  if (!IsOpenFile(file)) return IoResult::Failed(kInvalidHandle);
-  auto* bytes = static_cast<char*>(buffer);
+namespace {
+
+// Moves `count` bytes with read(2) or write(2), carrying on after a partial
+// transfer or a signal. An error after some bytes gives the short count, an
+// error before any its DOS code.
+template <typename Transfer>
+IoResult TransferAll(uint32_t count, Transfer transfer) {
   uint32_t done = 0;
   while (done < count) {
-    ssize_t n = read(file, bytes + done, count - done);
+    const ssize_t n = transfer(done);
     if (n > 0) {
       done += static_cast<uint32_t>(n);
     } else if (n == 0) {
@@ -203,22 +207,18 @@ IoResult PosixPlatform::Read(FileHandle file, void* buffer, uint32_t count) {
   return IoResult::Done(done);
 }
 
+}  // namespace
+
+IoResult PosixPlatform::Read(FileHandle file, void* buffer, uint32_t count) {
+  if (!IsOpenFile(file)) return IoResult::Failed(kInvalidHandle);
+  auto* bytes = static_cast<char*>(buffer);
+  return TransferAll(count, [&](uint32_t done) { return read(file, bytes + done, count - done); });
+}
+
 IoResult PosixPlatform::Write(FileHandle file, const void* buffer, uint32_t count) {
   if (!IsOpenFile(file)) return IoResult::Failed(kInvalidHandle);
   const auto* bytes = static_cast<const char*>(buffer);
-  uint32_t done = 0;
-  while (done < count) {
-    ssize_t n = write(file, bytes + done, count - done);
-    if (n > 0) {
-      done += static_cast<uint32_t>(n);
-    } else if (n == 0) {
-      break;
-    } else if (errno != EINTR) {
-      if (done == 0) return IoResult::Failed(DosErrorFromErrno(errno));
-      break;  // the caller sees the short count
-    }
-  }
-  return IoResult::Done(done);
+  return TransferAll(count, [&](uint32_t done) { return write(file, bytes + done, count - done); });
 }
 
 IoResult PosixPlatform::Seek(FileHandle file, uint32_t offset) {
