@@ -1,6 +1,8 @@
 #include "editor/editor_screen.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 
 #include "cli/console.h"
 #include "font/bitmap_ops.h"
@@ -56,7 +58,11 @@ void DrawRow(EditorState& ed, const uint8_t* bytes, uint16_t r, bool grid, uint8
   auto flushGrid = [&](uint16_t end) {
     if (runStart == kNoRun) return;
     SetCursor(run, r, runStart);
-    PrintText(run, line.substr(runStart, end - runStart));
+    // The grid covers 64 columns; paper beyond it shows as blanks.
+    const size_t from = std::min<size_t>(runStart, line.size());
+    std::string text(line.substr(from, std::min<size_t>(end, line.size()) - from));
+    text.append(end - runStart - text.size(), ' ');
+    PrintText(run, text);
     runStart = kNoRun;
   };
   for (uint16_t j = 0; j < f.bytesPerRow; ++j) {

@@ -170,8 +170,10 @@ std::optional<SourceGlyph> SourceFont::Load(uint16_t jis) {
     bitmap = &h_->converted;
   }
   SourceGlyph g;
-  g.width = bitmap->width;
-  g.rows = bitmap->rows;
+  // A bitmap glyph may give a box but no bits at all: it has no ink.
+  const bool bits = bitmap->buffer != nullptr;
+  g.width = bits ? bitmap->width : 0;
+  g.rows = bits ? bitmap->rows : 0;
   g.pitch = bitmap->pitch;
   g.buffer = bitmap->buffer;
   g.mono = mono;
