@@ -1,4 +1,4 @@
-// The platform on Linux: POSIX files, a UTF-8 terminal or a plain stream for
+// The platform on Linux: POSIX files (posix_files.cc), a UTF-8 terminal or a plain stream for
 // the screen, and the controlling terminal for the keyboard. In full screen
 // the text page is kept in memory and mirrored to the terminal, if there is one.
 #pragma once

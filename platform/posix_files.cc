@@ -1,0 +1,128 @@
+// The file services of the Linux platform: POSIX calls behind byte counts and
+// DOS error numbers.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/dos_error.h"
+#include "platform/posix_platform.h"
+
+namespace mojikit {
+namespace {
+
+constexpr uint16_t kPathNotFound = 3;
+constexpr uint16_t kInvalidHandle = 6;
+
+// Linux says ENOENT for a missing directory on the way as well; DOS tells
+// "path not found" apart from "file not found".
+uint16_t ErrorForPath(const std::string& name, int err) {
+  if (err == ENOENT) {
+    size_t slash = name.find_last_of('/');
+    if (slash != std::string::npos) {
+      std::string parent = slash == 0 ? "/" : name.substr(0, slash);
+      struct stat st;
+      if (stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kPathNotFound;
+    }
+  }
+  return DosErrorFromErrno(err);
+}
+
+OpenResult OpenFailed(uint16_t error) { return {false, -1, error}; }
+
+}  // namespace
+
+OpenResult PosixPlatform::OpenWithFlags(const std::string& name, int flags) {
+  int fd = open(name.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) return OpenFailed(ErrorForPath(name, errno));
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    close(fd);
+    return OpenFailed(DosErrorFromErrno(EISDIR));
+  }
+  openFiles_.push_back(fd);
+  return {true, fd, 0};
+}
+
+bool PosixPlatform::IsOpenFile(FileHandle file) const {
+  return std::find(openFiles_.begin(), openFiles_.end(), file) != openFiles_.end();
+}
+
+OpenResult PosixPlatform::Open(const std::string& name, OpenMode mode) {
+  int flags = mode == OpenMode::Read ? O_RDONLY : mode == OpenMode::Write ? O_WRONLY : O_RDWR;
+  return OpenWithFlags(name, flags);
+}
+
+OpenResult PosixPlatform::Create(const std::string& name) {
+  return OpenWithFlags(name, O_WRONLY | O_CREAT | O_TRUNC);
+}
+
+namespace {
+
+// Moves `count` bytes with read(2) or write(2), carrying on after a partial
+// transfer or a signal. An error after some bytes gives the short count, an
+// error before any its DOS code.
+template <typename Transfer>
+IoResult TransferAll(uint32_t count, Transfer transfer) {
+  uint32_t done = 0;
+  while (done < count) {
+    const ssize_t n = transfer(done);
+    if (n > 0) {
+      done += static_cast<uint32_t>(n);
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      if (done == 0) return IoResult::Failed(DosErrorFromErrno(errno));
+      break;
+    }
+  }
+  return IoResult::Done(done);
+}
+
+}  // namespace
+
+IoResult PosixPlatform::Read(FileHandle file, void* buffer, uint32_t count) {
+  if (!IsOpenFile(file)) return IoResult::Failed(kInvalidHandle);
+  auto* bytes = static_cast<char*>(buffer);
+  return TransferAll(count, [&](uint32_t done) { return read(file, bytes + done, count - done); });
+}
+
+IoResult PosixPlatform::Write(FileHandle file, const void* buffer, uint32_t count) {
+  if (!IsOpenFile(file)) return IoResult::Failed(kInvalidHandle);
+  const auto* bytes = static_cast<const char*>(buffer);
+  return TransferAll(count, [&](uint32_t done) { return write(file, bytes + done, count - done); });
+}
+
+IoResult PosixPlatform::Seek(FileHandle file, uint32_t offset) {
+  if (!IsOpenFile(file)) return IoResult::Failed(kInvalidHandle);
+  if (lseek(file, static_cast<off_t>(offset), SEEK_SET) < 0) {
+    return IoResult::Failed(DosErrorFromErrno(errno));
+  }
+  return IoResult::Done(offset);
+}
+
+IoResult PosixPlatform::Close(FileHandle file) {
+  auto it = std::find(openFiles_.begin(), openFiles_.end(), file);
+  if (it == openFiles_.end()) return IoResult::Failed(kInvalidHandle);
+  openFiles_.erase(it);
+  if (close(file) != 0 && errno != EINTR) return IoResult::Failed(DosErrorFromErrno(errno));
+  return IoResult::Done(0);
+}
+
+IoResult PosixPlatform::Delete(const std::string& name) {
+  if (unlink(name.c_str()) != 0) return IoResult::Failed(ErrorForPath(name, errno));
+  return IoResult::Done(0);
+}
+
+bool PosixPlatform::IsSameFile(const std::string& name, FileHandle file) {
+  struct stat named;
+  struct stat open;
+  if (!IsOpenFile(file) || stat(name.c_str(), &named) != 0 || fstat(file, &open) != 0) {
+    return false;
+  }
+  return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+}  // namespace mojikit
