@@ -3,7 +3,7 @@
 # uses apt-get; otherwise it says what to install.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang libgtest-dev libgmock-dev libncurses-dev tmux bc time
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libncurses-dev tmux bc time
   libfreetype-dev libpng-dev zlib1g-dev xfonts-shinonome fonts-ipafont-gothic xfonts-utils)
 missing=()
 for p in "${packages[@]}"; do
