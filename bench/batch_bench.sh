@@ -20,12 +20,22 @@ cp F64.F00 O64.F00; cp F48.F00 O48.F00; cp F16.F00 O16.F00
 
 source "$here/timing.sh"
 
-copy_time() { measure copy.out sh -c "cat $1 > copy.out"; }
+# The copy of each input is measured once, with twice the runs, so that every
+# ratio for that input shares one reference.
+declare -A reference_for
+measure_copy() {
+  [ -n "${reference_for[$1]:-}" ] && return
+  local saved=$repeats
+  repeats=$((repeats * 2))
+  reference_for[$1]=$(measure copy.out sh -c "cat $1 > copy.out")
+  repeats=$saved
+}
 
 printf '%-22s %10s %10s %8s\n' "operation" "time (us)" "cat (us)" "ratio"
 row() {
   local label=$1 input=$2; shift 2
-  local reference; reference=$(copy_time "$input")
+  measure_copy "$input"
+  local reference=${reference_for[$input]}
   local t; t=$(measure "${input%?}" "$tool" "$input" "$@")
   printf '%-22s %10d %10d %8.2f\n' "$label" "$t" "$reference" "$(echo "$t / $reference" | bc -l)"
 }
