@@ -659,6 +659,13 @@ TEST(OutlineGlyphTest, AgreesWithTheShiftWalkForEveryBoxSize) {
                             (variant & 4) != 0};
       GlyphBuffers fast;
       for (uint8_t& byte : fast.current.bytes) byte = random() | random();  // mostly paper
+      // Paper rows above and below the ink, a few of them at the edges.
+      const int top = variant % 7, bottom = variant % 5;
+      for (int r = 0; r < width; ++r) {
+        if (r < top || r >= width - bottom) {
+          std::memset(fast.current.bytes + r * g.bytesPerRow, kPaperByte, g.bytesPerRow);
+        }
+      }
       for (uint8_t& byte : fast.overlay.bytes) byte = random() | random() | random();
       GlyphBuffers slow = fast;
       OutlineGlyph(g, fast, s);
