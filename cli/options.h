@@ -72,10 +72,10 @@ struct RunOptions {
 
 struct ParseOutcome {
   enum class Kind {
-    Run,          // `options` are filled
-    UsageScreen1, // empty command line: banner and usage screen 1, exit 0
-    UsageScreen2, // /H: usage screen 2, exit 0
-    Refused,      // `message` (code page 437, lines ended by CR LF), exit 1
+    Run,           // `options` are filled
+    UsageScreen1,  // empty command line: banner and usage screen 1, exit 0
+    UsageScreen2,  // /H: usage screen 2, exit 0
+    Refused,       // `message` (code page 437, lines ended by CR LF), exit 1
   };
   Kind kind = Kind::Run;
   RunOptions options;
