@@ -514,6 +514,15 @@ TEST(PosixKeys, NoKeyboardMeansNoKeyWithoutWaiting) {
 // process as that signal would.
 class RawModeSignalTest : public ::testing::TestWithParam<int> {};
 
+// Sends `signal` to the child and checks that the signal, not an exit, ended it.
+void KillAndExpectDeathBy(pid_t child, int signal) {
+  kill(child, signal);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), signal);
+}
+
 TEST_P(RawModeSignalTest, TerminalIsRestoredAndSignalEndsTheProcess) {
   Watchdog watchdog;
   Pty pty;
@@ -528,11 +537,7 @@ TEST_P(RawModeSignalTest, TerminalIsRestoredAndSignalEndsTheProcess) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ASSERT_TRUE(InRawMode(pty.slave));
-  kill(child, GetParam());
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), GetParam());
+  KillAndExpectDeathBy(child, GetParam());
   termios after;
   tcgetattr(pty.slave, &after);
   EXPECT_NE(after.c_lflag & ICANON, 0u);
@@ -1012,11 +1017,7 @@ TEST_P(FullScreenSignalTest, TerminalIsRestoredAndSignalEndsTheProcess) {
   }
   TerminalPeer peer(pty.master, {});
   ASSERT_TRUE(peer.WaitFor("editing"));
-  kill(child, GetParam());
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), GetParam());
+  KillAndExpectDeathBy(child, GetParam());
   termios after;
   tcgetattr(pty.slave, &after);
   EXPECT_EQ(after.c_lflag, before.c_lflag);
