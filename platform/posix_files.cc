@@ -8,7 +8,7 @@
 #include <cerrno>
 
 #include "platform/dos_error.h"
-#include "platform/posix_platform.h"
+#include "platform/posix_files.h"
 
 namespace mojikit {
 namespace {
@@ -34,7 +34,7 @@ OpenResult OpenFailed(uint16_t error) { return {false, -1, error}; }
 
 }  // namespace
 
-OpenResult PosixPlatform::OpenWithFlags(const std::string& name, int flags) {
+OpenResult PosixFiles::OpenWithFlags(const std::string& name, int flags) {
   int fd = open(name.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) return OpenFailed(ErrorForPath(name, errno));
   struct stat st;
@@ -46,16 +46,16 @@ OpenResult PosixPlatform::OpenWithFlags(const std::string& name, int flags) {
   return {true, fd, 0};
 }
 
-bool PosixPlatform::IsOpenFile(FileHandle file) const {
+bool PosixFiles::IsOpenFile(FileHandle file) const {
   return std::find(openFiles_.begin(), openFiles_.end(), file) != openFiles_.end();
 }
 
-OpenResult PosixPlatform::Open(const std::string& name, OpenMode mode) {
+OpenResult PosixFiles::Open(const std::string& name, OpenMode mode) {
   int flags = mode == OpenMode::Read ? O_RDONLY : mode == OpenMode::Write ? O_WRONLY : O_RDWR;
   return OpenWithFlags(name, flags);
 }
 
-OpenResult PosixPlatform::Create(const std::string& name) {
+OpenResult PosixFiles::Create(const std::string& name) {
   return OpenWithFlags(name, O_WRONLY | O_CREAT | O_TRUNC);
 }
 
@@ -83,19 +83,19 @@ IoResult TransferAll(uint32_t count, Transfer transfer) {
 
 }  // namespace
 
-IoResult PosixPlatform::Read(FileHandle file, void* buffer, uint32_t count) {
+IoResult PosixFiles::Read(FileHandle file, void* buffer, uint32_t count) {
   if (!IsOpenFile(file)) return IoResult::Failed(kInvalidHandle);
   auto* bytes = static_cast<char*>(buffer);
   return TransferAll(count, [&](uint32_t done) { return read(file, bytes + done, count - done); });
 }
 
-IoResult PosixPlatform::Write(FileHandle file, const void* buffer, uint32_t count) {
+IoResult PosixFiles::Write(FileHandle file, const void* buffer, uint32_t count) {
   if (!IsOpenFile(file)) return IoResult::Failed(kInvalidHandle);
   const auto* bytes = static_cast<const char*>(buffer);
   return TransferAll(count, [&](uint32_t done) { return write(file, bytes + done, count - done); });
 }
 
-IoResult PosixPlatform::Seek(FileHandle file, uint32_t offset) {
+IoResult PosixFiles::Seek(FileHandle file, uint32_t offset) {
   if (!IsOpenFile(file)) return IoResult::Failed(kInvalidHandle);
   if (lseek(file, static_cast<off_t>(offset), SEEK_SET) < 0) {
     return IoResult::Failed(DosErrorFromErrno(errno));
@@ -103,7 +103,7 @@ IoResult PosixPlatform::Seek(FileHandle file, uint32_t offset) {
   return IoResult::Done(offset);
 }
 
-IoResult PosixPlatform::Close(FileHandle file) {
+IoResult PosixFiles::Close(FileHandle file) {
   auto it = std::find(openFiles_.begin(), openFiles_.end(), file);
   if (it == openFiles_.end()) return IoResult::Failed(kInvalidHandle);
   openFiles_.erase(it);
@@ -111,18 +111,22 @@ IoResult PosixPlatform::Close(FileHandle file) {
   return IoResult::Done(0);
 }
 
-IoResult PosixPlatform::Delete(const std::string& name) {
+IoResult PosixFiles::Delete(const std::string& name) {
   if (unlink(name.c_str()) != 0) return IoResult::Failed(ErrorForPath(name, errno));
   return IoResult::Done(0);
 }
 
-bool PosixPlatform::IsSameFile(const std::string& name, FileHandle file) {
+bool PosixFiles::IsSameFile(const std::string& name, FileHandle file) {
   struct stat named;
   struct stat open;
   if (!IsOpenFile(file) || stat(name.c_str(), &named) != 0 || fstat(file, &open) != 0) {
     return false;
   }
   return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+PosixFiles::~PosixFiles() {
+  for (FileHandle file : openFiles_) close(file);
 }
 
 }  // namespace mojikit

@@ -136,8 +136,26 @@ PosixPlatform::PosixPlatform(PosixStreams streams, PlatformClock clock)
 
 PosixPlatform::~PosixPlatform() {
   Restore();
-  for (FileHandle file : openFiles_) close(file);
   if (ttyFd_ >= 0) close(ttyFd_);
+}
+
+// Files.
+
+OpenResult PosixPlatform::Open(const std::string& name, OpenMode mode) {
+  return files_.Open(name, mode);
+}
+OpenResult PosixPlatform::Create(const std::string& name) { return files_.Create(name); }
+IoResult PosixPlatform::Read(FileHandle file, void* buffer, uint32_t count) {
+  return files_.Read(file, buffer, count);
+}
+IoResult PosixPlatform::Write(FileHandle file, const void* buffer, uint32_t count) {
+  return files_.Write(file, buffer, count);
+}
+IoResult PosixPlatform::Seek(FileHandle file, uint32_t offset) { return files_.Seek(file, offset); }
+IoResult PosixPlatform::Close(FileHandle file) { return files_.Close(file); }
+IoResult PosixPlatform::Delete(const std::string& name) { return files_.Delete(name); }
+bool PosixPlatform::IsSameFile(const std::string& name, FileHandle file) {
+  return files_.IsSameFile(name, file);
 }
 
 // Screen.

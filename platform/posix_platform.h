@@ -1,4 +1,4 @@
-// The platform on Linux: POSIX files (posix_files.cc), a UTF-8 terminal or a plain stream for
+// The platform on Linux: POSIX files (posix_files.h), a UTF-8 terminal or a plain stream for
 // the screen, and the controlling terminal for the keyboard. In full screen
 // the text page is kept in memory and mirrored to the terminal, if there is one.
 #pragma once
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix_files.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_screen.h"
 #include "platform/text_screen.h"
@@ -64,9 +65,6 @@ class PosixPlatform : public Platform {
   void Restore() override;
 
  private:
-  OpenResult OpenWithFlags(const std::string& name, int flags);
-  bool IsOpenFile(FileHandle file) const;
-
   void PutCell(uint8_t character);
   void AdvanceCursor(uint8_t byte);
   void FlushOutput();
@@ -98,7 +96,7 @@ class PosixPlatform : public Platform {
   PlatformClock clock_;
   bool outputIsTerminal_;
   bool errorIsTerminal_;
-  std::vector<FileHandle> openFiles_;
+  PosixFiles files_;
 
   CursorPos cursor_;
   std::vector<std::string> cells_;  // what was written where, in code page 437

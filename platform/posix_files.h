@@ -1,0 +1,35 @@
+// The file services of the Linux platform: POSIX calls behind byte counts and
+// DOS error numbers. Only the files it opened are served.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace mojikit {
+
+class PosixFiles {
+ public:
+  PosixFiles() = default;
+  ~PosixFiles();  // closes what is still open
+  PosixFiles(const PosixFiles&) = delete;
+  PosixFiles& operator=(const PosixFiles&) = delete;
+
+  OpenResult Open(const std::string& name, OpenMode mode);
+  OpenResult Create(const std::string& name);  // empties an existing file
+  IoResult Read(FileHandle file, void* buffer, uint32_t count);
+  IoResult Write(FileHandle file, const void* buffer, uint32_t count);
+  IoResult Seek(FileHandle file, uint32_t offset);
+  IoResult Close(FileHandle file);
+  IoResult Delete(const std::string& name);
+  bool IsSameFile(const std::string& name, FileHandle file);
+
+ private:
+  OpenResult OpenWithFlags(const std::string& name, int flags);
+  bool IsOpenFile(FileHandle file) const;
+
+  std::vector<FileHandle> openFiles_;
+};
+
+}  // namespace mojikit
