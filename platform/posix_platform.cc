@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,19 +10,11 @@
 #include <csignal>
 #include <type_traits>
 
-#include "platform/cp437.h"
-#include "platform/dos_error.h"
 #include "platform/terminal_keys.h"
 
 namespace mojikit {
 namespace {
 
-constexpr uint8_t kCr = 0x0D;
-constexpr uint8_t kLf = 0x0A;
-constexpr uint8_t kBel = 0x07;
-constexpr uint8_t kBackspace = 0x08;
-constexpr uint8_t kBlank = 0x20;
-constexpr size_t kOutputFlushSize = 8192;
 // How long the rest of an escape sequence may take to arrive after its ESC.
 constexpr int kSequenceWaitMs = 50;
 // Signals that end the process, crashes that can be caught among them.
@@ -97,42 +88,10 @@ termios RawSettings(const termios& saved, int level) {
   return raw;
 }
 
-void WriteAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    ssize_t n = write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // the screen has no error path
-    data.remove_prefix(static_cast<size_t>(n));
-  }
-}
-
-// Text bytes as a terminal or a plain stream should get them.
-void Render(uint8_t byte, bool terminal, std::string& out) {
-  switch (byte) {
-    case kLf:
-      out += '\n';
-      return;
-    case kCr:
-    case kBel:
-    case kBackspace:
-      if (terminal) out += static_cast<char>(byte);
-      return;
-    default:
-      AppendUtf8(out, kCp437Unicode[byte]);
-  }
-}
-
-std::string CursorMove(unsigned count, char direction) {
-  return "\x1b[" + std::to_string(count) + direction;
-}
-
 }  // namespace
 
 PosixPlatform::PosixPlatform(PosixStreams streams, PlatformClock clock)
-    : streams_(streams),
-      clock_(std::move(clock)),
-      outputIsTerminal_(isatty(streams.output) == 1),
-      errorIsTerminal_(isatty(streams.error) == 1) {}
+    : streams_(streams), clock_(std::move(clock)), console_(streams.output, streams.error) {}
 
 PosixPlatform::~PosixPlatform() {
   Restore();
@@ -160,123 +119,44 @@ bool PosixPlatform::IsSameFile(const std::string& name, FileHandle file) {
 
 // Screen.
 
-void PosixPlatform::PutCell(uint8_t character) {
-  if (cells_.size() <= cursor_.row) cells_.resize(cursor_.row + 1u);
-  std::string& row = cells_[cursor_.row];
-  if (row.size() <= cursor_.column) row.resize(cursor_.column + 1u, static_cast<char>(kBlank));
-  row[cursor_.column] = static_cast<char>(character);
-}
-
-// The teletype's own cursor rules, for the model.
-void PosixPlatform::AdvanceCursor(uint8_t byte) {
-  switch (byte) {
-    case kCr:
-      cursor_.column = 0;
-      break;
-    case kLf:
-      ++cursor_.row;
-      break;
-    case kBackspace:
-      if (cursor_.column > 0) --cursor_.column;
-      break;
-    case kBel:
-      break;
-    default:
-      PutCell(byte);
-      ++cursor_.column;
-  }
-}
-
 void PosixPlatform::Teletype(std::string_view cp437, OutputStream stream) {
-  if (screen_) {
-    for (char c : cp437) {
-      if (stream == OutputStream::Error) {
-        Render(static_cast<uint8_t>(c), errorIsTerminal_, heldErrors_);
-      } else if (screen_->Put(static_cast<uint8_t>(c))) {
-        Beep();
-      }
-    }
+  if (!screen_) {
+    console_.Teletype(cp437, stream);
     return;
   }
   if (stream == OutputStream::Error) {
-    FlushOutput();
-    std::string text;
-    for (char c : cp437) {
-      Render(static_cast<uint8_t>(c), errorIsTerminal_, text);
-      AdvanceCursor(static_cast<uint8_t>(c));
-    }
-    WriteAll(streams_.error, text);
+    console_.HoldError(cp437);
     return;
   }
   for (char c : cp437) {
-    auto byte = static_cast<uint8_t>(c);
-    Render(byte, outputIsTerminal_, positioned_ ? pendingText_ : outputBuffer_);
-    if (positioned_ && byte == kLf) {
-      outputBuffer_ += pendingText_;
-      pendingText_.clear();
-      positioned_ = false;
-    }
-    AdvanceCursor(byte);
-  }
-  if (outputBuffer_.size() >= kOutputFlushSize) {
-    WriteAll(streams_.output, outputBuffer_);
-    outputBuffer_.clear();
+    if (screen_->Put(static_cast<uint8_t>(c))) Beep();
   }
 }
 
-CursorPos PosixPlatform::GetCursor() { return screen_ ? screen_->cursor() : cursor_; }
+CursorPos PosixPlatform::GetCursor() { return screen_ ? screen_->cursor() : console_.GetCursor(); }
 
 void PosixPlatform::SetCursor(CursorPos pos) {
   if (screen_) {
     screen_->SetCursor(pos);
-    return;
+  } else {
+    console_.SetCursor(pos);
   }
-  if (!outputIsTerminal_) {
-    // A plain stream cannot move back. Text from here on is held; a jump
-    // elsewhere drops it as overwritten, a line end writes it out.
-    if (pos != cursor_) pendingText_.clear();
-    positioned_ = true;
-    cursor_ = pos;
-    return;
-  }
-  if (pos == cursor_) return;
-  // Relative moves, as the run may have started anywhere on the screen. Down
-  // goes by line feeds so that the terminal scrolls when it has to.
-  if (pos.row < cursor_.row) outputBuffer_ += CursorMove(cursor_.row - pos.row, 'A');
-  if (pos.row > cursor_.row) outputBuffer_.append(pos.row - cursor_.row, '\n');
-  outputBuffer_ += '\r';
-  if (pos.column > 0) outputBuffer_ += CursorMove(pos.column, 'C');
-  cursor_ = pos;
 }
 
-uint8_t PosixPlatform::ReadCell() {
-  if (screen_) return screen_->ReadCell();
-  if (cursor_.row >= cells_.size() || cursor_.column >= cells_[cursor_.row].size()) return kBlank;
-  return static_cast<uint8_t>(cells_[cursor_.row][cursor_.column]);
-}
+uint8_t PosixPlatform::ReadCell() { return screen_ ? screen_->ReadCell() : console_.ReadCell(); }
 
 void PosixPlatform::WriteCell(uint8_t character, uint8_t attribute) {
   if (screen_) {
     screen_->WriteCell(character, attribute);
-    return;
+  } else {
+    console_.WriteCell(character);
   }
-  PutCell(character);
-  if (!outputIsTerminal_) return;
-  AppendUtf8(outputBuffer_, kCp437Unicode[character]);
-  outputBuffer_ += '\b';
-}
-
-void PosixPlatform::FlushOutput() {
-  outputBuffer_ += pendingText_;
-  pendingText_.clear();
-  WriteAll(streams_.output, outputBuffer_);
-  outputBuffer_.clear();
 }
 
 // Keys.
 
 std::optional<uint8_t> PosixPlatform::ReadInputByte() {
-  FlushOutput();
+  console_.Flush();
   if (terminal_) {
     // Keys from a stream: the screen is brought up to date when they do not
     // come at once.
@@ -372,7 +252,7 @@ std::optional<KeyWord> PosixPlatform::WaitKey() {
 }
 
 std::optional<KeyWord> PosixPlatform::WaitLineKey() {
-  FlushOutput();
+  console_.Flush();
   if (!OpenKeyboard()) return std::nullopt;
   EnterRawMode(kKeyRaw);
   for (;;) {
@@ -409,24 +289,24 @@ void PosixPlatform::Beep() {
     if (terminal_) WriteTerminal("\a");
     return;
   }
-  FlushOutput();
+  console_.Flush();
   if (ttyFd_ >= 0) {
     WriteAll(ttyFd_, "\a");
-  } else if (outputIsTerminal_) {
-    WriteAll(streams_.output, "\a");
+  } else {
+    console_.Bell();
   }
 }
 
 void PosixPlatform::Restore() {
   LeaveFullScreen();
-  FlushOutput();
+  console_.Flush();
   LeaveRawMode();
 }
 
 // Full screen.
 
 void PosixPlatform::EnterFullScreen(uint16_t rows, uint16_t columns) {
-  FlushOutput();
+  console_.Flush();
   screen_.emplace(rows, columns);
   if (terminal_) {
     terminal_->Invalidate();
@@ -450,8 +330,7 @@ void PosixPlatform::LeaveFullScreen() {
   prefix_ = {};
   heldShift_ = 0;
   momentaryShift_ = 0;
-  WriteAll(streams_.error, heldErrors_);
-  heldErrors_.clear();
+  console_.WriteHeldErrors();
 }
 
 void PosixPlatform::StartTerminal() {

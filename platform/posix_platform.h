@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix_console.h"
 #include "platform/posix_files.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_screen.h"
@@ -65,10 +66,6 @@ class PosixPlatform : public Platform {
   void Restore() override;
 
  private:
-  void PutCell(uint8_t character);
-  void AdvanceCursor(uint8_t byte);
-  void FlushOutput();
-
   bool OpenKeyboard();
   void EnterRawMode(int level);
   void LeaveRawMode();
@@ -94,15 +91,8 @@ class PosixPlatform : public Platform {
 
   PosixStreams streams_;
   PlatformClock clock_;
-  bool outputIsTerminal_;
-  bool errorIsTerminal_;
   PosixFiles files_;
-
-  CursorPos cursor_;
-  std::vector<std::string> cells_;  // what was written where, in code page 437
-  std::string outputBuffer_;        // UTF-8 for the output fd, not yet written
-  bool positioned_ = false;         // on a plain stream: text after a cursor jump is held
-  std::string pendingText_;
+  PosixConsole console_;
 
   int ttyFd_ = -1;
   bool keyboardUnusable_ = false;
@@ -115,7 +105,6 @@ class PosixPlatform : public Platform {
   std::optional<TextScreen> screen_;        // the text page while in full screen
   std::optional<TerminalScreen> terminal_;  // what shows it, unless headless
   TerminalControls controls_;
-  std::string heldErrors_;  // error text, written once the terminal is restored
   std::deque<KeyWord> keyQueue_;
   KeyPrefix prefix_;
   bool kittyKeys_ = false;
