@@ -1,5 +1,7 @@
 // The file services of the Linux platform: POSIX calls behind byte counts and
 // DOS error numbers.
+#include "platform/posix_files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +10,6 @@
 #include <cerrno>
 
 #include "platform/dos_error.h"
-#include "platform/posix_files.h"
 
 namespace mojikit {
 namespace {

@@ -3,20 +3,16 @@
 // the text page is kept in memory and mirrored to the terminal, if there is one.
 #pragma once
 
-#include <signal.h>
-#include <termios.h>
-
 #include <chrono>
-#include <deque>
-#include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/platform.h"
 #include "platform/posix_console.h"
 #include "platform/posix_files.h"
-#include "platform/terminal_keys.h"
+#include "platform/posix_keyboard.h"
+#include "platform/posix_terminal.h"
+#include "platform/terminal_reader.h"
 #include "platform/terminal_screen.h"
 #include "platform/text_screen.h"
 
@@ -29,9 +25,6 @@ struct PosixStreams {
   int error = 2;
   const char* ttyPath = "/dev/tty";
 };
-
-// Paces the screen updates while a macro plays; the steady clock when empty.
-using PlatformClock = std::function<std::chrono::milliseconds()>;
 
 class PosixPlatform : public Platform {
  public:
@@ -66,53 +59,22 @@ class PosixPlatform : public Platform {
   void Restore() override;
 
  private:
-  bool OpenKeyboard();
-  void EnterRawMode(int level);
-  void LeaveRawMode();
-  bool ReadKeyboardBytes(int timeoutMs);
-  std::optional<KeyWord> WaitLineKey();
-
   // Full screen on a terminal.
-  enum class Wait { Bytes, Timeout, Interrupted, Closed };
   void StartTerminal();
   void ProbeTerminal();
-  void TakeReplies(std::string& replies, bool& answered);
   void UpdateTerminal();
-  void RefreshSize();
   void WriteTerminal(std::string_view bytes);
   std::string RestoreSequence() const;
-  void WatchResize(bool on);
-  Wait WaitForBytes(int timeoutMs);
-  void PollKeys();
-  void DecodeKeys(bool moreMayFollow);
-  void TakeKey(const DecodedKey& decoded);
-  void TakeReport(const KeyReport& report);
-  std::chrono::milliseconds Now() const;
 
-  PosixStreams streams_;
-  PlatformClock clock_;
   PosixFiles files_;
   PosixConsole console_;
-
-  int ttyFd_ = -1;
-  bool keyboardUnusable_ = false;
-  int rawLevel_ = 0;  // 0 cooked, 1 keys, 2 full screen
-  termios savedTermios_{};
-  struct sigaction savedActions_[8] = {};  // for the signals that end the process
-  std::string keyBytes_;                   // read from the terminal but not decoded yet
-  uint8_t shiftState_ = 0;
+  PosixTerminal tty_;
+  PosixKeyboard keyboard_;
 
   std::optional<TextScreen> screen_;        // the text page while in full screen
   std::optional<TerminalScreen> terminal_;  // what shows it, unless headless
   TerminalControls controls_;
-  std::deque<KeyWord> keyQueue_;
-  KeyPrefix prefix_;
-  bool kittyKeys_ = false;
-  uint8_t heldShift_ = 0;       // Shift keys the kitty protocol reports held
-  uint8_t momentaryShift_ = 0;  // F4: both Shift keys, for one read
   std::chrono::milliseconds lastUpdate_{};
-  std::chrono::milliseconds pendingSince_{};  // when the undecoded key bytes came
-  struct sigaction savedResize_ = {};
 };
 
 }  // namespace mojikit

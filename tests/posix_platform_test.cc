@@ -876,6 +876,45 @@ TEST_F(FullScreenTest, KeysTypedDuringTheQuestionsAreKept) {
   EXPECT_EQ(platform_->WaitKey(), 'w');
 }
 
+// The wait for the answers is bounded by the platform's clock, not the
+// wall's: keys typed meanwhile keep it going while the clock says there is
+// time, and the first byte after the clock has passed the bound ends it.
+TEST_F(FullScreenTest, TheQuestionsWaitAsLongAsThePlatformClockSays) {
+  struct {
+    const char* name;
+    int advanceMs;  // the clock's step once the questions are out
+    bool answerTaken;
+  } const cases[] = {
+      {"clock inside the wait", 0, true},
+      {"clock past the wait", 400, false},
+  };
+  const std::string keys = "abcdefghijkl";  // typed 50 ms apart: longer than the wait in all
+  for (const auto& c : cases) {
+    Pty pty;
+    SetSize(pty.master, 50, 80);
+    TerminalPeer peer(pty.master, {"", false, false});
+    now_ = std::chrono::milliseconds(0);
+    std::thread typist([&] {
+      peer.WaitFor("\x1B[c");
+      Advance(c.advanceMs);
+      for (char key : keys) {
+        peer.Type(std::string(1, key));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      peer.Type("\x1B[1;2R\x1B[?0u\x1B[?62c");
+    });
+    PosixPlatform platform({in_.read, out_.write, err_.write, pty.path.c_str()},
+                           [this] { return now_.load(); });
+    platform.EnterFullScreen(50, 80);
+    typist.join();
+    for (char key : keys) EXPECT_EQ(platform.WaitKey(), key) << c.name;
+    EXPECT_EQ(Contains(peer.Received(), "\x1B[>" + std::to_string(kKittyKeyFlags) + "u"),
+              c.answerTaken)
+        << c.name;
+    platform.LeaveFullScreen();
+  }
+}
+
 TEST_F(FullScreenTest, KittyKeysGiveTheRealLocksAndShiftKeys) {
   Start({"\x1B[1;2R", true, true});
   EXPECT_TRUE(peer_->WaitFor("\x1B[>" + std::to_string(kKittyKeyFlags) + "u"));

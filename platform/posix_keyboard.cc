@@ -1,0 +1,131 @@
+#include "platform/posix_keyboard.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace mojikit {
+namespace {
+
+constexpr size_t kMaxQueuedKeys = 256;
+
+}  // namespace
+
+PosixKeyboard::PosixKeyboard(int input, PosixTerminal& terminal)
+    : input_(input), terminal_(terminal), reader_(terminal.reader()) {}
+
+std::optional<uint8_t> PosixKeyboard::ReadInputByte() {
+  uint8_t byte = 0;
+  for (;;) {
+    ssize_t n = read(input_, &byte, 1);
+    if (n == 1) return byte;
+    if (n < 0 && errno == EINTR) continue;
+    return std::nullopt;
+  }
+}
+
+bool PosixKeyboard::InputWaiting() const {
+  pollfd ready = {input_, POLLIN, 0};
+  return poll(&ready, 1, 0) != 0;
+}
+
+std::optional<KeyWord> PosixKeyboard::WaitLineKey() {
+  if (!terminal_.Open()) return std::nullopt;
+  terminal_.EnterRawMode(PosixTerminal::Mode::Keys);
+  using Wait = TerminalReader::Wait;
+  for (;;) {
+    if (reader_.empty()) {
+      Wait wait = reader_.Fill(-1);
+      if (wait == Wait::Closed) return std::nullopt;
+      if (wait != Wait::Bytes) continue;
+    }
+    DecodedKey decoded = reader_.TakeKey(true);
+    if (decoded.status == DecodeStatus::NeedMore) {
+      Wait more = reader_.Fill(kSequenceWaitMs);
+      if (more == Wait::Bytes || more == Wait::Interrupted) continue;
+      decoded = reader_.TakeKey(false);
+    }
+    if (decoded.status == DecodeStatus::Key) return decoded.key;
+  }
+}
+
+void PosixKeyboard::DecodeKeys(bool moreMayFollow) {
+  while (!reader_.empty()) {
+    DecodedKey decoded = reader_.TakeKey(moreMayFollow);
+    if (decoded.status == DecodeStatus::NeedMore) return;
+    TakeKey(decoded);
+  }
+}
+
+std::optional<KeyWord> PosixKeyboard::TakeQueuedKey() {
+  if (keyQueue_.empty()) return std::nullopt;
+  KeyWord key = keyQueue_.front();
+  keyQueue_.pop_front();
+  return key;
+}
+
+// The rest of a sequence that has not come within the usual wait is not
+// waited for any longer.
+void PosixKeyboard::PollKeys() {
+  reader_.FillReady();
+  DecodeKeys(true);
+  if (reader_.Stale()) DecodeKeys(false);
+}
+
+void PosixKeyboard::LeaveFullScreen() {
+  keyQueue_.clear();
+  prefix_ = {};
+  kittyKeys_ = false;
+  heldShift_ = 0;
+  momentaryShift_ = 0;
+}
+
+uint8_t PosixKeyboard::ShiftState() {
+  uint8_t state = shiftState_ | heldShift_ | momentaryShift_;
+  momentaryShift_ = 0;
+  return state;
+}
+
+// The Shift keys are held or not; writing the byte does not press them.
+void PosixKeyboard::SetShiftState(uint8_t state) {
+  shiftState_ = state & static_cast<uint8_t>(~(kShiftLeft | kShiftRight));
+}
+
+void PosixKeyboard::TakeKey(const DecodedKey& decoded) {
+  if (kittyKeys_ && decoded.report.present) TakeReport(decoded.report);
+  if (decoded.status != DecodeStatus::Key) return;
+  std::optional<KeyWord> key = prefix_.Feed(decoded.key);
+  if (!key) return;
+  if (std::optional<LockKey> lock = LockKeyFor(*key)) {
+    uint8_t toggle = lock->toggle;
+    if (kittyKeys_) toggle &= kScrollLock;  // the keyboard tells Num and Caps Lock itself
+    shiftState_ ^= toggle;
+    momentaryShift_ |= lock->momentary;
+    return;
+  }
+  if (keyQueue_.size() < kMaxQueuedKeys) keyQueue_.push_back(*key);
+}
+
+// The lock states and the Shift keys as the kitty protocol reports them.
+void PosixKeyboard::TakeReport(const KeyReport& report) {
+  constexpr unsigned kShiftBit = 1;
+  constexpr unsigned kCapsBit = 64;
+  constexpr unsigned kNumBit = 128;
+  shiftState_ &= static_cast<uint8_t>(~(kCapsLock | kNumLock));
+  if (report.modifiers & kCapsBit) shiftState_ |= kCapsLock;
+  if (report.modifiers & kNumBit) shiftState_ |= kNumLock;
+  if (report.shiftKey != 0) {
+    if (report.release) {
+      heldShift_ &= static_cast<uint8_t>(~report.shiftKey);
+    } else {
+      heldShift_ |= report.shiftKey;
+    }
+  } else if ((report.modifiers & kShiftBit) == 0) {
+    heldShift_ = 0;
+  } else if (heldShift_ == 0) {
+    heldShift_ = kShiftLeft;
+  }
+}
+
+}  // namespace mojikit

@@ -1,0 +1,59 @@
+// The keys: bytes of standard input for /M, keys from the terminal on the
+// normal screen, and in full screen the key queue with the lock keys, the
+// Ctrl-] prefix and the kitty keyboard protocol's key reports.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+#include "platform/platform.h"
+#include "platform/posix_terminal.h"
+#include "platform/terminal_keys.h"
+
+namespace mojikit {
+
+class PosixKeyboard {
+ public:
+  PosixKeyboard(int input, PosixTerminal& terminal);
+
+  // A byte of standard input; nothing at its end.
+  std::optional<uint8_t> ReadInputByte();
+  bool InputWaiting() const;  // whether a byte of standard input has come
+
+  // On the normal screen: the next key from the terminal; nothing without one.
+  std::optional<KeyWord> WaitLineKey();
+
+  // Full screen. Decodes the bytes read so far into the queue; while
+  // `moreMayFollow` an unfinished sequence waits for the rest.
+  void DecodeKeys(bool moreMayFollow);
+  std::optional<KeyWord> TakeQueuedKey();
+  // Reads what the terminal has sent without waiting, so that the lock keys act at once.
+  void PollKeys();
+  // Whether the kitty keyboard protocol is on: its reports carry the lock states.
+  void SetKittyKeys(bool on) { kittyKeys_ = on; }
+  bool kittyKeys() const { return kittyKeys_; }
+  // Leaving full screen drops the keys waiting and the Shift keys' state.
+  void LeaveFullScreen();
+
+  // The shift-state byte; the both-Shift state of F4 lasts for one read.
+  uint8_t ShiftState();
+  uint8_t LockState() const { return shiftState_; }  // without the Shift keys
+  void SetShiftState(uint8_t state);
+
+ private:
+  void TakeKey(const DecodedKey& decoded);
+  void TakeReport(const KeyReport& report);
+
+  int input_;
+  PosixTerminal& terminal_;
+  TerminalReader& reader_;
+  uint8_t shiftState_ = 0;
+  std::deque<KeyWord> keyQueue_;
+  KeyPrefix prefix_;
+  bool kittyKeys_ = false;
+  uint8_t heldShift_ = 0;       // Shift keys the kitty protocol reports held
+  uint8_t momentaryShift_ = 0;  // F4: both Shift keys, for one read
+};
+
+}  // namespace mojikit

@@ -1,0 +1,168 @@
+#include "platform/posix_terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <iterator>
+#include <type_traits>
+
+namespace mojikit {
+namespace {
+
+// Signals that end the process, crashes that can be caught among them.
+constexpr int kRestoredSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT,
+                                    SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+constexpr int kWriteWaitMs = 2000;
+
+// A signal handler cannot reach the platform object, so while raw mode is on
+// the terminal settings and the bytes that restore the screen are kept here as
+// well. This is the one piece of process-wide state: a signal may end the
+// process at any moment and must not leave the user's terminal without echo.
+struct RawModeRescue {
+  volatile sig_atomic_t active = 0;
+  int fd = -1;
+  termios saved{};
+  char restore[256] = {};
+  volatile sig_atomic_t restoreLength = 0;
+};
+RawModeRescue rawModeRescue;
+
+void RestoreTerminalAndDie(int signal) {
+  if (rawModeRescue.active) {
+    if (rawModeRescue.restoreLength > 0) {
+      ssize_t ignored = write(rawModeRescue.fd, rawModeRescue.restore,
+                              static_cast<size_t>(rawModeRescue.restoreLength));
+      (void)ignored;
+    }
+    tcsetattr(rawModeRescue.fd, TCSANOW, &rawModeRescue.saved);
+  }
+  // SA_RESETHAND has put back the default action; it takes effect on return.
+  raise(signal);
+}
+
+// Does nothing but wake a waiting poll, which then looks at the size.
+void NoteResize(int) {}
+
+termios RawSettings(const termios& saved, PosixTerminal::Mode mode) {
+  termios raw = saved;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);  // ISIG stays: Ctrl-C still works
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  if (mode == PosixTerminal::Mode::FullScreen) {
+    // Ctrl-V, Ctrl-O, Ctrl-Z and Ctrl-\ reach the editor as keys instead of
+    // stopping it or quitting without a restore.
+    raw.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+    raw.c_cc[VSUSP] = _POSIX_VDISABLE;
+    raw.c_cc[VQUIT] = _POSIX_VDISABLE;
+  }
+  return raw;
+}
+
+}  // namespace
+
+PosixTerminal::PosixTerminal(const char* path, PlatformClock clock)
+    : path_(path), reader_(std::move(clock)) {}
+
+PosixTerminal::~PosixTerminal() {
+  LeaveRawMode();
+  if (fd_ >= 0) close(fd_);
+}
+
+bool PosixTerminal::Open() {
+  if (fd_ >= 0) return true;
+  if (unusable_) return false;
+  // Non-blocking, so that neither the open nor a read can hang; poll waits.
+  int fd = open(path_, O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (fd >= 0 && isatty(fd) == 1) {
+    fd_ = fd;
+    reader_.SetFd(fd);
+    return true;
+  }
+  if (fd >= 0) close(fd);
+  unusable_ = true;
+  return false;
+}
+
+void PosixTerminal::EnterRawMode(Mode mode) {
+  static_assert(std::size(kRestoredSignals) == std::extent_v<decltype(savedActions_)>);
+  if (mode_ >= mode) return;
+  if (mode_ == Mode::Cooked) {
+    if (tcgetattr(fd_, &savedTermios_) != 0) return;
+    rawModeRescue.fd = fd_;
+    rawModeRescue.saved = savedTermios_;
+    SetRescueText("");
+    rawModeRescue.active = 1;
+    struct sigaction action = {};
+    action.sa_handler = RestoreTerminalAndDie;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < std::size(kRestoredSignals); ++i) {
+      sigaction(kRestoredSignals[i], &action, &savedActions_[i]);
+    }
+  }
+  termios raw = RawSettings(savedTermios_, mode);
+  tcsetattr(fd_, TCSANOW, &raw);
+  mode_ = mode;
+}
+
+void PosixTerminal::LeaveRawMode() {
+  if (mode_ == Mode::Cooked) return;
+  tcsetattr(fd_, TCSANOW, &savedTermios_);
+  rawModeRescue.active = 0;
+  for (size_t i = 0; i < std::size(kRestoredSignals); ++i) {
+    sigaction(kRestoredSignals[i], &savedActions_[i], nullptr);
+  }
+  mode_ = Mode::Cooked;
+}
+
+void PosixTerminal::SetRescueText(std::string_view text) {
+  rawModeRescue.restoreLength = 0;
+  size_t n = std::min(text.size(), sizeof rawModeRescue.restore);
+  std::copy_n(text.begin(), n, rawModeRescue.restore);
+  rawModeRescue.restoreLength = static_cast<sig_atomic_t>(n);
+}
+
+void PosixTerminal::WatchResize(bool on) {
+  if (!on) {
+    sigaction(SIGWINCH, &savedResize_, nullptr);
+    return;
+  }
+  struct sigaction action = {};
+  action.sa_handler = NoteResize;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGWINCH, &action, &savedResize_);
+}
+
+std::optional<PosixTerminal::Size> PosixTerminal::GetSize() const {
+  winsize size = {};
+  if (ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+    return std::nullopt;
+  }
+  return Size{size.ws_row, size.ws_col};
+}
+
+// The descriptor does not block; a terminal that takes no bytes for a long
+// while loses the rest.
+bool PosixTerminal::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    pollfd wait = {fd_, POLLOUT, 0};
+    if (n < 0 && errno == EAGAIN && poll(&wait, 1, kWriteWaitMs) > 0) continue;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace mojikit

@@ -1,0 +1,62 @@
+// The controlling terminal: opened once and never blocking, raw mode entered
+// in one place and left from one idempotent function, and a rescue that puts
+// the terminal back when a signal ends the process meanwhile. Its input comes
+// through its one reader.
+#pragma once
+
+#include <signal.h>
+#include <termios.h>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/terminal_reader.h"
+
+namespace mojikit {
+
+class PosixTerminal {
+ public:
+  enum class Mode { Cooked, Keys, FullScreen };
+  struct Size {
+    uint16_t rows;
+    uint16_t columns;
+  };
+
+  PosixTerminal(const char* path, PlatformClock clock);
+  ~PosixTerminal();
+  PosixTerminal(const PosixTerminal&) = delete;
+  PosixTerminal& operator=(const PosixTerminal&) = delete;
+
+  // Whether there is a terminal; the first call opens it, a failure is final.
+  bool Open();
+  bool IsOpen() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+  TerminalReader& reader() { return reader_; }
+
+  // Keys: no line editing, no echo. FullScreen: the stop and quit keys too
+  // reach the program. Asking for a mode at or below the current one does nothing.
+  void EnterRawMode(Mode mode);
+  void LeaveRawMode();
+  Mode mode() const { return mode_; }
+  // What the rescue writes before it puts the settings back.
+  void SetRescueText(std::string_view text);
+  // While on, a change of the terminal's size wakes a waiting read.
+  void WatchResize(bool on);
+  std::optional<Size> GetSize() const;
+
+  // Writes with a bounded wait; false when the rest had to be dropped.
+  bool Write(std::string_view bytes);
+
+ private:
+  const char* path_;
+  int fd_ = -1;
+  bool unusable_ = false;
+  Mode mode_ = Mode::Cooked;
+  termios savedTermios_{};
+  struct sigaction savedActions_[8] = {};  // for the signals that end the process
+  struct sigaction savedResize_ = {};
+  TerminalReader reader_;
+};
+
+}  // namespace mojikit

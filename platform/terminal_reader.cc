@@ -1,0 +1,89 @@
+#include "platform/terminal_reader.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+
+namespace mojikit {
+namespace {
+
+constexpr size_t kReadSize = 256;
+
+}  // namespace
+
+TerminalReader::TerminalReader(PlatformClock clock) : clock_(std::move(clock)) {}
+
+std::chrono::milliseconds TerminalReader::Now() const {
+  if (clock_) return clock_();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
+}
+
+void TerminalReader::Append(const char* bytes, size_t count) {
+  bytes_.append(bytes, count);
+  pendingSince_ = Now();
+}
+
+TerminalReader::Wait TerminalReader::Fill(int timeoutMs) {
+  pollfd wait = {fd_, POLLIN, 0};
+  int ready = poll(&wait, 1, timeoutMs);
+  if (ready < 0) return errno == EINTR ? Wait::Interrupted : Wait::Closed;
+  if (ready == 0) return Wait::Timeout;
+  char bytes[kReadSize];
+  ssize_t n = read(fd_, bytes, sizeof bytes);
+  if (n > 0) {
+    Append(bytes, static_cast<size_t>(n));
+    return Wait::Bytes;
+  }
+  if (n < 0 && (errno == EAGAIN || errno == EINTR)) return Wait::Interrupted;
+  return Wait::Closed;
+}
+
+void TerminalReader::FillReady() {
+  char bytes[kReadSize];
+  for (;;) {
+    ssize_t n = read(fd_, bytes, sizeof bytes);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    Append(bytes, static_cast<size_t>(n));
+  }
+}
+
+DecodedKey TerminalReader::TakeKey(bool moreMayFollow) {
+  DecodedKey decoded = DecodeKey(bytes_, moreMayFollow);
+  if (decoded.status != DecodeStatus::NeedMore) bytes_.erase(0, decoded.length);
+  return decoded;
+}
+
+bool TerminalReader::Stale() const {
+  return !bytes_.empty() && Now() - pendingSince_ >= std::chrono::milliseconds(kSequenceWaitMs);
+}
+
+void TerminalReader::TakeReplies(std::chrono::milliseconds deadline,
+                                 const std::function<bool(const TerminalReply&)>& take) {
+  size_t at = bytes_.size();  // what came before the questions is no answer
+  bool answered = false;
+  while (!answered) {
+    auto left = deadline - Now();
+    if (left.count() <= 0) return;
+    Wait wait = Fill(static_cast<int>(left.count()));
+    if (wait == Wait::Timeout || wait == Wait::Closed) return;
+    while (at < bytes_.size()) {
+      std::string_view rest = std::string_view(bytes_).substr(at);
+      TerminalReply reply = ParseReply(rest, true);
+      if (reply.kind == ReplyKind::NeedMore) break;
+      if (reply.kind == ReplyKind::None) {
+        DecodedKey key = DecodeKey(rest, true);
+        if (key.status == DecodeStatus::NeedMore) break;
+        at += key.length;
+        continue;
+      }
+      if (take(reply)) answered = true;
+      bytes_.erase(at, reply.length);
+    }
+  }
+}
+
+}  // namespace mojikit
