@@ -1,27 +1,12 @@
 #include "platform/posix_platform.h"
 
-#include <string>
-
 namespace mojikit {
-namespace {
-
-// Full screen.
-constexpr std::chrono::milliseconds kPlaybackUpdateInterval{33};  // about 30 a second
-constexpr std::chrono::milliseconds kProbeTimeout{400};
-constexpr std::string_view kAmbiguousWidthProbe = "\u2592";  // medium shade
-constexpr std::string_view kTerminalQuestions = "\x1b[6n\x1b[?u\x1b[c";
-constexpr std::string_view kTitlePush = "\x1b[22;0t";
-constexpr std::string_view kTitlePop = "\x1b[23;0t";
-constexpr std::string_view kKittyPop = "\x1b[<u";
-// Cancels an escape sequence that a signal may have cut short.
-constexpr char kCancel = 0x18;
-
-}  // namespace
 
 PosixPlatform::PosixPlatform(PosixStreams streams, PlatformClock clock)
     : console_(streams.output, streams.error),
       tty_(streams.ttyPath, std::move(clock)),
-      keyboard_(streams.input, tty_) {}
+      keyboard_(streams.input, tty_),
+      fullScreen_(tty_, keyboard_) {}
 
 PosixPlatform::~PosixPlatform() { Restore(); }
 
@@ -44,10 +29,10 @@ bool PosixPlatform::IsSameFile(const std::string& name, FileHandle file) {
   return files_.IsSameFile(name, file);
 }
 
-// Screen.
+// Screen: the teletype console, or the page while in full screen.
 
 void PosixPlatform::Teletype(std::string_view cp437, OutputStream stream) {
-  if (!screen_) {
+  if (!fullScreen_.active()) {
     console_.Teletype(cp437, stream);
     return;
   }
@@ -56,28 +41,43 @@ void PosixPlatform::Teletype(std::string_view cp437, OutputStream stream) {
     return;
   }
   for (char c : cp437) {
-    if (screen_->Put(static_cast<uint8_t>(c))) Beep();
+    if (fullScreen_.page().Put(static_cast<uint8_t>(c))) Beep();
   }
 }
 
-CursorPos PosixPlatform::GetCursor() { return screen_ ? screen_->cursor() : console_.GetCursor(); }
+CursorPos PosixPlatform::GetCursor() {
+  return fullScreen_.active() ? fullScreen_.page().cursor() : console_.GetCursor();
+}
 
 void PosixPlatform::SetCursor(CursorPos pos) {
-  if (screen_) {
-    screen_->SetCursor(pos);
+  if (fullScreen_.active()) {
+    fullScreen_.page().SetCursor(pos);
   } else {
     console_.SetCursor(pos);
   }
 }
 
-uint8_t PosixPlatform::ReadCell() { return screen_ ? screen_->ReadCell() : console_.ReadCell(); }
+uint8_t PosixPlatform::ReadCell() {
+  return fullScreen_.active() ? fullScreen_.page().ReadCell() : console_.ReadCell();
+}
 
 void PosixPlatform::WriteCell(uint8_t character, uint8_t attribute) {
-  if (screen_) {
-    screen_->WriteCell(character, attribute);
+  if (fullScreen_.active()) {
+    fullScreen_.page().WriteCell(character, attribute);
   } else {
     console_.WriteCell(character);
   }
+}
+
+void PosixPlatform::EnterFullScreen(uint16_t rows, uint16_t columns) {
+  console_.Flush();
+  fullScreen_.Enter(rows, columns);
+}
+
+void PosixPlatform::LeaveFullScreen() {
+  if (!fullScreen_.active()) return;
+  fullScreen_.Leave();
+  console_.WriteHeldErrors();
 }
 
 // Keys.
@@ -86,43 +86,28 @@ std::optional<uint8_t> PosixPlatform::ReadInputByte() {
   console_.Flush();
   // Keys from a stream: the screen is brought up to date when they do not
   // come at once.
-  if (terminal_ && !keyboard_.InputWaiting()) UpdateTerminal();
+  if (fullScreen_.mirrored() && !keyboard_.InputWaiting()) fullScreen_.Update();
   return keyboard_.ReadInputByte();
 }
 
 std::optional<KeyWord> PosixPlatform::WaitKey() {
-  if (!screen_) {
-    console_.Flush();
-    return keyboard_.WaitLineKey();
-  }
-  if (!terminal_) return std::nullopt;  // headless: no keyboard
-  using Wait = TerminalReader::Wait;
-  TerminalReader& reader = tty_.reader();
-  for (;;) {
-    keyboard_.DecodeKeys(true);
-    if (std::optional<KeyWord> key = keyboard_.TakeQueuedKey()) return key;
-    UpdateTerminal();
-    Wait wait = reader.Fill(reader.empty() ? -1 : kSequenceWaitMs);
-    if (wait == Wait::Closed) return std::nullopt;
-    if (wait == Wait::Timeout) keyboard_.DecodeKeys(false);
-  }
+  if (fullScreen_.active()) return fullScreen_.WaitKey();
+  console_.Flush();
+  return keyboard_.WaitLineKey();
 }
 
 // In full screen the lock keys act at once and other keys wait in the queue;
 // while a macro plays this is also where the screen is kept up to date.
 uint8_t PosixPlatform::ShiftState() {
-  if (terminal_) {
-    keyboard_.PollKeys();
-    if (tty_.reader().Now() - lastUpdate_ >= kPlaybackUpdateInterval) UpdateTerminal();
-  }
+  fullScreen_.PollKeys();
   return keyboard_.ShiftState();
 }
 
 void PosixPlatform::SetShiftState(uint8_t state) { keyboard_.SetShiftState(state); }
 
 void PosixPlatform::Beep() {
-  if (screen_) {
-    if (terminal_) WriteTerminal("\a");
+  if (fullScreen_.active()) {
+    fullScreen_.Beep();
     return;
   }
   console_.Flush();
@@ -137,83 +122,6 @@ void PosixPlatform::Restore() {
   LeaveFullScreen();
   console_.Flush();
   tty_.LeaveRawMode();
-}
-
-// Full screen.
-
-void PosixPlatform::EnterFullScreen(uint16_t rows, uint16_t columns) {
-  console_.Flush();
-  screen_.emplace(rows, columns);
-  if (terminal_) {
-    terminal_->Invalidate();
-    return;
-  }
-  if (tty_.Open()) StartTerminal();
-}
-
-void PosixPlatform::LeaveFullScreen() {
-  if (!screen_) return;
-  if (terminal_) {
-    WriteTerminal(RestoreSequence());
-    tty_.SetRescueText("");
-    tty_.WatchResize(false);
-    tty_.LeaveRawMode();
-    terminal_.reset();
-  }
-  screen_.reset();
-  keyboard_.LeaveFullScreen();
-  console_.WriteHeldErrors();
-}
-
-void PosixPlatform::StartTerminal() {
-  controls_ = LoadTerminalControls(tty_.fd());
-  tty_.EnterRawMode(PosixTerminal::Mode::FullScreen);
-  if (tty_.mode() != PosixTerminal::Mode::FullScreen) return;  // cannot be set up: headless
-  terminal_.emplace(controls_);
-  tty_.SetRescueText(kCancel + RestoreSequence());
-  tty_.WatchResize(true);
-  WriteTerminal(controls_.enterScreen + std::string(kTitlePush));
-  ProbeTerminal();
-  tty_.SetRescueText(kCancel + RestoreSequence());
-  UpdateTerminal();
-}
-
-// One character of ambiguous width and three questions: where the cursor went,
-// whether the kitty keyboard protocol is there, and the device attributes,
-// which every terminal answers last.
-void PosixPlatform::ProbeTerminal() {
-  WriteTerminal(controls_.MoveTo(0, 0) + std::string(kAmbiguousWidthProbe) +
-                std::string(kTerminalQuestions));
-  TerminalReader& reader = tty_.reader();
-  reader.TakeReplies(reader.Now() + kProbeTimeout, [this](const TerminalReply& reply) {
-    if (reply.kind == ReplyKind::CursorPosition) terminal_->SetNarrow(reply.column > 2);
-    if (reply.kind == ReplyKind::KeyboardFlags) keyboard_.SetKittyKeys(true);
-    return reply.kind == ReplyKind::DeviceAttributes;
-  });
-  if (keyboard_.kittyKeys()) WriteTerminal("\x1b[>" + std::to_string(kKittyKeyFlags) + "u");
-}
-
-std::string PosixPlatform::RestoreSequence() const {
-  std::string restore = keyboard_.kittyKeys() ? std::string(kKittyPop) : std::string();
-  restore += controls_.resetAttributes;
-  restore += controls_.showCursor;
-  restore += controls_.leaveScreen;
-  restore += kTitlePop;
-  return restore;
-}
-
-void PosixPlatform::UpdateTerminal() {
-  if (std::optional<PosixTerminal::Size> size = tty_.GetSize()) {
-    terminal_->SetSize(size->rows, size->columns);
-  }
-  WriteTerminal(terminal_->Update(*screen_, LockStatusText(keyboard_.LockState())));
-  lastUpdate_ = tty_.reader().Now();
-}
-
-// A terminal that takes no bytes for a long while loses the rest, and the next
-// update draws everything again.
-void PosixPlatform::WriteTerminal(std::string_view bytes) {
-  if (!tty_.Write(bytes) && terminal_) terminal_->Invalidate();
 }
 
 }  // namespace mojikit

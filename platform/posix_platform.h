@@ -1,20 +1,20 @@
-// The platform on Linux: POSIX files (posix_files.h), a UTF-8 terminal or a plain stream for
-// the screen, and the controlling terminal for the keyboard. In full screen
-// the text page is kept in memory and mirrored to the terminal, if there is one.
+// The platform on Linux, one service a class: POSIX files (posix_files.h), the
+// teletype console on the standard streams (posix_console.h), the controlling
+// terminal with its one reader (posix_terminal.h), the keys (posix_keyboard.h)
+// and the editor's full screen (posix_full_screen.h). This class only routes
+// each call to the service that serves it in the current screen mode.
 #pragma once
 
-#include <chrono>
 #include <optional>
 #include <string>
 
 #include "platform/platform.h"
 #include "platform/posix_console.h"
 #include "platform/posix_files.h"
+#include "platform/posix_full_screen.h"
 #include "platform/posix_keyboard.h"
 #include "platform/posix_terminal.h"
 #include "platform/terminal_reader.h"
-#include "platform/terminal_screen.h"
-#include "platform/text_screen.h"
 
 namespace mojikit {
 
@@ -59,22 +59,11 @@ class PosixPlatform : public Platform {
   void Restore() override;
 
  private:
-  // Full screen on a terminal.
-  void StartTerminal();
-  void ProbeTerminal();
-  void UpdateTerminal();
-  void WriteTerminal(std::string_view bytes);
-  std::string RestoreSequence() const;
-
   PosixFiles files_;
   PosixConsole console_;
   PosixTerminal tty_;
   PosixKeyboard keyboard_;
-
-  std::optional<TextScreen> screen_;        // the text page while in full screen
-  std::optional<TerminalScreen> terminal_;  // what shows it, unless headless
-  TerminalControls controls_;
-  std::chrono::milliseconds lastUpdate_{};
+  PosixFullScreen fullScreen_;
 };
 
 }  // namespace mojikit

@@ -1,0 +1,121 @@
+#include "platform/posix_full_screen.h"
+
+#include "platform/terminal_keys.h"
+#include "platform/terminal_reader.h"
+
+namespace mojikit {
+namespace {
+
+constexpr std::chrono::milliseconds kPlaybackUpdateInterval{33};  // about 30 a second
+constexpr std::chrono::milliseconds kProbeTimeout{400};
+constexpr std::string_view kAmbiguousWidthProbe = "\u2592";  // medium shade
+constexpr std::string_view kTerminalQuestions = "\x1b[6n\x1b[?u\x1b[c";
+constexpr std::string_view kTitlePush = "\x1b[22;0t";
+constexpr std::string_view kTitlePop = "\x1b[23;0t";
+constexpr std::string_view kKittyPop = "\x1b[<u";
+// Cancels an escape sequence that a signal may have cut short.
+constexpr char kCancel = 0x18;
+
+}  // namespace
+
+PosixFullScreen::PosixFullScreen(PosixTerminal& terminal, PosixKeyboard& keyboard)
+    : terminal_(terminal), keyboard_(keyboard) {}
+
+void PosixFullScreen::Enter(uint16_t rows, uint16_t columns) {
+  page_.emplace(rows, columns);
+  if (mirror_) {
+    mirror_->Invalidate();
+    return;
+  }
+  if (terminal_.Open()) StartMirror();
+}
+
+void PosixFullScreen::Leave() {
+  if (!page_) return;
+  if (mirror_) {
+    Write(RestoreSequence());
+    terminal_.SetRescueText("");
+    terminal_.WatchResize(false);
+    terminal_.LeaveRawMode();
+    mirror_.reset();
+  }
+  page_.reset();
+  keyboard_.LeaveFullScreen();
+}
+
+void PosixFullScreen::StartMirror() {
+  controls_ = LoadTerminalControls(terminal_.fd());
+  terminal_.EnterRawMode(PosixTerminal::Mode::FullScreen);
+  if (terminal_.mode() != PosixTerminal::Mode::FullScreen) return;  // cannot be set up: headless
+  mirror_.emplace(controls_);
+  terminal_.SetRescueText(kCancel + RestoreSequence());
+  terminal_.WatchResize(true);
+  Write(controls_.enterScreen + std::string(kTitlePush));
+  AskTerminal();
+  terminal_.SetRescueText(kCancel + RestoreSequence());
+  Update();
+}
+
+// One character of ambiguous width and three questions: where the cursor went,
+// whether the kitty keyboard protocol is there, and the device attributes,
+// which every terminal answers last.
+void PosixFullScreen::AskTerminal() {
+  Write(controls_.MoveTo(0, 0) + std::string(kAmbiguousWidthProbe) +
+        std::string(kTerminalQuestions));
+  TerminalReader& reader = terminal_.reader();
+  reader.TakeReplies(reader.Now() + kProbeTimeout, [this](const TerminalReply& reply) {
+    if (reply.kind == ReplyKind::CursorPosition) mirror_->SetNarrow(reply.column > 2);
+    if (reply.kind == ReplyKind::KeyboardFlags) keyboard_.SetKittyKeys(true);
+    return reply.kind == ReplyKind::DeviceAttributes;
+  });
+  if (keyboard_.kittyKeys()) Write("\x1b[>" + std::to_string(kKittyKeyFlags) + "u");
+}
+
+std::string PosixFullScreen::RestoreSequence() const {
+  std::string restore = keyboard_.kittyKeys() ? std::string(kKittyPop) : std::string();
+  restore += controls_.resetAttributes;
+  restore += controls_.showCursor;
+  restore += controls_.leaveScreen;
+  restore += kTitlePop;
+  return restore;
+}
+
+std::optional<KeyWord> PosixFullScreen::WaitKey() {
+  if (!mirror_) return std::nullopt;  // headless: no keyboard
+  using Wait = TerminalReader::Wait;
+  TerminalReader& reader = terminal_.reader();
+  for (;;) {
+    keyboard_.DecodeKeys(true);
+    if (std::optional<KeyWord> key = keyboard_.TakeQueuedKey()) return key;
+    Update();
+    Wait wait = reader.Fill(reader.empty() ? -1 : kSequenceWaitMs);
+    if (wait == Wait::Closed) return std::nullopt;
+    if (wait == Wait::Timeout) keyboard_.DecodeKeys(false);
+  }
+}
+
+void PosixFullScreen::PollKeys() {
+  if (!mirror_) return;
+  keyboard_.PollKeys();
+  if (terminal_.reader().Now() - lastUpdate_ >= kPlaybackUpdateInterval) Update();
+}
+
+void PosixFullScreen::Update() {
+  if (std::optional<PosixTerminal::Size> size = terminal_.GetSize()) {
+    mirror_->SetSize(size->rows, size->columns);
+  }
+  Write(mirror_->Update(*page_, LockStatusText(keyboard_.LockState())));
+  lastUpdate_ = terminal_.reader().Now();
+}
+
+void PosixFullScreen::Beep() {
+  if (mirror_) Write("\a");
+}
+
+// A terminal that takes no bytes for a long while loses the rest, and the next
+// update draws everything again.
+void PosixFullScreen::Write(std::string_view bytes) {
+  if (!terminal_.Write(bytes) && mirror_) mirror_->Invalidate();
+}
+
+}  // namespace mojikit
