@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "cli/console.h"
+#include "core/console.h"
 
 namespace mojikit {
 namespace {

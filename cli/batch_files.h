@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "cli/run_state.h"
+#include "core/run_state.h"
 #include "transform/batch_job.h"
 
 namespace mojikit {

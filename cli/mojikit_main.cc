@@ -3,11 +3,11 @@
 #include <exception>
 #include <new>
 
-#include "cli/console.h"
 #include "cli/options.h"
 #include "cli/run_sequence.h"
-#include "cli/run_state.h"
 #include "cli/usage_screens.h"
+#include "core/console.h"
+#include "core/run_state.h"
 #include "editor/editor.h"
 
 namespace mojikit {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "cli/batch_files.h"
-#include "cli/console.h"
-#include "cli/keyboard.h"
+#include "core/console.h"
+#include "core/key_reader.h"
 #include "transform/enlarge_layout.h"
 #include "transform/increase_box.h"
 #include "transform/negate_flip.h"

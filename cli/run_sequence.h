@@ -3,7 +3,7 @@
 // the batch operation. Never returns.
 #pragma once
 
-#include "cli/run_state.h"
+#include "core/run_state.h"
 
 namespace mojikit {
 

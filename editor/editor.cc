@@ -5,8 +5,8 @@
 #include <cstring>
 #include <span>
 
-#include "cli/console.h"
-#include "cli/keyboard.h"
+#include "core/console.h"
+#include "core/key_reader.h"
 #include "editor/editor_screen.h"
 #include "editor/glyph_commands.h"
 #include "editor/help_screen.h"

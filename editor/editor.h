@@ -1,7 +1,7 @@
 // The glyph editor: edits the input font in place, one glyph at a time.
 #pragma once
 
-#include "cli/run_state.h"
+#include "core/run_state.h"
 #include "editor/editor_state.h"
 
 namespace mojikit {

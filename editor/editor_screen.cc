@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "cli/console.h"
+#include "core/console.h"
 #include "font/bitmap_ops.h"
 
 namespace mojikit {

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "cli/keyboard.h"
-#include "cli/run_state.h"
+#include "core/key_reader.h"
+#include "core/run_state.h"
 #include "editor/macros.h"
 #include "font/font_header.h"
 #include "font/glyph_buffer.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "cli/console.h"
+#include "core/console.h"
 #include "editor/editor_screen.h"
 
 namespace mojikit {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cli/keyboard.h"
+#include "core/key_reader.h"
 #include "editor/editor_state.h"
 
 namespace mojikit {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "cli/console.h"
-#include "cli/keyboard.h"
+#include "core/console.h"
+#include "core/key_reader.h"
 #include "editor/editor_screen.h"
 #include "editor/editor_state.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/run_state.h"
+#include "core/run_state.h"
 #include "platform/platform.h"
 
 namespace mojikit {

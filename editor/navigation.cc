@@ -3,7 +3,7 @@
 #include <cstring>
 #include <optional>
 
-#include "cli/console.h"
+#include "core/console.h"
 #include "editor/editor_screen.h"
 #include "font/font_header.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/console.h"
+#include "core/console.h"
 #include "editor/editor_screen.h"
 #include "editor/glyph_commands.h"
 #include "tests/editor_test_support.h"

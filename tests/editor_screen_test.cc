@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "cli/console.h"
+#include "core/console.h"
 #include "font/bitmap_ops.h"
 #include "tests/editor_test_support.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "cli/mojikit_main.h"
-#include "cli/run_state.h"
+#include "core/run_state.h"
 #include "editor/editor_state.h"
 #include "font/font_header.h"
 #include "font/glyph_buffer.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/console.h"
 #include "cli/mojikit_main.h"
+#include "core/console.h"
 #include "tests/fake_platform.h"
 #include "tests/font_fixture.h"
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "cli/keyboard.h"
 #include "cli/mojikit_main.h"
+#include "core/key_reader.h"
 #include "tests/fake_platform.h"
 #include "tests/font_fixture.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "cli/run_state.h"
+#include "core/run_state.h"
 
 namespace mojikit {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "cli/options.h"
+#include "core/run_options.h"
 #include "font/font_header.h"
 #include "font/glyph_buffer.h"
 #include "font/glyph_file.h"

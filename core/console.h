@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/run_state.h"
+#include "core/run_state.h"
 
 namespace mojikit {
 

@@ -1,6 +1,6 @@
-#include "cli/keyboard.h"
+#include "core/key_reader.h"
 
-#include "cli/console.h"
+#include "core/console.h"
 
 namespace mojikit {
 namespace {
