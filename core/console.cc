@@ -95,7 +95,7 @@ void Beep(RunState& run) { run.platform.Beep(); }
 CursorPos GetCursor(RunState& run) { return run.platform.GetCursor(); }
 
 void SetCursor(RunState& run, uint16_t row, uint16_t column) {
-  run.platform.SetCursor({row, static_cast<uint16_t>(column + run.columnOffset)});
+  run.platform.SetCursor({row, column});
 }
 
 uint8_t ReadCell(RunState& run, uint16_t row, uint16_t column) {
@@ -111,7 +111,7 @@ void WriteCell(RunState& run, uint16_t row, uint16_t column, uint8_t character) 
 void ClearLine(RunState& run, uint16_t row, uint16_t column) {
   // Written cell by cell so the cursor stays where the line starts.
   for (size_t i = 0; i < kClearLineWidth; ++i) {
-    run.platform.SetCursor({row, static_cast<uint16_t>(column + run.columnOffset + i)});
+    run.platform.SetCursor({row, static_cast<uint16_t>(column + i)});
     run.platform.WriteCell(' ', run.options.attribute);
   }
   SetCursor(run, row, column);

@@ -36,7 +36,7 @@ void CountGlyph(RunState& run);
 void Beep(RunState& run);
 
 CursorPos GetCursor(RunState& run);
-void SetCursor(RunState& run, uint16_t row, uint16_t column);  // adds columnOffset
+void SetCursor(RunState& run, uint16_t row, uint16_t column);
 uint8_t ReadCell(RunState& run, uint16_t row, uint16_t column);
 void WriteCell(RunState& run, uint16_t row, uint16_t column, uint8_t character);
 void ClearLine(RunState& run, uint16_t row, uint16_t column);

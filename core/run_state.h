@@ -49,7 +49,6 @@ struct RunState {
   // Console state.
   uint16_t glyphCounter = 1;
   CursorPos runCursor;
-  uint16_t columnOffset = 0;
 
   // Key state, taken with every key from a real source.
   uint8_t lastKeyShiftState = 0;

@@ -291,7 +291,7 @@ void RunEditor(RunState& run) {
   WriteHeaderEdits(run);
   const uint16_t width = run.input.width;
   run.platform.EnterFullScreen(std::max<uint16_t>(kMinScreenRows, width + 1),
-                               std::max<uint16_t>(kMinScreenColumns, width + kCompareViewOffset));
+                               std::max<uint16_t>(kMinScreenColumns, width + kCompareViewColumn));
   EditorState ed(run);
   MacroHookGuard hooks(run, ed.macros);
   if (!ApplyStartGlyph(ed)) {
@@ -299,7 +299,6 @@ void RunEditor(RunState& run) {
     FailWithMessage(run, kNoGlyphsMessage);
   }
   for (GlyphBuffer& slot : ed.slots) std::memset(slot.bytes, kPaperByte, sizeof slot.bytes);
-  run.columnOffset = 0;
   MainLoop(ed);
 }
 

@@ -45,11 +45,12 @@ std::string_view Prefix(const GridTemplate& line, uint16_t width) {
 
 constexpr uint16_t kNoRun = 0xFFFF;
 
-// One row of a draw: the grid where a paper cell does not show it yet, the dot
-// where an ink cell does not; then what the row's cells show is updated.
-// The bit arrays are the row's in ShownCells (or those of a row unknown).
-void DrawRow(EditorState& ed, const uint8_t* bytes, uint16_t r, bool grid, uint8_t* dot,
-             uint8_t* gridShown, uint8_t* textAttribute) {
+// One row of a draw, its cells from screen column `left` on: the grid where a
+// paper cell does not show it yet, the dot where an ink cell does not; then
+// what the row's cells show is updated. The bit arrays are the row's in
+// ShownCells (or those of a row unknown).
+void DrawRow(EditorState& ed, const uint8_t* bytes, uint16_t r, uint16_t left, bool grid,
+             uint8_t* dot, uint8_t* gridShown, uint8_t* textAttribute) {
   RunState& run = ed.run;
   const GlyphFile& f = *ed.active;
   const std::string_view line =
@@ -57,7 +58,7 @@ void DrawRow(EditorState& ed, const uint8_t* bytes, uint16_t r, bool grid, uint8
   uint16_t runStart = kNoRun;
   auto flushGrid = [&](uint16_t end) {
     if (runStart == kNoRun) return;
-    SetCursor(run, r, runStart);
+    SetCursor(run, r, static_cast<uint16_t>(left + runStart));
     // The grid covers 64 columns; paper beyond it shows as blanks.
     const size_t from = std::min<size_t>(runStart, line.size());
     std::string text(line.substr(from, std::min<size_t>(end, line.size()) - from));
@@ -81,7 +82,7 @@ void DrawRow(EditorState& ed, const uint8_t* bytes, uint16_t r, bool grid, uint8
         continue;
       }
       flushGrid(c);
-      if (needDot & mask) WriteCell(run, r, c, run.options.dotChar);
+      if (needDot & mask) WriteCell(run, r, static_cast<uint16_t>(left + c), run.options.dotChar);
     }
     dot[j] = static_cast<uint8_t>((dot[j] | needDot) & ~needGrid);
     gridShown[j] = static_cast<uint8_t>((gridShown[j] | needGrid) & ~needDot);
@@ -90,20 +91,20 @@ void DrawRow(EditorState& ed, const uint8_t* bytes, uint16_t r, bool grid, uint8
   flushGrid(f.width);
 }
 
-// The rows of a draw. At the compare view's offset nothing is known about the
-// cells, and the cells of the glyph area that it covers are unknown afterwards.
-void DrawRows(EditorState& ed, const GlyphBuffer* source, bool grid) {
+// The rows of a draw. In the compare view nothing is known about the cells,
+// and the cells of the glyph area that it covers are unknown afterwards.
+void DrawRows(EditorState& ed, const GlyphBuffer* source, bool grid, uint16_t left) {
   const GlyphFile& f = *ed.active;
-  const bool tracked = ed.run.columnOffset == 0;
+  const bool tracked = left == kEditViewColumn;
   for (uint16_t r = 0; r < f.width; ++r) {
     std::array<uint8_t, kMaxGlyphWidth / 8> unknown[3] = {};
     const size_t at = size_t{r} * ed.run.input.bytesPerRow;
     ShownCells& s = ed.shown;
-    DrawRow(ed, source ? source->bytes + r * f.bytesPerRow : nullptr, r, grid,
+    DrawRow(ed, source ? source->bytes + r * f.bytesPerRow : nullptr, r, left, grid,
             tracked ? &s.dot[at] : unknown[0].data(), tracked ? &s.grid[at] : unknown[1].data(),
             tracked ? &s.textAttribute[at] : unknown[2].data());
   }
-  if (!tracked) ForgetCells(ed, 0, ed.run.columnOffset, f.width, f.width);
+  if (!tracked) ForgetCells(ed, 0, left, f.width, f.width);
 }
 
 // Neither the dot nor the grid known for one cell; the attribute stays.
@@ -113,6 +114,35 @@ void Forget(EditorState& ed, uint16_t row, uint16_t column) {
   const auto keep = static_cast<uint8_t>(~(0x80 >> (column % 8)));
   s.dot[at] &= keep;
   s.grid[at] &= keep;
+}
+
+void PutEditCursorAt(EditorState& ed, uint16_t left) {
+  SetCursor(ed.run, ed.cursor.row, static_cast<uint16_t>(left + ed.cursor.column));
+}
+
+// The glyph with its status text, drawn with its left edge at screen column
+// `left`; the cursor is left on the EditCursor there.
+void DrawGlyphAt(EditorState& ed, const GlyphBuffer& source, uint16_t left) {
+  const GlyphBuffer* shown = &source;
+  if (ed.draw.xorFirst) {
+    ToggleInk(ed.geometry(), ed.run.buffers.current, source);
+    shown = &ed.run.buffers.current;
+  }
+  const bool grid = !ed.draw.superimpose;
+  ed.draw = {};
+  // Grid and ink row by row: the same screen as the whole grid, then the ink.
+  DrawRows(ed, shown, grid, left);
+  const GlyphFile& f = *ed.active;
+  SetCursor(ed.run, f.width, left);
+  const std::string status = StatusText(f.glyphNumber, ed.modeLetter);
+  PrintText(ed.run, status);
+  ForgetCells(ed, f.width, left, 1, static_cast<uint16_t>(status.size()));
+  PutEditCursorAt(ed, left);
+}
+
+void DrawCurrentGlyphAt(EditorState& ed, uint16_t left) {
+  if (ed.run.lastKeyLocks == kRedrawSkipLocks) return;
+  DrawGlyphAt(ed, ed.run.buffers.current, left);
 }
 
 }  // namespace
@@ -128,7 +158,7 @@ std::string StatusText(uint16_t glyphNumber, char modeLetter) {
   return text;
 }
 
-void PutEditCursor(EditorState& ed) { SetCursor(ed.run, ed.cursor.row, ed.cursor.column); }
+void PutEditCursor(EditorState& ed) { PutEditCursorAt(ed, kEditViewColumn); }
 
 void ForgetCells(EditorState& ed, uint16_t row, uint16_t column, uint16_t rows, uint16_t columns) {
   const uint16_t area = ed.run.input.width;
@@ -157,32 +187,15 @@ bool InkKeepsAttributes(const EditorState& ed, const GlyphBuffer& glyph) {
 // Teletype of grid lines leaves every cell's attribute alone; only the cells
 // that do not show their grid character yet are written.
 void DrawGrid(EditorState& ed) {
-  DrawRows(ed, nullptr, true);
+  DrawRows(ed, nullptr, true, kEditViewColumn);
   PutEditCursor(ed);
 }
 
 void DrawGlyph(EditorState& ed, const GlyphBuffer& source) {
-  const GlyphBuffer* shown = &source;
-  if (ed.draw.xorFirst) {
-    ToggleInk(ed.geometry(), ed.run.buffers.current, source);
-    shown = &ed.run.buffers.current;
-  }
-  const bool grid = !ed.draw.superimpose;
-  ed.draw = {};
-  // Grid and ink row by row: the same screen as the whole grid, then the ink.
-  DrawRows(ed, shown, grid);
-  const GlyphFile& f = *ed.active;
-  SetCursor(ed.run, f.width, 0);
-  const std::string status = StatusText(f.glyphNumber, ed.modeLetter);
-  PrintText(ed.run, status);
-  ForgetCells(ed, f.width, ed.run.columnOffset, 1, static_cast<uint16_t>(status.size()));
-  PutEditCursor(ed);
+  DrawGlyphAt(ed, source, kEditViewColumn);
 }
 
-void DrawCurrentGlyph(EditorState& ed) {
-  if (ed.run.lastKeyLocks == kRedrawSkipLocks) return;
-  DrawGlyph(ed, ed.run.buffers.current);
-}
+void DrawCurrentGlyph(EditorState& ed) { DrawCurrentGlyphAt(ed, kEditViewColumn); }
 
 void DrawWorkGlyph(EditorState& ed) { DrawGlyph(ed, ed.run.buffers.work); }
 
@@ -231,11 +244,7 @@ void ApplyCursorMode(EditorState& ed) {
   ed.flags.screenChanged = true;
 }
 
-void ShowCompareView(EditorState& ed) {
-  ed.run.columnOffset = kCompareViewOffset;
-  DrawCurrentGlyph(ed);
-  ed.run.columnOffset = 0;
-}
+void ShowCompareView(EditorState& ed) { DrawCurrentGlyphAt(ed, kCompareViewColumn); }
 
 void ClearMessageLine(EditorState& ed) {
   ed.messagePosition = {ed.run.input.width, 0};

@@ -13,7 +13,10 @@
 namespace mojikit {
 
 inline constexpr uint16_t kGridTemplateWidth = 64;
-inline constexpr uint16_t kCompareViewOffset = 39;
+// The screen column of a glyph view's left edge: the editing view, and the
+// copy that Alt-C draws to its right.
+inline constexpr uint16_t kEditViewColumn = 0;
+inline constexpr uint16_t kCompareViewColumn = 39;
 
 // The first `width` characters of the grid's pattern or separator line.
 std::string_view GridPatternLine(uint16_t width);
@@ -22,7 +25,8 @@ std::string_view GridSeparatorLine(uint16_t width);
 // Glyph number in five characters, a blank, the mode letter.
 std::string StatusText(uint16_t glyphNumber, char modeLetter);
 
-// Each of these leaves the cursor on the EditCursor (plus the column offset).
+// Each of these leaves the cursor on the EditCursor, in the editing view but
+// for ShowCompareView.
 void DrawGrid(EditorState& ed);
 void DrawGlyph(EditorState& ed, const GlyphBuffer& source);
 void DrawCurrentGlyph(EditorState& ed);  // skipped while only Scroll and Num Lock are on
@@ -30,7 +34,7 @@ void DrawWorkGlyph(EditorState& ed);
 void CaptureScreen(EditorState& ed, GlyphBuffer& destination);  // changes no flag
 void CaptureCurrentGlyph(EditorState& ed);                      // clears ScreenChanged
 void ApplyCursorMode(EditorState& ed);
-void ShowCompareView(EditorState& ed);
+void ShowCompareView(EditorState& ed);  // the current glyph in the compare view
 void PutEditCursor(EditorState& ed);
 
 // A cell of the editing grid written at the cursor (Ins, Del, the cursor modes).

@@ -211,7 +211,8 @@ TEST(EditorCompareView, DrawsTheBufferThirtyNineColumnsRight) {
   EXPECT_EQ(f.Screen(39), PictureOf(16, kSample));
   EXPECT_EQ(ScreenText(f.platform, 3, 39, 16), kPattern16);
   EXPECT_EQ(ScreenText(f.platform, 16, 39, 7), "    1 r");
-  EXPECT_EQ(f.run.columnOffset, 0);
+  PutEditCursor(f.ed());  // back in the editing view
+  EXPECT_EQ(f.platform.GetCursor(), (CursorPos{2, 2}));
   EXPECT_EQ(f.Screen(0), PictureOf(16, PaperGlyph(16)));  // the editing grid is untouched
 }
 
