@@ -45,12 +45,12 @@ std::string_view Prefix(const GridTemplate& line, uint16_t width) {
 
 constexpr uint16_t kNoRun = 0xFFFF;
 
-// One row of a draw, its cells from screen column `left` on: the grid where a
-// paper cell does not show it yet, the dot where an ink cell does not; then
-// what the row's cells show is updated. The bit arrays are the row's in
-// ShownCells (or those of a row unknown).
+// One row of a draw, its cells from screen column `left` on: the grid over the
+// paper cells (unless superimposed), the dot on the ink cells. Every cell is
+// written; the platform's screen sends on only what changed. `textAttribute`:
+// the row's bits in the editor's record, or nothing where none is kept.
 void DrawRow(EditorState& ed, const uint8_t* bytes, uint16_t r, uint16_t left, bool grid,
-             uint8_t* dot, uint8_t* gridShown, uint8_t* textAttribute) {
+             uint8_t* textAttribute) {
   RunState& run = ed.run;
   const GlyphFile& f = *ed.active;
   const std::string_view line =
@@ -68,52 +68,36 @@ void DrawRow(EditorState& ed, const uint8_t* bytes, uint16_t r, uint16_t left, b
   };
   for (uint16_t j = 0; j < f.bytesPerRow; ++j) {
     const auto ink = static_cast<uint8_t>(bytes ? ~bytes[j] : 0);
-    const auto needDot = static_cast<uint8_t>(ink & ~dot[j]);
-    const auto needGrid = static_cast<uint8_t>(grid ? ~ink & ~gridShown[j] : 0);
-    if ((needDot | needGrid) == 0) {
+    const auto paperGrid = static_cast<uint8_t>(grid ? ~ink : 0);
+    if ((ink | paperGrid) == 0) {
       flushGrid(static_cast<uint16_t>(8 * j));
       continue;
     }
     for (int bit = 0; bit < 8; ++bit) {
       const auto c = static_cast<uint16_t>(8 * j + bit);
       const uint8_t mask = 0x80 >> bit;
-      if (needGrid & mask) {
+      if (paperGrid & mask) {
         if (runStart == kNoRun) runStart = c;
         continue;
       }
       flushGrid(c);
-      if (needDot & mask) WriteCell(run, r, static_cast<uint16_t>(left + c), run.options.dotChar);
+      if (ink & mask) WriteCell(run, r, static_cast<uint16_t>(left + c), run.options.dotChar);
     }
-    dot[j] = static_cast<uint8_t>((dot[j] | needDot) & ~needGrid);
-    gridShown[j] = static_cast<uint8_t>((gridShown[j] | needGrid) & ~needDot);
-    textAttribute[j] |= needDot;
+    if (textAttribute != nullptr) textAttribute[j] |= ink;
   }
   flushGrid(f.width);
 }
 
-// The rows of a draw. In the compare view nothing is known about the cells,
-// and the cells of the glyph area that it covers are unknown afterwards.
+// The rows of a draw. The compare view's cells are left out of the record, so
+// that a draw there is never taken to have set an attribute.
 void DrawRows(EditorState& ed, const GlyphBuffer* source, bool grid, uint16_t left) {
   const GlyphFile& f = *ed.active;
-  const bool tracked = left == kEditViewColumn;
+  const bool recorded = left == kEditViewColumn;
   for (uint16_t r = 0; r < f.width; ++r) {
-    std::array<uint8_t, kMaxGlyphWidth / 8> unknown[3] = {};
-    const size_t at = size_t{r} * ed.run.input.bytesPerRow;
-    ShownCells& s = ed.shown;
+    uint8_t* textAttribute = &ed.textAttributeCells[size_t{r} * ed.run.input.bytesPerRow];
     DrawRow(ed, source ? source->bytes + r * f.bytesPerRow : nullptr, r, left, grid,
-            tracked ? &s.dot[at] : unknown[0].data(), tracked ? &s.grid[at] : unknown[1].data(),
-            tracked ? &s.textAttribute[at] : unknown[2].data());
+            recorded ? textAttribute : nullptr);
   }
-  if (!tracked) ForgetCells(ed, 0, left, f.width, f.width);
-}
-
-// Neither the dot nor the grid known for one cell; the attribute stays.
-void Forget(EditorState& ed, uint16_t row, uint16_t column) {
-  ShownCells& s = ed.shown;
-  const size_t at = size_t{row} * ed.run.input.bytesPerRow + column / 8;
-  const auto keep = static_cast<uint8_t>(~(0x80 >> (column % 8)));
-  s.dot[at] &= keep;
-  s.grid[at] &= keep;
 }
 
 void PutEditCursorAt(EditorState& ed, uint16_t left) {
@@ -136,7 +120,6 @@ void DrawGlyphAt(EditorState& ed, const GlyphBuffer& source, uint16_t left) {
   SetCursor(ed.run, f.width, left);
   const std::string status = StatusText(f.glyphNumber, ed.modeLetter);
   PrintText(ed.run, status);
-  ForgetCells(ed, f.width, left, 1, static_cast<uint16_t>(status.size()));
   PutEditCursorAt(ed, left);
 }
 
@@ -160,26 +143,16 @@ std::string StatusText(uint16_t glyphNumber, char modeLetter) {
 
 void PutEditCursor(EditorState& ed) { PutEditCursorAt(ed, kEditViewColumn); }
 
-void ForgetCells(EditorState& ed, uint16_t row, uint16_t column, uint16_t rows, uint16_t columns) {
-  const uint16_t area = ed.run.input.width;
-  for (uint16_t r = row; r < row + rows && r < area; ++r) {
-    for (uint16_t c = column; c < column + columns && c < area; ++c) Forget(ed, r, c);
-  }
-}
-
 void WriteGridCell(EditorState& ed, uint16_t row, uint16_t column, uint8_t character) {
   WriteCell(ed.run, row, column, character);
-  Forget(ed, row, column);
   const size_t at = size_t{row} * ed.run.input.bytesPerRow + column / 8;
-  const auto mask = static_cast<uint8_t>(0x80 >> (column % 8));
-  ed.shown.textAttribute[at] |= mask;
-  if (character == ed.run.options.dotChar) ed.shown.dot[at] |= mask;
+  ed.textAttributeCells[at] |= static_cast<uint8_t>(0x80 >> (column % 8));
 }
 
 bool InkKeepsAttributes(const EditorState& ed, const GlyphBuffer& glyph) {
   uint8_t uncovered = 0;  // ink on a cell without the text attribute
   for (uint16_t i = 0; i < ed.run.input.bytesPerGlyph; ++i) {
-    uncovered |= static_cast<uint8_t>(~glyph.bytes[i] & ~ed.shown.textAttribute[i]);
+    uncovered |= static_cast<uint8_t>(~glyph.bytes[i] & ~ed.textAttributeCells[i]);
   }
   return uncovered == 0;
 }

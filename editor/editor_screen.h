@@ -42,8 +42,6 @@ void WriteGridCell(EditorState& ed, uint16_t row, uint16_t column, uint8_t chara
 // Whether drawing the glyph would leave every cell's attribute as it is: its
 // ink cells carry the text attribute already.
 bool InkKeepsAttributes(const EditorState& ed, const GlyphBuffer& glyph);
-// Cells of the glyph area written by other means: no longer known for redraws.
-void ForgetCells(EditorState& ed, uint16_t row, uint16_t column, uint16_t rows, uint16_t columns);
 
 // Blanks the status row and leaves the cursor at its start for a message.
 void ClearMessageLine(EditorState& ed);

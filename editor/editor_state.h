@@ -41,18 +41,6 @@ struct DrawFlags {
 
 enum class CursorMode : uint8_t { Regular, Insert, Delete, Negative };
 
-// What the cells of the input glyph's area are known to show, so that a redraw
-// writes only the cells that change: one bit a cell, laid out as the input
-// font's glyphs. `dot`: the dot character with the text attribute; `grid`: the
-// cell's grid character; neither: not known. `textAttribute`: written by
-// WriteCell at some time, so it carries the text attribute (teletype keeps
-// attributes).
-struct ShownCells {
-  std::array<uint8_t, kGlyphBufferBytes> dot{};
-  std::array<uint8_t, kGlyphBufferBytes> grid{};
-  std::array<uint8_t, kGlyphBufferBytes> textAttribute{};
-};
-
 struct Bookmark {
   uint32_t position = 64;
   uint16_t glyphNumber = 1;
@@ -76,7 +64,11 @@ struct EditorState {
   std::array<GlyphBuffer, kStoreSlotCount> slots{};
   MacroState macros;
   Key helpKey;  // the key read on the help screen, dispatched next
-  ShownCells shown;
+  // The cells of the input glyph's area that the editing view's draws and
+  // cell writes have written with WriteCell, one bit a cell laid out as the
+  // input font's glyphs: they carry the text attribute, as every later write
+  // keeps or sets it. A write left out only makes a skipped redraw rarer.
+  std::array<uint8_t, kGlyphBufferBytes> textAttributeCells{};
   // Where the input and second font files stand after the editor's last read
   // or write of them, so that a read right after a write needs no seek.
   std::array<int64_t, 2> fileOffsets = {-1, -1};  // -1: not known

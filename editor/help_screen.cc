@@ -9,8 +9,6 @@ namespace mojikit {
 namespace {
 
 constexpr size_t kInnerWidth = 75;
-constexpr uint16_t kHelpRows = 24;
-constexpr uint16_t kHelpColumns = kInnerWidth + 2;
 // nullptr stands for the frame's middle line.
 constexpr std::array<const char*, 23> kHelpLines = {
     "Move cursor keys and INS to insert a dot, DEL deletes.",
@@ -72,7 +70,6 @@ Key ShowHelp(EditorState& ed) {
   CaptureScreen(ed, ed.run.buffers.work);
   SetCursor(ed.run, 0, 0);
   PrintText(ed.run, HelpText());
-  ForgetCells(ed, 0, 0, kHelpRows, kHelpColumns);
   const Key key = ReadKey(ed.run);
   // DrawGlyph lays the grid afresh under the saved picture.
   DrawGlyph(ed, ed.run.buffers.work);
