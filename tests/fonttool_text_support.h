@@ -1,0 +1,65 @@
+// Shared by the tests of the OTB export and the text preview: fonts whose
+// glyphs for a few characters are speckled with ink, and PNG files read back.
+#pragma once
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "font/font_header.h"
+#include "fonttool/glyph_codes.h"
+#include "fonttool/jis_unicode.h"
+#include "tests/fonttool_test_support.h"
+
+namespace mojikit::testing {
+
+struct GreyPng {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint8_t> pixels;
+  uint8_t At(uint32_t x, uint32_t y) const { return pixels[size_t{y} * width + x]; }
+};
+
+// Any PNG as 8-bit grey; empty when it cannot be read.
+inline GreyPng ReadGreyPng(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  GreyPng png;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return png;
+  image.format = PNG_FORMAT_GRAY;
+  png.pixels.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, png.pixels.data(), 0, nullptr)) return {};
+  png.width = image.width;
+  png.height = image.height;
+  return png;
+}
+
+inline uint32_t GlyphNumberOf(const JisUnicode& jis, char32_t c) {
+  return *GlyphNumberOfJis(true, *jis.ToJis(c));
+}
+
+// A font of the full layout, `width` dots, every glyph up to the last of
+// `chars` there; the glyphs of `chars` get about a third of their dots inked
+// in a pattern of their own (the edges of the box included), all others paper.
+inline FontImage SpeckledFont(const JisUnicode& jis, uint16_t width, const std::u32string& chars) {
+  uint32_t last = 1;
+  for (const char32_t c : chars) last = std::max(last, GlyphNumberOf(jis, c));
+  FontImage font = MakeFontImage(width, true, last);
+  for (const char32_t c : chars) {
+    const uint32_t n = GlyphNumberOf(jis, c);
+    uint32_t state = n * 2654435761u + 1;
+    for (int r = 0; r < width; ++r) {
+      for (int col = 0; col < width; ++col) {
+        state = state * 1664525u + 1013904223u;
+        const bool edge = r == 0 || col == 0 || r == width - 1 || col == width - 1;
+        if ((state >> 24) % 3 == 0 || (edge && (r + col) % 5 == 0)) SetDot(font, n, r, col);
+      }
+    }
+  }
+  return font;
+}
+
+}  // namespace mojikit::testing
