@@ -33,7 +33,9 @@ constexpr size_t kMaxNameCodes = NameCodes{}.size();
 
 constexpr OptionForm kNoOptions[] = {{"help", 'h', ValueKind::None}};
 constexpr OptionForm kShowOptions[] = {{"help", 'h', ValueKind::None},
-                                       {"blocks", 0, ValueKind::None}};
+                                       {"blocks", 0, ValueKind::None},
+                                       {"text", 0, ValueKind::One},
+                                       {"vertical", 0, ValueKind::None}};
 constexpr OptionForm kRenderOptions[] = {{"help", 'h', ValueKind::None},
                                          {"output", 'o', ValueKind::One},
                                          {"glyphs", 0, ValueKind::One},
@@ -45,7 +47,12 @@ constexpr OptionForm kImportOptions[] = {{"help", 'h', ValueKind::None},
                                          {"name", 0, ValueKind::Codes}};
 constexpr OptionForm kExportOptions[] = {{"help", 'h', ValueKind::None},
                                          {"output", 'o', ValueKind::One},
-                                         {"encoding", 0, ValueKind::One}};
+                                         {"encoding", 0, ValueKind::One},
+                                         {"format", 0, ValueKind::One}};
+constexpr OptionForm kPreviewOptions[] = {{"help", 'h', ValueKind::None},
+                                          {"output", 'o', ValueKind::One},
+                                          {"vertical", 0, ValueKind::None},
+                                          {"scale", 0, ValueKind::One}};
 
 constexpr std::string_view kGeneralHelp =
     "Usage: mojikit-font SUBCOMMAND [OPTIONS] ARGUMENTS\n"
@@ -53,10 +60,12 @@ constexpr std::string_view kGeneralHelp =
     "\n"
     "Subcommands:\n"
     "  info FONT                 the header as a person reads it\n"
-    "  show FONT GLYPH...        glyphs drawn in the terminal\n"
+    "  show FONT GLYPH...        glyphs drawn in the terminal (or --text TEXT)\n"
     "  render FONT -o SHEET.png  a PNG contact sheet, 94 glyphs to a row\n"
     "  import SOURCE -o FONT     a font from BDF, PCF, PCF.gz, TrueType or OpenType\n"
     "  export FONT -o OUT.bdf    a BDF 2.1 font for X11 tools and FreeType\n"
+    "  export FONT -o OUT.otb    an OpenType bitmap font for desktop programs (or .pcf)\n"
+    "  preview FONT TEXT -o P.png  UTF-8 text drawn with the font\n"
     "  diff A B                  the glyphs that differ between two fonts\n"
     "\n"
     "'mojikit-font SUBCOMMAND --help' tells more about each.\n"
@@ -74,8 +83,12 @@ constexpr std::string_view kInfoHelp =
 
 constexpr std::string_view kShowHelp =
     "Usage: mojikit-font show [--blocks] FONT GLYPH...\n"
+    "       mojikit-font show [--blocks] [--vertical] FONT --text TEXT\n"
     "Draws each GLYPH with its number and JIS code, two dot rows to a line in\n"
-    "half-block characters, or with --blocks one dot as two full blocks.\n";
+    "half-block characters, or with --blocks one dot as two full blocks.\n"
+    "With --text, draws the UTF-8 TEXT as one picture, laid out as preview does\n"
+    "(see 'mojikit-font preview --help'); the characters the font lacks are\n"
+    "empty boxes, counted on standard error.\n";
 
 constexpr std::string_view kRenderHelp =
     "Usage: mojikit-font render FONT -o SHEET.png [--glyphs RANGE] [--scale N]\n"
@@ -100,11 +113,17 @@ constexpr std::string_view kImportHelp =
     "  --name JIS-HEX...   up to 8 JIS codes in hex for the font's name\n";
 
 constexpr std::string_view kExportHelp =
-    "Usage: mojikit-font export FONT -o OUT.bdf [--encoding jisx0208|unicode]\n"
-    "Writes FONT as a BDF 2.1 font. Cells that are paper and hold no character\n"
-    "are left out.\n"
-    "  -o, --output OUT.bdf  the BDF file to write\n"
-    "  --encoding E          jisx0208 (the default: JIS codes) or unicode\n";
+    "Usage: mojikit-font export FONT -o OUT [--format bdf|otb|pcf] [--encoding E]\n"
+    "Writes FONT as a BDF 2.1 font, an OpenType bitmap font (OTB: one strike, a\n"
+    "Unicode cmap; what GTK/Pango and Qt programs load) or a PCF font (X11, through\n"
+    "bdftopcf of xfonts-utils). Cells that are paper and hold no character are left\n"
+    "out; OTB leaves out every paper glyph but the ideographic space, so that\n"
+    "programs take those characters from another font.\n"
+    "  -o, --output OUT      the file to write; a name ending in .otb or .pcf picks\n"
+    "                        that format, any other name BDF\n"
+    "  --format F            bdf, otb or pcf, whatever the name\n"
+    "  --encoding E          jisx0208 or jis (JIS codes) or unicode; the default is\n"
+    "                        jisx0208 for BDF and unicode for PCF; OTB is Unicode only\n";
 
 constexpr std::string_view kDiffHelp =
     "Usage: mojikit-font diff A B\n"
@@ -112,13 +131,27 @@ constexpr std::string_view kDiffHelp =
     "many dots each differs by. Exit code 0 when the glyph data is equal, 1 when\n"
     "it differs.\n";
 
-constexpr std::array<SubcommandForm, 6> kSubcommands = {{
+constexpr std::string_view kPreviewHelp =
+    "Usage: mojikit-font preview FONT TEXT -o PREVIEW.png [--vertical] [--scale N]\n"
+    "Draws the UTF-8 TEXT with the font: lines left to right, one under the other,\n"
+    "or with --vertical top to bottom, the columns from right to left, the way a\n"
+    "font turned by /R is read. A new line in TEXT starts a new line or column; the\n"
+    "font's gaps between characters and lines are kept. Latin letters, digits and\n"
+    "signs are drawn as their full-width forms, a space as the ideographic space.\n"
+    "Characters the font lacks (no cell, or a cell without ink) are drawn as empty\n"
+    "boxes and counted on standard error.\n"
+    "  -o, --output PREVIEW.png  the PNG file to write\n"
+    "  --vertical                vertical writing\n"
+    "  --scale N                 pixels per dot, 1 to 16 (default 1)\n";
+
+constexpr std::array<SubcommandForm, 7> kSubcommands = {{
     {"info", Subcommand::Info, 1, 1, kNoOptions, kInfoHelp},
     {"show", Subcommand::Show, 2, kMany, kShowOptions, kShowHelp},
     {"render", Subcommand::Render, 1, 1, kRenderOptions, kRenderHelp},
     {"import", Subcommand::Import, 1, 1, kImportOptions, kImportHelp},
     {"export", Subcommand::Export, 1, 1, kExportOptions, kExportHelp},
     {"diff", Subcommand::Diff, 2, 2, kNoOptions, kDiffHelp},
+    {"preview", Subcommand::Preview, 2, 2, kPreviewOptions, kPreviewHelp},
 }};
 
 struct WrittenOption {
@@ -281,8 +314,23 @@ Status ApplyOption(const WrittenOption& o, Invocation& call) {
   }
   if (o.name == "encoding") {
     const std::string& value = o.values.front();
-    if (value != "jisx0208" && value != "unicode") return "--encoding must be jisx0208 or unicode";
+    if (value != "jisx0208" && value != "jis" && value != "unicode") {
+      return "--encoding must be jisx0208 (or jis) or unicode";
+    }
     call.unicodeEncoding = value == "unicode";
+    call.encodingGiven = true;
+    return {};
+  }
+  if (o.name == "format") {
+    call.format = o.values.front();  // checked by export, which knows the formats
+    return {};
+  }
+  if (o.name == "text") {
+    call.text = o.values.front();
+    return {};
+  }
+  if (o.name == "vertical") {
+    call.vertical = true;
     return {};
   }
   if (o.name == "glyphs" || o.name == "scale") return ApplyRenderOption(o, call);
@@ -292,17 +340,30 @@ Status ApplyOption(const WrittenOption& o, Invocation& call) {
 Status CheckOperands(const SubcommandForm& form, Invocation& call) {
   const size_t n = call.operands.size();
   const std::string name(form.name);
+  if (form.subcommand == Subcommand::Show && call.text) {
+    if (n != 1) return "show takes glyphs or --text, not both";
+    return {};
+  }
+  if (form.subcommand == Subcommand::Show && call.vertical) {
+    return "--vertical goes with --text";
+  }
   if (n < form.minOperands || n > form.maxOperands) {
     return name + " needs " +
-           (form.subcommand == Subcommand::Diff   ? "two fonts"
-            : form.subcommand == Subcommand::Show ? "a font and glyphs"
-                                                  : "one file") +
+           (form.subcommand == Subcommand::Diff      ? "two fonts"
+            : form.subcommand == Subcommand::Show    ? "a font and glyphs"
+            : form.subcommand == Subcommand::Preview ? "a font and a text"
+                                                     : "one file") +
            ", not " + std::to_string(n) + " arguments";
   }
-  const bool needsOutput = form.subcommand == Subcommand::Render ||
-                           form.subcommand == Subcommand::Import ||
-                           form.subcommand == Subcommand::Export;
+  const bool needsOutput =
+      form.subcommand == Subcommand::Render || form.subcommand == Subcommand::Import ||
+      form.subcommand == Subcommand::Export || form.subcommand == Subcommand::Preview;
   if (needsOutput && call.output.empty()) return name + " needs an output file: -o FILE";
+  if (form.subcommand == Subcommand::Preview) {
+    call.text = call.operands[1];
+    call.operands.resize(1);
+    return {};
+  }
   if (form.subcommand != Subcommand::Show) return {};
   for (size_t i = 1; i < n; ++i) {
     const std::optional<GlyphRef> ref = ParseGlyphRef(call.operands[i]);

@@ -10,7 +10,7 @@
 
 namespace mojikit {
 
-enum class Subcommand { Info, Show, Render, Import, Export, Diff };
+enum class Subcommand { Info, Show, Render, Import, Export, Diff, Preview };
 
 struct Invocation {
   Subcommand subcommand = Subcommand::Info;
@@ -24,6 +24,10 @@ struct Invocation {
   std::vector<uint16_t> name;         // import --name: JIS codes
   bool unicodeEncoding = false;       // export --encoding unicode
   bool fullBlocks = false;            // show --blocks: two full blocks per dot
+  std::string format;                 // export --format (empty: from the suffix of -o)
+  bool encodingGiven = false;         // export --encoding was written
+  std::optional<std::string> text;    // preview TEXT, show --text: UTF-8 as written
+  bool vertical = false;              // preview, show --vertical
 };
 
 struct ParsedCall {

@@ -6,9 +6,11 @@
 #include "fonttool/command_line.h"
 #include "fonttool/diff.h"
 #include "fonttool/export_bdf.h"
+#include "fonttool/export_formats.h"
 #include "fonttool/import.h"
 #include "fonttool/info.h"
 #include "fonttool/outcome.h"
+#include "fonttool/preview.h"
 #include "fonttool/render.h"
 #include "fonttool/show.h"
 
@@ -27,9 +29,11 @@ Outcome Dispatch(const Invocation& call) {
     case Subcommand::Import:
       return RunImport(call, std::cerr);
     case Subcommand::Export:
-      return RunExport(call, std::cerr);
+      return RunExportAnyFormat(call, std::cerr);
     case Subcommand::Diff:
       return RunDiff(call, std::cout);
+    case Subcommand::Preview:
+      return RunPreview(call, std::cerr);
   }
   return Outcome::WrongCall("unknown subcommand");
 }

@@ -5,6 +5,7 @@
 #include "fonttool/font_file.h"
 #include "fonttool/glyph_lookup.h"
 #include "fonttool/jis_unicode.h"
+#include "fonttool/preview.h"
 
 namespace mojikit {
 namespace {
@@ -39,7 +40,42 @@ std::string FullBlockLine(const GlyphGeometry& g, const uint8_t* glyph, int row)
   return line;
 }
 
+bool PictureInk(const Sheet& s, uint32_t row, uint32_t column) {
+  return row < s.height && s.At(column, row) != kSheetPaper;
+}
+
+// The text of --text drawn as preview lays it out, without a margin.
+Outcome ShowText(const Invocation& call, const FontImage& font, const JisUnicode& jis,
+                 std::ostream& out) {
+  const std::optional<std::u32string> text = DecodeUtf8(*call.text);
+  if (!text) return Outcome::WrongCall("the text is not UTF-8");
+  if (text->empty()) return Outcome::WrongCall("--text needs some text to draw");
+  const Expected<TextPicture> picture = DrawText(font, jis, *text, {call.vertical, 1, 0});
+  if (!picture.ok()) return Outcome::Failed(picture.error());
+  out << DrawPicture(picture.value().sheet, call.fullBlocks);
+  return Outcome::Done(LackingMessage(picture.value()));
+}
+
 }  // namespace
+
+std::string DrawPicture(const Sheet& picture, bool fullBlocks) {
+  const std::string rule = Repeat("\u2500", static_cast<int>(picture.width) * (fullBlocks ? 2 : 1));
+  std::string text = "\u250C" + rule + "\u2510\n";
+  for (uint32_t r = 0; r < picture.height; r += fullBlocks ? 1 : 2) {
+    text += "\u2502";
+    for (uint32_t c = 0; c < picture.width; ++c) {
+      const bool top = PictureInk(picture, r, c);
+      if (fullBlocks) {
+        text += top ? Repeat(kFullBlock, 2) : "  ";
+        continue;
+      }
+      const bool bottom = PictureInk(picture, r + 1, c);
+      text += top && bottom ? kFullBlock : top ? kUpperHalf : bottom ? kLowerHalf : " ";
+    }
+    text += "\u2502\n";
+  }
+  return text + "\u2514" + rule + "\u2518\n";
+}
 
 std::string DrawGlyph(const GlyphGeometry& g, const uint8_t* glyph, bool fullBlocks) {
   const int columns = fullBlocks ? 2 * g.width : g.width;
@@ -57,6 +93,7 @@ Outcome RunShow(const Invocation& call, std::ostream& out) {
   const Expected<JisUnicode> jis = JisUnicode::Load();
   if (!jis.ok()) return Outcome::Failed(jis.error());
   const FontImage& f = font.value();
+  if (call.text) return ShowText(call, f, jis.value(), out);
   std::vector<uint32_t> numbers;  // all found before any is drawn
   for (const GlyphRef& ref : call.glyphs) {
     const Expected<uint32_t> n = ResolveGlyph(ref, f, jis.value());
