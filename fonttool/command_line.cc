@@ -1,6 +1,7 @@
 #include "fonttool/command_line.h"
 
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <span>
 #include <string_view>
@@ -29,6 +30,7 @@ struct SubcommandForm {
 };
 
 constexpr size_t kMany = SIZE_MAX;
+constexpr uint32_t kMaxFace = 0xFFFF;  // FreeType keeps the face index in 16 bits
 constexpr size_t kMaxNameCodes = NameCodes{}.size();
 
 constexpr OptionForm kNoOptions[] = {{"help", 'h', ValueKind::None}};
@@ -40,19 +42,26 @@ constexpr OptionForm kRenderOptions[] = {{"help", 'h', ValueKind::None},
                                          {"output", 'o', ValueKind::One},
                                          {"glyphs", 0, ValueKind::One},
                                          {"scale", 0, ValueKind::One}};
-constexpr OptionForm kImportOptions[] = {{"help", 'h', ValueKind::None},
-                                         {"output", 'o', ValueKind::One},
-                                         {"size", 0, ValueKind::One},
-                                         {"layout", 0, ValueKind::One},
-                                         {"name", 0, ValueKind::Codes}};
+constexpr OptionForm kImportOptions[] = {
+    {"help", 'h', ValueKind::None},       {"output", 'o', ValueKind::One},
+    {"size", 0, ValueKind::One},          {"layout", 0, ValueKind::One},
+    {"name", 0, ValueKind::Codes},        {"face", 0, ValueKind::One},
+    {"baseline-shift", 0, ValueKind::One}};
 constexpr OptionForm kExportOptions[] = {{"help", 'h', ValueKind::None},
                                          {"output", 'o', ValueKind::One},
                                          {"encoding", 0, ValueKind::One},
-                                         {"format", 0, ValueKind::One}};
+                                         {"format", 0, ValueKind::One},
+                                         {"glyphs", 0, ValueKind::One}};
 constexpr OptionForm kPreviewOptions[] = {{"help", 'h', ValueKind::None},
                                           {"output", 'o', ValueKind::One},
                                           {"vertical", 0, ValueKind::None},
                                           {"scale", 0, ValueKind::One}};
+constexpr OptionForm kDiffOptions[] = {
+    {"help", 'h', ValueKind::None}, {"png", 0, ValueKind::One}, {"scale", 0, ValueKind::One}};
+constexpr OptionForm kImportGlyphsOptions[] = {{"help", 'h', ValueKind::None},
+                                               {"threshold", 0, ValueKind::One}};
+constexpr OptionForm kCopyOptions[] = {
+    {"help", 'h', ValueKind::None}, {"glyphs", 0, ValueKind::One}, {"to", 0, ValueKind::One}};
 
 constexpr std::string_view kGeneralHelp =
     "Usage: mojikit-font SUBCOMMAND [OPTIONS] ARGUMENTS\n"
@@ -67,6 +76,8 @@ constexpr std::string_view kGeneralHelp =
     "  export FONT -o OUT.otb    an OpenType bitmap font for desktop programs (or .pcf)\n"
     "  preview FONT TEXT -o P.png  UTF-8 text drawn with the font\n"
     "  diff A B                  the glyphs that differ between two fonts\n"
+    "  import-glyphs FONT DIR    glyph images (PNG, PBM) back into the font\n"
+    "  copy SRC DST --glyphs R   glyphs from one font into another of the same box\n"
     "\n"
     "'mojikit-font SUBCOMMAND --help' tells more about each.\n"
     "Exit codes: 0 done, 1 the job failed (diff: the glyphs differ), 2 a wrong call.\n";
@@ -110,7 +121,14 @@ constexpr std::string_view kImportHelp =
     "  --size N            the box in dots, a multiple of 8 from 8 to 80 (default:\n"
     "                      the size of a bitmap font; required for outline fonts)\n"
     "  --layout L          full (7802 glyphs, the default) or compact (6874)\n"
-    "  --name JIS-HEX...   up to 8 JIS codes in hex for the font's name\n";
+    "  --name JIS-HEX...   up to 8 JIS codes in hex for the font's name\n"
+    "  --face N            the face of a collection (.ttc) to take, from 0 (default 0)\n"
+    "  --baseline-shift N  moves every glyph N dots down (up when negative), for a\n"
+    "                      font whose metrics mislead\n"
+    "Outline glyphs are set by the font's ideographic em box: the BASE table's\n"
+    "ideographic baselines where it has them, else the OS/2 typographic ascender\n"
+    "and descender when they span the em, else an em centred on the line.\n"
+    "JIS X 0213 plane 1 fonts give their JIS X 0208 cells.\n";
 
 constexpr std::string_view kExportHelp =
     "Usage: mojikit-font export FONT -o OUT [--format bdf|otb|pcf] [--encoding E]\n"
@@ -121,15 +139,22 @@ constexpr std::string_view kExportHelp =
     "programs take those characters from another font.\n"
     "  -o, --output OUT      the file to write; a name ending in .otb or .pcf picks\n"
     "                        that format, any other name BDF\n"
-    "  --format F            bdf, otb or pcf, whatever the name\n"
+    "  --format F            bdf, otb or pcf, whatever the name; or png or pbm:\n"
+    "                        then OUT is a folder that gets one image per glyph,\n"
+    "                        named by its JIS code (3021.png), the size of the box\n"
+    "  --glyphs RANGE        png and pbm: FIRST-LAST or one glyph (default: all)\n"
     "  --encoding E          jisx0208 or jis (JIS codes) or unicode; the default is\n"
     "                        jisx0208 for BDF and unicode for PCF; OTB is Unicode only\n";
 
 constexpr std::string_view kDiffHelp =
-    "Usage: mojikit-font diff A B\n"
+    "Usage: mojikit-font diff A B [--png SHEET.png [--scale N]]\n"
     "Lists the glyphs that differ between two fonts of the same box, with how\n"
     "many dots each differs by. Exit code 0 when the glyph data is equal, 1 when\n"
-    "it differs.\n";
+    "it differs.\n"
+    "  --png SHEET.png  also draws the glyphs that differ, in the order of the list,\n"
+    "                   8 to a line: A, B, and both over each other, where dots\n"
+    "                   only in A are red and dots only in B are green\n"
+    "  --scale N        pixels per dot, 1 to 16 (default 1)\n";
 
 constexpr std::string_view kPreviewHelp =
     "Usage: mojikit-font preview FONT TEXT -o PREVIEW.png [--vertical] [--scale N]\n"
@@ -144,14 +169,33 @@ constexpr std::string_view kPreviewHelp =
     "  --vertical                vertical writing\n"
     "  --scale N                 pixels per dot, 1 to 16 (default 1)\n";
 
-constexpr std::array<SubcommandForm, 7> kSubcommands = {{
+constexpr std::string_view kImportGlyphsHelp =
+    "Usage: mojikit-font import-glyphs FONT DIR|IMAGE... [--threshold N]\n"
+    "Takes glyph images into FONT in place: every file named by a JIS code in hex\n"
+    "(3021.png, 3021.pbm) in each DIR, and each IMAGE named. PNG (any kind) and\n"
+    "netpbm (PBM, PGM) images must be the size of the box. Nothing is written when\n"
+    "one image is wrong; names that are no JIS code are passed over.\n"
+    "  --threshold N  a grey below N is ink, 1 to 255 (default 128); transparent\n"
+    "                 PNG pixels are paper\n";
+
+constexpr std::string_view kCopyHelp =
+    "Usage: mojikit-font copy SRC DST --glyphs RANGE [--to GLYPH]\n"
+    "Copies the glyphs of RANGE from SRC into DST in place; the fonts must have the\n"
+    "same box. Each glyph goes to the cell of its JIS code, or with --to the first\n"
+    "to GLYPH and the others after it in code order.\n"
+    "  --glyphs RANGE  FIRST-LAST or one glyph of SRC\n"
+    "  --to GLYPH      the glyph of DST that takes the first one\n";
+
+constexpr std::array<SubcommandForm, 9> kSubcommands = {{
     {"info", Subcommand::Info, 1, 1, kNoOptions, kInfoHelp},
     {"show", Subcommand::Show, 2, kMany, kShowOptions, kShowHelp},
     {"render", Subcommand::Render, 1, 1, kRenderOptions, kRenderHelp},
     {"import", Subcommand::Import, 1, 1, kImportOptions, kImportHelp},
     {"export", Subcommand::Export, 1, 1, kExportOptions, kExportHelp},
-    {"diff", Subcommand::Diff, 2, 2, kNoOptions, kDiffHelp},
+    {"diff", Subcommand::Diff, 2, 2, kDiffOptions, kDiffHelp},
     {"preview", Subcommand::Preview, 2, 2, kPreviewOptions, kPreviewHelp},
+    {"import-glyphs", Subcommand::ImportGlyphs, 2, kMany, kImportGlyphsOptions, kImportGlyphsHelp},
+    {"copy", Subcommand::Copy, 2, 2, kCopyOptions, kCopyHelp},
 }};
 
 struct WrittenOption {
@@ -278,8 +322,32 @@ Status ApplyRenderOption(const WrittenOption& o, Invocation& call) {
   return {};
 }
 
+std::optional<int> ParseSigned(std::string_view text) {
+  int value = 0;
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
 Status ApplyImportOption(const WrittenOption& o, Invocation& call) {
   const std::string& value = o.values.front();
+  if (o.name == "face") {
+    const std::optional<uint32_t> face = ParseUnsigned(value);
+    if (!face || *face > kMaxFace) return "--face must be a whole number from 0 up";
+    call.face = *face;
+    return {};
+  }
+  if (o.name == "baseline-shift") {
+    const std::optional<int> shift = ParseSigned(value);
+    if (!shift || *shift < -kMaxGlyphWidth || *shift > kMaxGlyphWidth) {
+      return "--baseline-shift must be a whole number of dots from -" +
+             std::to_string(kMaxGlyphWidth) + " to " + std::to_string(kMaxGlyphWidth);
+    }
+    call.baselineShift = *shift;
+    return {};
+  }
   if (o.name == "size") {
     const std::optional<uint32_t> size = ParseUnsigned(value);
     if (!size || *size < 8 || *size > kMaxGlyphWidth || *size % 8 != 0) {
@@ -303,6 +371,25 @@ Status ApplyImportOption(const WrittenOption& o, Invocation& call) {
   return {};
 }
 
+Status ApplyGlyphExchangeOption(const WrittenOption& o, Invocation& call) {
+  const std::string& value = o.values.front();
+  if (o.name == "png") {
+    call.png = value;
+    return value.empty() ? "--png needs a file name" : Status{};
+  }
+  if (o.name == "threshold") {
+    const std::optional<uint32_t> threshold = ParseUnsigned(value);
+    if (!threshold || *threshold < 1 || *threshold > 255) {
+      return "--threshold must be a whole number from 1 to 255";
+    }
+    call.threshold = static_cast<uint8_t>(*threshold);
+    return {};
+  }
+  call.to = ParseGlyphRef(value);
+  return call.to ? Status{}
+                 : "--to wants one glyph, not '" + value + "': " + std::string(kGlyphForms);
+}
+
 Status ApplyOption(const WrittenOption& o, Invocation& call) {
   if (o.name == "output") {
     call.output = o.values.front();
@@ -323,6 +410,11 @@ Status ApplyOption(const WrittenOption& o, Invocation& call) {
   }
   if (o.name == "format") {
     call.format = o.values.front();  // checked by export, which knows the formats
+    std::string lower = call.format;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    call.imageFormat = lower == "png"   ? std::optional(GlyphImageFormat::Png)
+                       : lower == "pbm" ? std::optional(GlyphImageFormat::Pbm)
+                                        : std::nullopt;
     return {};
   }
   if (o.name == "text") {
@@ -334,7 +426,24 @@ Status ApplyOption(const WrittenOption& o, Invocation& call) {
     return {};
   }
   if (o.name == "glyphs" || o.name == "scale") return ApplyRenderOption(o, call);
+  if (o.name == "png" || o.name == "threshold" || o.name == "to") {
+    return ApplyGlyphExchangeOption(o, call);
+  }
   return ApplyImportOption(o, call);
+}
+
+// The options of the glyph exchange that only go with others.
+Status CheckGlyphExchange(const SubcommandForm& form, const Invocation& call) {
+  if (form.subcommand == Subcommand::Copy && !call.range) {
+    return "copy needs the glyphs to copy: --glyphs RANGE";
+  }
+  if (form.subcommand == Subcommand::Export && call.range && !call.imageFormat) {
+    return "--glyphs goes with --format png or pbm";
+  }
+  if (form.subcommand == Subcommand::Export && call.encodingGiven && call.imageFormat) {
+    return "--encoding is not for glyph images: they are named by JIS code";
+  }
+  return {};
 }
 
 Status CheckOperands(const SubcommandForm& form, Invocation& call) {
@@ -349,16 +458,18 @@ Status CheckOperands(const SubcommandForm& form, Invocation& call) {
   }
   if (n < form.minOperands || n > form.maxOperands) {
     return name + " needs " +
-           (form.subcommand == Subcommand::Diff      ? "two fonts"
-            : form.subcommand == Subcommand::Show    ? "a font and glyphs"
-            : form.subcommand == Subcommand::Preview ? "a font and a text"
-                                                     : "one file") +
+           (form.subcommand == Subcommand::Diff || form.subcommand == Subcommand::Copy ? "two fonts"
+            : form.subcommand == Subcommand::Show         ? "a font and glyphs"
+            : form.subcommand == Subcommand::Preview      ? "a font and a text"
+            : form.subcommand == Subcommand::ImportGlyphs ? "a font and image folders or files"
+                                                          : "one file") +
            ", not " + std::to_string(n) + " arguments";
   }
   const bool needsOutput =
       form.subcommand == Subcommand::Render || form.subcommand == Subcommand::Import ||
       form.subcommand == Subcommand::Export || form.subcommand == Subcommand::Preview;
   if (needsOutput && call.output.empty()) return name + " needs an output file: -o FILE";
+  if (Status why = CheckGlyphExchange(form, call); !why.empty()) return why;
   if (form.subcommand == Subcommand::Preview) {
     call.text = call.operands[1];
     call.operands.resize(1);
@@ -395,7 +506,8 @@ ParsedCall ParseCall(const std::vector<std::string>& args) {
   }
   if (form == nullptr) return Wrong("unknown subcommand '" + args[0] + "'; try --help");
   std::string help(form->help);
-  if (form->subcommand == Subcommand::Show || form->subcommand == Subcommand::Render) {
+  if (form->subcommand == Subcommand::Show || form->subcommand == Subcommand::Render ||
+      form->subcommand == Subcommand::Copy || form->subcommand == Subcommand::Export) {
     help += kGlyphForms;
   }
   if (AsksForHelp(args)) return {ParsedCall::Kind::Help, {}, help};

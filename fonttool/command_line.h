@@ -10,24 +10,35 @@
 
 namespace mojikit {
 
-enum class Subcommand { Info, Show, Render, Import, Export, Diff, Preview };
+enum class Subcommand { Info, Show, Render, Import, Export, Diff, Preview, ImportGlyphs, Copy };
+
+// export --format png|pbm: one image file per glyph.
+enum class GlyphImageFormat { Png, Pbm };
+
+inline constexpr uint8_t kDefaultThreshold = 128;
 
 struct Invocation {
   Subcommand subcommand = Subcommand::Info;
-  std::vector<std::string> operands;  // the fonts (or the source) named
-  std::vector<GlyphRef> glyphs;       // show: the glyphs to draw
-  std::string output;                 // -o
-  std::optional<GlyphRange> range;    // render --glyphs
-  uint16_t scale = 1;                 // render --scale: pixels per dot
-  std::optional<uint16_t> size;       // import --size: the box in dots
-  bool fullLayout = true;             // import --layout
-  std::vector<uint16_t> name;         // import --name: JIS codes
-  bool unicodeEncoding = false;       // export --encoding unicode
-  bool fullBlocks = false;            // show --blocks: two full blocks per dot
-  std::string format;                 // export --format (empty: from the suffix of -o)
-  bool encodingGiven = false;         // export --encoding was written
-  std::optional<std::string> text;    // preview TEXT, show --text: UTF-8 as written
-  bool vertical = false;              // preview, show --vertical
+  std::vector<std::string> operands;            // the fonts (or the source) named
+  std::vector<GlyphRef> glyphs;                 // show: the glyphs to draw
+  std::string output;                           // -o
+  std::optional<GlyphRange> range;              // render --glyphs
+  uint16_t scale = 1;                           // render --scale: pixels per dot
+  std::optional<uint16_t> size;                 // import --size: the box in dots
+  bool fullLayout = true;                       // import --layout
+  std::vector<uint16_t> name;                   // import --name: JIS codes
+  bool unicodeEncoding = false;                 // export --encoding unicode
+  bool fullBlocks = false;                      // show --blocks: two full blocks per dot
+  std::string format;                           // export --format (empty: from the suffix of -o)
+  bool encodingGiven = false;                   // export --encoding was written
+  std::optional<std::string> text;              // preview TEXT, show --text: UTF-8 as written
+  bool vertical = false;                        // preview, show --vertical
+  std::optional<GlyphImageFormat> imageFormat;  // export --format png|pbm
+  uint8_t threshold = kDefaultThreshold;        // import-glyphs --threshold: ink below it
+  std::optional<GlyphRef> to;                   // copy --to: where the first glyph goes
+  std::string png;                              // diff --png: the picture of the differences
+  uint32_t face = 0;                            // import --face: in a collection
+  int baselineShift = 0;                        // import --baseline-shift: dots down
 };
 
 struct ParsedCall {

@@ -133,7 +133,7 @@ Expected<ExportFormat> ChooseExportFormat(const Invocation& call) {
   if (format == "pcf" || (format.empty() && EndsWith(output, ".pcf"))) return ExportFormat::Pcf;
   if (format == "bdf" || format.empty()) return ExportFormat::Bdf;
   return Expected<ExportFormat>::Failure("unknown export format '" + call.format +
-                                         "': bdf, otb or pcf");
+                                         "': bdf, otb, pcf, png or pbm");
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

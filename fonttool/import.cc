@@ -13,12 +13,28 @@ constexpr size_t kClippedCodesShown = 10;
 
 std::string ClippedLine(const ImportCounts& c) {
   std::string line = "  " + std::to_string(c.clipped) + " glyphs clipped to fit the box";
-  for (size_t i = 0; i < c.clippedCodes.size(); ++i) {
+  const size_t shown = std::min(c.clippedCodes.size(), kClippedCodesShown);
+  for (size_t i = 0; i < shown; ++i) {
     char code[8];
     std::snprintf(code, sizeof code, "%04X", c.clippedCodes[i]);
     line += (i == 0 ? ": JIS " : ", ") + std::string(code);
   }
-  if (c.clipped > c.clippedCodes.size()) line += ", ...";
+  if (c.clipped > shown) line += ", ...";
+  return line + "\n";
+}
+
+std::string LackedLine(const ImportCounts& c, const JisUnicode& jis) {
+  if (c.lackedCodes.empty()) return {};
+  const size_t n = c.lackedCodes.size();
+  std::string line = "  " + std::to_string(n) + (n == 1 ? " character" : " characters") +
+                     " of JIS X 0208 not in the source";
+  for (size_t i = 0; i < std::min(n, kClippedCodesShown); ++i) {
+    char code[8];
+    std::snprintf(code, sizeof code, "%04X", c.lackedCodes[i]);
+    line += (i == 0 ? ": JIS " : ", JIS ") + std::string(code) + " " +
+            Utf8(jis.ToUnicode(c.lackedCodes[i]));
+  }
+  if (n > kClippedCodesShown) line += ", ...";
   return line + "\n";
 }
 
@@ -27,13 +43,27 @@ std::string Report(const Invocation& call, const SourceFont& source, const Impor
   std::string text = call.output + ": " + box + " x " + box + " dots, " +
                      (call.fullLayout ? "full" : "compact") + " layout, from '" + call.operands[0] +
                      "' (" + source.Describe() + ")\n";
+  if (const std::string placement = source.Placement(); !placement.empty()) {
+    text += "  " + placement + "\n";
+  }
   text += "  " + std::to_string(c.found) + " of " + std::to_string(c.cells) + " cells found, " +
           std::to_string(c.cells - c.found) + " left as paper\n";
   if (c.notTaken > 0) {
     text += "  " + std::to_string(c.notTaken) +
             " glyphs of the source have JIS codes outside the layout and were not taken\n";
   }
-  return text + ClippedLine(c);
+  return text + LackedLine(c, source.jisUnicode()) + ClippedLine(c);
+}
+
+// Hinting may push an edge that lies on the em box a dot or two past it; the
+// outline as drawn then fits. True when it did and took the glyph's place.
+bool PlaceUnhinted(SourceFont& source, uint16_t jis, const GlyphGeometry& g, uint8_t* glyph) {
+  if (!source.scalable()) return false;
+  const std::optional<SourceGlyph> unhinted = source.Load(jis, false);
+  std::vector<uint8_t> dots(g.bytesPerGlyph, kPaperByte);
+  if (!unhinted || PlaceGlyph(*unhinted, source.baseline(), g, dots.data())) return false;
+  std::copy(dots.begin(), dots.end(), glyph);
+  return true;
 }
 
 }  // namespace
@@ -64,10 +94,15 @@ ImportCounts ImportGlyphs(SourceFont& source, FontImage& font) {
     wanted[cells[n - 1] - 1] = true;
     const uint16_t jis = JisOfCell(*CellOfFullNumber(cells[n - 1]));
     const std::optional<SourceGlyph> glyph = source.Load(jis);
-    if (!glyph) continue;
+    if (!glyph) {
+      if (source.jisUnicode().ToUnicode(jis) != 0) counts.lackedCodes.push_back(jis);
+      continue;
+    }
     ++counts.found;
-    if (PlaceGlyph(*glyph, source.baseline(), g, font.Glyph(n))) {
-      if (counts.clipped++ < kClippedCodesShown) counts.clippedCodes.push_back(jis);
+    if (PlaceGlyph(*glyph, source.baseline(), g, font.Glyph(n)) &&
+        !PlaceUnhinted(source, jis, g, font.Glyph(n))) {
+      ++counts.clipped;
+      counts.clippedCodes.push_back(jis);
     }
   }
   counts.notTaken = source.CountJisGlyphsNotIn(wanted);
@@ -77,7 +112,8 @@ ImportCounts ImportGlyphs(SourceFont& source, FontImage& font) {
 Outcome RunImport(const Invocation& call, std::ostream& report) {
   const Expected<JisUnicode> jis = JisUnicode::Load();
   if (!jis.ok()) return Outcome::Failed(jis.error());
-  Expected<SourceFont> source = SourceFont::Open(call.operands[0], call.size, jis.value());
+  const SourceOptions options{call.size, call.face, call.baselineShift};
+  Expected<SourceFont> source = SourceFont::Open(call.operands[0], options, jis.value());
   if (!source.ok()) return Outcome::Failed(source.error());
   FontImage font = BlankFont(source.value().box(), call.fullLayout);
   if (!call.name.empty()) {

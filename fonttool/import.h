@@ -23,7 +23,8 @@ struct ImportCounts {
   uint32_t found = 0;                  // cells the source has a glyph for
   uint32_t clipped = 0;                // of those, glyphs that did not fit the box
   uint32_t notTaken = 0;               // source glyphs under JIS codes the layout has no cell for
-  std::vector<uint16_t> clippedCodes;  // the first few, for the report
+  std::vector<uint16_t> clippedCodes;  // the JIS codes of those, in code order
+  std::vector<uint16_t> lackedCodes;   // cells of a JIS X 0208 character the source has not
 };
 
 // Fills every cell of `font` that the source has.

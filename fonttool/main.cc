@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "fonttool/command_line.h"
+#include "fonttool/copy.h"
 #include "fonttool/diff.h"
 #include "fonttool/export_bdf.h"
 #include "fonttool/export_formats.h"
+#include "fonttool/glyph_images.h"
 #include "fonttool/import.h"
 #include "fonttool/info.h"
 #include "fonttool/outcome.h"
@@ -29,11 +31,16 @@ Outcome Dispatch(const Invocation& call) {
     case Subcommand::Import:
       return RunImport(call, std::cerr);
     case Subcommand::Export:
-      return RunExportAnyFormat(call, std::cerr);
+      return call.imageFormat ? RunExportImages(call, std::cerr)
+                              : RunExportAnyFormat(call, std::cerr);
     case Subcommand::Diff:
       return RunDiff(call, std::cout);
     case Subcommand::Preview:
       return RunPreview(call, std::cerr);
+    case Subcommand::ImportGlyphs:
+      return RunImportGlyphs(call, std::cerr);
+    case Subcommand::Copy:
+      return RunCopy(call, std::cerr);
   }
   return Outcome::WrongCall("unknown subcommand");
 }

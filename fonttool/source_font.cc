@@ -4,9 +4,12 @@
 #include FT_FREETYPE_H
 #include FT_BDF_H
 #include FT_BITMAP_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 #include <zlib.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "font/font_header.h"
@@ -27,7 +30,89 @@ bool StartsWithNoCase(const char* text, const char* prefix) {
 
 int FloorHalf(int value) { return value >= 0 ? value / 2 : -((1 - value) / 2); }
 
+constexpr uint32_t Tag(const char (&t)[5]) {
+  return uint32_t{static_cast<uint8_t>(t[0])} << 24 | uint32_t{static_cast<uint8_t>(t[1])} << 16 |
+         uint32_t{static_cast<uint8_t>(t[2])} << 8 | static_cast<uint8_t>(t[3]);
+}
+
+// Big-endian fields of a font table; reading past its end gives 0 and marks it bad.
+struct TableReader {
+  std::span<const uint8_t> bytes;
+  bool ok = true;
+
+  uint16_t U16(size_t at) {
+    if (at + 2 > bytes.size()) {
+      ok = false;
+      return 0;
+    }
+    return static_cast<uint16_t>(bytes[at] << 8 | bytes[at + 1]);
+  }
+  uint32_t U32(size_t at) { return uint32_t{U16(at)} << 16 | U16(at + 2); }
+};
+
+struct BaselineTags {
+  int ideo = -1;  // index of the ideographic em box bottom
+  int idtp = -1;  // and of its top, when given
+  uint16_t count = 0;
+};
+
+BaselineTags FindBaselineTags(TableReader& r, size_t tagList) {
+  BaselineTags tags;
+  tags.count = r.U16(tagList);
+  for (int i = 0; i < tags.count && r.ok; ++i) {
+    const uint32_t tag = r.U32(tagList + 2 + 4 * size_t(i));
+    if (tag == Tag("ideo")) tags.ideo = i;
+    if (tag == Tag("idtp")) tags.idtp = i;
+  }
+  return tags;
+}
+
+// The em box one BaseScript table gives.
+std::optional<EmBox> EmBoxOfScript(TableReader& r, size_t script, const BaselineTags& tags,
+                                   int unitsPerEm) {
+  const uint16_t valuesOffset = r.U16(script);
+  if (valuesOffset == 0) return std::nullopt;
+  const size_t values = script + valuesOffset;
+  if (r.U16(values + 2) != tags.count) return std::nullopt;
+  auto coordinate = [&](int index) -> std::optional<int> {
+    const uint16_t offset = r.U16(values + 4 + 2 * size_t(index));
+    if (offset == 0) return std::nullopt;
+    return static_cast<int16_t>(r.U16(values + offset + 2));  // after the format word
+  };
+  const std::optional<int> bottom = coordinate(tags.ideo);
+  const std::optional<int> top = tags.idtp >= 0 ? coordinate(tags.idtp)
+                                 : bottom       ? std::optional(*bottom + unitsPerEm)
+                                                : std::nullopt;
+  if (!r.ok || !bottom || !top || *top <= *bottom) return std::nullopt;
+  return EmBox{double(*bottom), double(*top), EmBox::From::BaseTable};
+}
+
 }  // namespace
+
+std::optional<EmBox> EmBoxOfBaseTable(std::span<const uint8_t> base, int unitsPerEm) {
+  TableReader r{base};
+  const uint16_t axisOffset = r.U16(4);  // the horizontal axis
+  if (!r.ok || axisOffset == 0) return std::nullopt;
+  const size_t axis = axisOffset;
+  const uint16_t tagListOffset = r.U16(axis);
+  const uint16_t scriptListOffset = r.U16(axis + 2);
+  if (!r.ok || tagListOffset == 0 || scriptListOffset == 0) return std::nullopt;
+  const BaselineTags tags = FindBaselineTags(r, axis + tagListOffset);
+  if (!r.ok || tags.ideo < 0) return std::nullopt;
+  const size_t scriptList = axis + scriptListOffset;
+  const uint16_t scripts = r.U16(scriptList);
+  // The Han script first: it is the one the em box is drawn for.
+  for (const bool hanOnly : {true, false}) {
+    for (size_t i = 0; i < scripts && r.ok; ++i) {
+      const size_t record = scriptList + 2 + 6 * i;
+      if (hanOnly && r.U32(record) != Tag("hani")) continue;
+      const std::optional<EmBox> box =
+          EmBoxOfScript(r, scriptList + r.U16(record + 4), tags, unitsPerEm);
+      if (box) return box;
+    }
+  }
+  return std::nullopt;
+}
 
 struct SourceFont::Handles {
   std::vector<uint8_t> data;  // the face reads its bytes from here
@@ -70,7 +155,7 @@ SourceFont::SourceFont(std::unique_ptr<Handles> handles) : h_(std::move(handles)
 SourceFont::SourceFont(SourceFont&&) noexcept = default;
 SourceFont::~SourceFont() = default;
 
-Expected<SourceFont> SourceFont::Open(const std::string& path, std::optional<uint16_t> size,
+Expected<SourceFont> SourceFont::Open(const std::string& path, const SourceOptions& options,
                                       const JisUnicode& jis) {
   using Result = Expected<SourceFont>;
   Expected<std::vector<uint8_t>> read = ReadFileBytes(path);
@@ -81,15 +166,24 @@ Expected<SourceFont> SourceFont::Open(const std::string& path, std::optional<uin
   auto h = std::make_unique<Handles>();
   h->data = std::move(bytes).value();
   if (FT_Init_FreeType(&h->library) != 0) return Result::Failure("FreeType cannot start");
-  if (FT_New_Memory_Face(h->library, h->data.data(), static_cast<FT_Long>(h->data.size()), 0,
-                         &h->face) != 0) {
+  const auto size = static_cast<FT_Long>(h->data.size());
+  if (FT_New_Memory_Face(h->library, h->data.data(), size, options.face, &h->face) != 0) {
     h->face = nullptr;
-    return Result::Failure("'" + path + "' is not a font that FreeType can read");
+    FT_Face first = nullptr;
+    if (options.face == 0 || FT_New_Memory_Face(h->library, h->data.data(), size, 0, &first) != 0) {
+      return Result::Failure("'" + path + "' is not a font that FreeType can read");
+    }
+    const long faces = first->num_faces;
+    FT_Done_Face(first);
+    return Result::Failure("'" + path + "' has " + std::to_string(faces) +
+                           (faces == 1 ? " face: --face takes only 0"
+                                       : " faces: --face takes 0 to " + std::to_string(faces - 1)));
   }
   SourceFont font(std::move(h));
   font.jis_ = &jis;
+  font.baselineShift_ = options.baselineShift;
   Status why = font.ChooseEncoding();
-  if (why.empty()) why = font.ChooseSize(size);
+  if (why.empty()) why = font.ChooseSize(options.size);
   if (!why.empty()) return Result::Failure("'" + path + "' " + why);
   return font;
 }
@@ -105,6 +199,17 @@ Status SourceFont::ChooseEncoding() {
     jisEncoded_ = true;
     return {};
   }
+  if (registry != nullptr && StartsWithNoCase(registry, "JISX0213")) {
+    // Plane 1 holds the JIS X 0208 cells at their codes; plane 2 none of them.
+    if (encoding == nullptr || std::strcmp(encoding, "1") != 0) {
+      return "is JIS X 0213 plane " + std::string(encoding ? encoding : "?") +
+             ": only plane 1 holds the cells of JIS X 0208";
+    }
+    if (face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
+    jisEncoded_ = true;
+    jis0213_ = true;
+    return {};
+  }
   if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) return {};
   return "has neither JIS X 0208 codes nor a Unicode character map";
 }
@@ -117,9 +222,9 @@ Status SourceFont::ChooseSize(std::optional<uint16_t> size) {
     if (FT_Set_Pixel_Sizes(face, 0, *size) != 0)
       return "cannot be scaled to " + std::to_string(*size);
     box_ = *size;
+    emBox_ = FindEmBox();
     const double perUnit = static_cast<double>(box_) / face->units_per_EM;
-    const double line = (face->ascender - face->descender) * perUnit;
-    baseline_ = static_cast<int>(std::lround((box_ - line) / 2 + face->ascender * perUnit));
+    baseline_ = static_cast<int>(std::lround(emBox_.top * perUnit)) + baselineShift_;
     return {};
   }
   int best = -1;
@@ -140,23 +245,73 @@ Status SourceFont::ChooseSize(std::optional<uint16_t> size) {
   int ascent = static_cast<int>(face->size->metrics.ascender >> 6);
   int descent = static_cast<int>(-(face->size->metrics.descender >> 6));
   if (ascent + descent <= 0) ascent = strike, descent = 0;
-  baseline_ = FloorHalf(box_ - (ascent + descent)) + ascent;
+  baseline_ = FloorHalf(box_ - (ascent + descent)) + ascent + baselineShift_;
   return {};
+}
+
+EmBox SourceFont::FindEmBox() const {
+  FT_Face face = h_->face;
+  FT_ULong length = 0;
+  if (FT_Load_Sfnt_Table(face, TTAG_BASE, 0, nullptr, &length) == 0 && length > 0) {
+    std::vector<uint8_t> base(length);
+    if (FT_Load_Sfnt_Table(face, TTAG_BASE, 0, base.data(), &length) == 0) {
+      if (const std::optional<EmBox> box = EmBoxOfBaseTable(base, face->units_per_EM)) return *box;
+    }
+  }
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  if (os2 != nullptr && os2->version != 0xFFFF &&
+      os2->sTypoAscender - os2->sTypoDescender == face->units_per_EM) {
+    return {double(os2->sTypoDescender), double(os2->sTypoAscender), EmBox::From::TypoMetrics};
+  }
+  // Else an em centred on the line from descender to ascender.
+  const double middle = (face->ascender + face->descender) / 2.0;
+  return {middle - face->units_per_EM / 2.0, middle + face->units_per_EM / 2.0, EmBox::From::Line};
 }
 
 std::string SourceFont::Describe() const {
   const std::string kind = scalable_
                                ? "outlines at " + std::to_string(box_) + " dots"
                                : std::to_string(h_->face->size->metrics.y_ppem) + "-dot bitmaps";
-  return kind + ", " + (jisEncoded_ ? "JIS X 0208 codes" : "Unicode through EUC-JP");
+  const char* codes = jis0213_      ? "JIS X 0213 plane 1 codes, its JIS X 0208 cells"
+                      : jisEncoded_ ? "JIS X 0208 codes"
+                                    : "Unicode through EUC-JP";
+  return kind + ", " + codes;
 }
 
-std::optional<SourceGlyph> SourceFont::Load(uint16_t jis) {
+std::string SourceFont::Placement() const {
+  std::string line;
+  if (scalable_) {
+    auto units = [](double v) { return std::to_string(std::lround(v)); };
+    const std::string span = units(emBox_.bottom) + " to " + units(emBox_.top) + " of " +
+                             std::to_string(h_->face->units_per_EM) + " units";
+    switch (emBox_.from) {
+      case EmBox::From::BaseTable:
+        line = "placed by the ideographic em box of the BASE table, " + span;
+        break;
+      case EmBox::From::TypoMetrics:
+        line = "placed by the em box of the OS/2 typographic metrics, " + span;
+        break;
+      case EmBox::From::Line:
+        line = "placed by an em box centred on the line, " + span;
+        break;
+    }
+  }
+  if (baselineShift_ != 0) {
+    const int dots = std::abs(baselineShift_);
+    line += (line.empty() ? "" : ", ") + std::string("moved ") + std::to_string(dots) +
+            (dots == 1 ? " dot " : " dots ") + (baselineShift_ > 0 ? "down" : "up");
+  }
+  return line;
+}
+
+std::optional<SourceGlyph> SourceFont::Load(uint16_t jis, bool hinted) {
   FT_Face face = h_->face;
+  if (jis0213_ && jis_->ToUnicode(jis) == 0) return std::nullopt;  // not a JIS X 0208 cell
   const FT_ULong code = jisEncoded_ ? jis : jis_->ToUnicode(jis);
   if (code == 0) return std::nullopt;
   const FT_UInt index = FT_Get_Char_Index(face, code);
-  if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) {
+  const FT_Int32 flags = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | (hinted ? 0 : FT_LOAD_NO_HINTING);
+  if (index == 0 || FT_Load_Glyph(face, index, flags) != 0) {
     return std::nullopt;
   }
   const FT_GlyphSlot slot = face->glyph;
@@ -191,7 +346,9 @@ uint32_t SourceFont::CountJisGlyphsNotIn(const std::vector<bool>& wanted) const 
        code = FT_Get_Next_Char(h_->face, code, &index)) {
     const std::optional<GridCell> cell =
         code <= 0xFFFF ? CellOfJis(static_cast<uint16_t>(code)) : std::nullopt;
-    if (!cell || !wanted[FullNumberOfCell(*cell) - 1]) ++count;
+    const bool taken = cell && wanted[FullNumberOfCell(*cell) - 1] &&
+                       (!jis0213_ || jis_->ToUnicode(static_cast<uint16_t>(code)) != 0);
+    if (!taken) ++count;
   }
   return count;
 }

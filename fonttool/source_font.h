@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,10 +47,28 @@ void SourceGlyph::ForEachInk(Dot dot) const {
   }
 }
 
+// The ideographic em box of an outline font, in font units above the baseline.
+struct EmBox {
+  enum class From { BaseTable, TypoMetrics, Line };
+  double bottom = 0;
+  double top = 0;
+  From from = From::Line;
+};
+
+// The em box that the BASE table's ideographic baselines give (bottom 'ideo',
+// top 'idtp' or the em above it), for the Han script or else the first one
+// that has them; nothing when the table has none.
+std::optional<EmBox> EmBoxOfBaseTable(std::span<const uint8_t> base, int unitsPerEm);
+
+struct SourceOptions {
+  std::optional<uint16_t> size;  // the box in dots: picks a bitmap strike, scales outlines
+  uint32_t face = 0;             // in a collection
+  int baselineShift = 0;         // dots the glyphs go down (up when negative)
+};
+
 class SourceFont {
  public:
-  // `size` is the box in dots: it picks a bitmap strike and scales outlines.
-  static Expected<SourceFont> Open(const std::string& path, std::optional<uint16_t> size,
+  static Expected<SourceFont> Open(const std::string& path, const SourceOptions& options,
                                    const JisUnicode& jis);
   SourceFont(SourceFont&&) noexcept;
   ~SourceFont();
@@ -58,9 +77,15 @@ class SourceFont {
   int baseline() const { return baseline_; }  // rows from the top of the box
   bool jisEncoded() const { return jisEncoded_; }
   std::string Describe() const;  // "16-dot bitmaps, JIS X 0208 codes"
+  // How the glyphs were set in the box, for the report: one line or none.
+  std::string Placement() const;
+
+  bool scalable() const { return scalable_; }
+  const JisUnicode& jisUnicode() const { return *jis_; }
 
   // The glyph of a JIS code; nothing when the source lacks it. Valid until the next call.
-  std::optional<SourceGlyph> Load(uint16_t jis);
+  // Outlines are hinted unless `hinted` is false.
+  std::optional<SourceGlyph> Load(uint16_t jis, bool hinted = true);
   // Glyphs the source has under JIS codes for which `wanted` is false.
   uint32_t CountJisGlyphsNotIn(const std::vector<bool>& wanted) const;
 
@@ -69,12 +94,16 @@ class SourceFont {
   explicit SourceFont(std::unique_ptr<Handles> handles);
   Status ChooseEncoding();
   Status ChooseSize(std::optional<uint16_t> size);
+  EmBox FindEmBox() const;
 
   std::unique_ptr<Handles> h_;
   const JisUnicode* jis_ = nullptr;
   uint16_t box_ = 0;
   int baseline_ = 0;
   bool jisEncoded_ = false;
+  bool jis0213_ = false;  // JIS X 0213 plane 1: only its JIS X 0208 cells are taken
+  int baselineShift_ = 0;
+  EmBox emBox_;
   bool scalable_ = false;
   std::vector<uint8_t> converted_;  // an unusual pixel mode turned into bytes
 };

@@ -1,0 +1,441 @@
+#include "fonttool/glyph_images.h"
+
+#include <dirent.h>
+#include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+#include "fonttool/glyph_codes.h"
+#include "fonttool/glyph_lookup.h"
+#include "fonttool/in_place.h"
+#include "fonttool/jis_unicode.h"
+
+namespace mojikit {
+namespace {
+
+constexpr uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr uint32_t kMaxImageSide = 1 << 14;  // far above any box; keeps a bad header from
+                                             // asking for gigabytes
+constexpr uint8_t kOpaque = 128;             // alpha from which a PNG pixel counts
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+std::string Hex4(uint16_t code) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04X", code);
+  return text;
+}
+
+Expected<InkImage> Failure(const std::string& why) { return Expected<InkImage>::Failure(why); }
+
+bool SizeIsSane(uint32_t width, uint32_t height) {
+  return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide;
+}
+
+Expected<InkImage> ReadPng(std::span<const uint8_t> bytes, uint8_t threshold,
+                           const std::string& name) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
+    const std::string why = image.message;
+    png_image_free(&image);
+    return Failure(Quoted(name) + " is a damaged PNG image: " + why);
+  }
+  if (!SizeIsSane(image.width, image.height)) {
+    png_image_free(&image);
+    return Failure(Quoted(name) + " is too large for a glyph image");
+  }
+  image.format = PNG_FORMAT_GA;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
+    const std::string why = image.message;
+    png_image_free(&image);
+    return Failure(Quoted(name) + " is a damaged PNG image: " + why);
+  }
+  InkImage ink{image.width, image.height, {}};
+  ink.ink.resize(size_t{ink.width} * ink.height);
+  for (size_t i = 0; i < ink.ink.size(); ++i) {
+    ink.ink[i] = pixels[2 * i + 1] >= kOpaque && pixels[2 * i] < threshold;
+  }
+  return ink;
+}
+
+// The fields of a netpbm header and its plain pixels: numbers between blanks and comments.
+struct PnmReader {
+  std::span<const uint8_t> bytes;
+  size_t at = 2;
+
+  void SkipBlanks() {
+    while (at < bytes.size()) {
+      if (bytes[at] == '#') {
+        while (at < bytes.size() && bytes[at] != '\n') ++at;
+      } else if (std::isspace(bytes[at])) {
+        ++at;
+      } else {
+        return;
+      }
+    }
+  }
+  std::optional<uint32_t> Number() {
+    SkipBlanks();
+    uint32_t value = 0;
+    const size_t start = at;
+    while (at < bytes.size() && std::isdigit(bytes[at]) && value <= kMaxImageSide * 16) {
+      value = value * 10 + (bytes[at++] - '0');
+    }
+    if (at == start) return std::nullopt;
+    return value;
+  }
+  // A plain PBM may run its 0s and 1s together.
+  std::optional<bool> PlainBit() {
+    SkipBlanks();
+    if (at >= bytes.size() || (bytes[at] != '0' && bytes[at] != '1')) return std::nullopt;
+    return bytes[at++] == '1';
+  }
+};
+
+Expected<InkImage> ReadPnm(std::span<const uint8_t> bytes, uint8_t threshold,
+                           const std::string& name) {
+  const char kind = static_cast<char>(bytes[1]);
+  const bool bitmap = kind == '1' || kind == '4';
+  const bool raw = kind == '4' || kind == '5';
+  PnmReader r{bytes};
+  const std::optional<uint32_t> width = r.Number();
+  const std::optional<uint32_t> height = r.Number();
+  const std::optional<uint32_t> maxval = bitmap ? std::optional<uint32_t>(1) : r.Number();
+  const std::string damaged = Quoted(name) + " is a damaged netpbm image";
+  if (!width || !height || !maxval || *maxval == 0 || *maxval > 0xFFFF) return Failure(damaged);
+  if (!SizeIsSane(*width, *height))
+    return Failure(Quoted(name) + " is too large for a glyph image");
+  InkImage ink{*width, *height, std::vector<bool>(size_t{*width} * *height)};
+  if (raw) ++r.at;  // the one blank before the raster
+  const size_t rowBytes = bitmap ? (*width + 7) / 8 : size_t{*width} * (*maxval > 255 ? 2 : 1);
+  if (raw && bytes.size() < r.at + rowBytes * *height) return Failure(damaged);
+  for (uint32_t y = 0; y < *height; ++y) {
+    const uint8_t* row = bytes.data() + r.at + rowBytes * y;
+    for (uint32_t x = 0; x < *width; ++x) {
+      bool dot = false;
+      if (bitmap) {
+        const std::optional<bool> bit =
+            raw ? std::optional<bool>((row[x / 8] & (0x80 >> (x % 8))) != 0) : r.PlainBit();
+        if (!bit) return Failure(damaged);
+        dot = *bit;
+      } else {
+        const std::optional<uint32_t> value =
+            !raw            ? r.Number()
+            : *maxval > 255 ? std::optional<uint32_t>(row[2 * x] << 8 | row[2 * x + 1])
+                            : std::optional<uint32_t>(row[x]);
+        if (!value || *value > *maxval) return Failure(damaged);
+        dot = *value * 255 / *maxval < threshold;
+      }
+      ink.ink[size_t{y} * *width + x] = dot;
+    }
+  }
+  return ink;
+}
+
+void AppendToVector(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The names in a folder, sorted, without "." and "..".
+Expected<std::vector<std::string>> FolderNames(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) {
+    return Expected<std::vector<std::string>>::Failure("cannot open the folder " + Quoted(folder) +
+                                                       ": " + std::strerror(errno));
+  }
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void RemoveFolder(const std::string& folder) {
+  if (const Expected<std::vector<std::string>> names = FolderNames(folder); names.ok()) {
+    for (const std::string& name : names.value()) unlink((folder + "/" + name).c_str());
+  }
+  rmdir(folder.c_str());
+}
+
+struct GlyphSpan {
+  uint32_t first = 1;
+  uint32_t last = 0;
+};
+
+Expected<GlyphSpan> ExportSpan(const Invocation& call, const FontImage& font) {
+  const uint32_t grid =
+      font.FullLayout() ? uint32_t{kGridRows} * kCellsPerRow : uint32_t{kCompactLayoutGlyphs};
+  GlyphSpan span{1, std::min(font.GlyphCount(), grid)};
+  if (!call.range) return span;
+  const Expected<JisUnicode> jis = JisUnicode::Load();
+  if (!jis.ok()) return Expected<GlyphSpan>::Failure(jis.error());
+  const Expected<uint32_t> a = ResolveGlyph(call.range->first, font, jis.value());
+  const Expected<uint32_t> b = ResolveGlyph(call.range->last, font, jis.value());
+  if (!a.ok() || !b.ok()) return Expected<GlyphSpan>::Failure(a.ok() ? b.error() : a.error());
+  if (a.value() > b.value()) {
+    return Expected<GlyphSpan>::Failure("the range of glyphs ends before it starts");
+  }
+  return GlyphSpan{a.value(), b.value()};
+}
+
+// Writes the images under a hidden name beside the target, so that a failed
+// run leaves nothing behind, and moves them into place at the end.
+Status WriteImageFolder(const std::string& target, const std::vector<std::string>& names,
+                        const std::vector<std::vector<uint8_t>>& images) {
+  const bool exists = IsFolder(target);
+  const std::string staging =
+      FolderOf(target) + "/." + BaseName(target) + ".part-" + std::to_string(getpid());
+  if (mkdir(staging.c_str(), 0777) != 0) {
+    return "cannot make a folder beside " + Quoted(target) + ": " + std::strerror(errno);
+  }
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::vector<uint8_t>& bytes = images[i];
+    const Status why = WriteFileAtomically(
+        staging + "/" + names[i], {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    if (!why.empty()) {
+      RemoveFolder(staging);
+      return why;
+    }
+  }
+  if (!exists) {
+    if (rename(staging.c_str(), target.c_str()) == 0) return {};
+    const Status why = "cannot make the folder " + Quoted(target) + ": " + std::strerror(errno);
+    RemoveFolder(staging);
+    return why;
+  }
+  for (const std::string& name : names) {
+    if (rename((staging + "/" + name).c_str(), (target + "/" + name).c_str()) != 0) {
+      const Status why =
+          "cannot put " + Quoted(target + "/" + name) + " in place: " + std::strerror(errno);
+      RemoveFolder(staging);
+      return why;
+    }
+  }
+  rmdir(staging.c_str());
+  return {};
+}
+
+struct GlyphImageFile {
+  std::string path;
+  ImageName name;
+};
+
+bool KnownSuffix(std::string suffix) {
+  for (char& c : suffix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return suffix == "png" || suffix == "pbm" || suffix == "pgm" || suffix == "pnm";
+}
+
+// The images the operands name: the JIS-named files of each folder, and each file.
+Expected<std::vector<GlyphImageFile>> CollectImages(const Invocation& call, uint32_t& passedOver) {
+  using Result = Expected<std::vector<GlyphImageFile>>;
+  std::vector<GlyphImageFile> files;
+  for (size_t i = 1; i < call.operands.size(); ++i) {
+    const std::string& operand = call.operands[i];
+    if (!IsFolder(operand)) {
+      const std::optional<ImageName> name = ParseImageName(BaseName(operand));
+      if (!name) {
+        return Result::Failure(Quoted(operand) +
+                               " is not named by a JIS code in hex, such as 3021.png");
+      }
+      files.push_back({operand, *name});
+      continue;
+    }
+    Expected<std::vector<std::string>> names = FolderNames(operand);
+    if (!names.ok()) return Result::Failure(names.error());
+    for (const std::string& entry : names.value()) {
+      if (entry.front() == '.') continue;
+      const std::optional<ImageName> name = ParseImageName(entry);
+      if (name) {
+        files.push_back({operand + "/" + entry, *name});
+      } else {
+        ++passedOver;
+      }
+    }
+  }
+  for (const GlyphImageFile& f : files) {
+    if (!KnownSuffix(f.name.suffix)) {
+      return Result::Failure(Quoted(f.path) + " is of an unknown format '." + f.name.suffix +
+                             "': glyph images are PNG, PBM or PGM");
+    }
+  }
+  return files;
+}
+
+// Ink and paper of an image the size of the box, as glyph bytes.
+void SetGlyph(const InkImage& image, const GlyphGeometry& g, uint8_t* glyph) {
+  std::fill_n(glyph, g.bytesPerGlyph, kPaperByte);
+  for (uint32_t y = 0; y < image.height; ++y) {
+    for (uint32_t x = 0; x < image.width; ++x) {
+      if (image.ink[size_t{y} * image.width + x]) {
+        glyph[y * g.bytesPerRow + x / 8] &= static_cast<uint8_t>(~(0x80 >> (x % 8)));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<uint8_t> GlyphPng(const FontImage& font, uint32_t n) {
+  std::vector<uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(png, &out, AppendToVector, nullptr);
+  const GlyphGeometry g = font.Geometry();
+  png_set_IHDR(png, info, g.width, g.width, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  // Grey 0 is black: the glyph bytes, paper bits set, are the rows as they are.
+  const uint8_t* glyph = font.Glyph(n);
+  for (uint32_t r = 0; r < g.width; ++r) {
+    png_write_row(png, const_cast<png_bytep>(glyph + r * g.bytesPerRow));
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+std::vector<uint8_t> GlyphPbm(const FontImage& font, uint32_t n) {
+  const GlyphGeometry g = font.Geometry();
+  const std::string head = "P4\n" + std::to_string(g.width) + " " + std::to_string(g.width) + "\n";
+  std::vector<uint8_t> out(head.begin(), head.end());
+  const uint8_t* glyph = font.Glyph(n);
+  for (uint32_t i = 0; i < g.bytesPerGlyph; ++i) {
+    out.push_back(static_cast<uint8_t>(~glyph[i]));  // 1 is black in PBM
+  }
+  return out;
+}
+
+Expected<InkImage> ReadInkImage(std::span<const uint8_t> bytes, uint8_t threshold,
+                                const std::string& name) {
+  if (bytes.size() >= sizeof kPngSignature &&
+      std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) == 0) {
+    return ReadPng(bytes, threshold, name);
+  }
+  if (bytes.size() >= 3 && bytes[0] == 'P' &&
+      std::string_view("1245").find(static_cast<char>(bytes[1])) != std::string_view::npos) {
+    return ReadPnm(bytes, threshold, name);
+  }
+  return Failure(Quoted(name) + " is neither a PNG nor a PBM or PGM image");
+}
+
+std::optional<ImageName> ParseImageName(std::string_view name) {
+  constexpr size_t kDigits = 4;
+  if (name.size() < kDigits + 2 || name[kDigits] != '.') return std::nullopt;
+  uint16_t code = 0;
+  const char* end = name.data() + kDigits;
+  const auto [stop, error] = std::from_chars(name.data(), end, code, 16);
+  if (error != std::errc() || stop != end || !CellOfJis(code)) return std::nullopt;
+  return ImageName{code, std::string(name.substr(kDigits + 1))};
+}
+
+Outcome RunExportImages(const Invocation& call, std::ostream& report) {
+  const Expected<FontImage> loaded = LoadFont(call.operands[0]);
+  if (!loaded.ok()) return Outcome::Failed(loaded.error());
+  const FontImage& font = loaded.value();
+  struct stat st;
+  if (stat(call.output.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+    return Outcome::Failed(Quoted(call.output) +
+                           " is a file: the glyph images go into a folder, new or already there");
+  }
+  const Expected<GlyphSpan> span = ExportSpan(call, font);
+  if (!span.ok()) return Outcome::Failed(span.error());
+  const bool png = call.imageFormat == GlyphImageFormat::Png;
+  std::vector<std::string> names;
+  std::vector<std::vector<uint8_t>> images;
+  for (uint32_t n = span.value().first; n <= span.value().last; ++n) {
+    const std::optional<uint16_t> jis = JisOfGlyphNumber(font.FullLayout(), n);
+    if (!jis) continue;
+    names.push_back(Hex4(*jis) + (png ? ".png" : ".pbm"));
+    images.push_back(png ? GlyphPng(font, n) : GlyphPbm(font, n));
+    if (images.back().empty()) return Outcome::Failed("cannot make the PNG image " + names.back());
+  }
+  if (names.empty()) return Outcome::Failed("no glyph of the range has a JIS code to name it");
+  if (Status why = WriteImageFolder(call.output, names, images); !why.empty()) {
+    return Outcome::Failed(why);
+  }
+  report << call.output << ": " << names.size() << " glyph images of " << font.Width() << " x "
+         << font.Width() << " dots, " << (png ? "PNG" : "PBM") << "\n";
+  return Outcome::Done();
+}
+
+Outcome RunImportGlyphs(const Invocation& call, std::ostream& report) {
+  const std::string& path = call.operands[0];
+  Expected<FontImage> loaded = LoadFont(path);
+  if (!loaded.ok()) return Outcome::Failed(loaded.error());
+  FontImage font = std::move(loaded).value();
+  uint32_t passedOver = 0;
+  const Expected<std::vector<GlyphImageFile>> files = CollectImages(call, passedOver);
+  if (!files.ok()) return Outcome::Failed(files.error());
+  if (files.value().empty()) return Outcome::Failed("no glyph image found; the font is as it was");
+  const GlyphGeometry g = font.Geometry();
+  std::vector<bool> taken(font.GlyphCount() + 1, false);
+  uint32_t changed = 0;
+  std::vector<uint8_t> glyph(g.bytesPerGlyph);
+  for (const GlyphImageFile& f : files.value()) {
+    const std::optional<uint32_t> n = GlyphNumberOfJis(font.FullLayout(), f.name.jis);
+    if (!n || *n > font.WholeGlyphs()) {
+      return Outcome::Failed(Quoted(f.path) + ": the font has no glyph for " +
+                             DescribeJis(f.name.jis));
+    }
+    if (taken[*n]) return Outcome::Failed("two images for " + DescribeJis(f.name.jis));
+    taken[*n] = true;
+    Expected<std::vector<uint8_t>> bytes = ReadFileBytes(f.path);
+    if (!bytes.ok()) return Outcome::Failed(bytes.error());
+    const Expected<InkImage> image = ReadInkImage(bytes.value(), call.threshold, f.path);
+    if (!image.ok()) return Outcome::Failed(image.error());
+    const InkImage& ink = image.value();
+    if (ink.width != g.width || ink.height != g.width) {
+      return Outcome::Failed(Quoted(f.path) + " is " + std::to_string(ink.width) + " x " +
+                             std::to_string(ink.height) + " pixels; the glyphs of " + Quoted(path) +
+                             " are " + std::to_string(g.width) + " x " + std::to_string(g.width) +
+                             ". The font is as it was");
+    }
+    SetGlyph(ink, g, glyph.data());
+    if (!std::equal(glyph.begin(), glyph.end(), font.Glyph(*n))) {
+      std::copy(glyph.begin(), glyph.end(), font.Glyph(*n));
+      ++changed;
+    }
+  }
+  if (changed > 0) {
+    if (Status why = SaveFontInPlace(path, font); !why.empty()) return Outcome::Failed(why);
+  }
+  report << path << ": " << files.value().size() << " glyph images taken, " << changed
+         << (changed == 1 ? " glyph" : " glyphs") << " changed\n";
+  if (passedOver > 0) {
+    report << "  " << passedOver << " files not named by a JIS code were passed over\n";
+  }
+  return Outcome::Done();
+}
+
+}  // namespace mojikit
