@@ -192,7 +192,8 @@ struct GlyphSpan {
 Expected<GlyphSpan> ExportSpan(const Invocation& call, const FontImage& font) {
   const uint32_t grid =
       font.FullLayout() ? uint32_t{kGridRows} * kCellsPerRow : uint32_t{kCompactLayoutGlyphs};
-  GlyphSpan span{1, std::min(font.GlyphCount(), grid)};
+  // A partial last glyph has no whole image to give or to take back.
+  GlyphSpan span{1, std::min(font.WholeGlyphs(), grid)};
   if (!call.range) return span;
   const Expected<JisUnicode> jis = JisUnicode::Load();
   if (!jis.ok()) return Expected<GlyphSpan>::Failure(jis.error());
@@ -202,7 +203,7 @@ Expected<GlyphSpan> ExportSpan(const Invocation& call, const FontImage& font) {
   if (a.value() > b.value()) {
     return Expected<GlyphSpan>::Failure("the range of glyphs ends before it starts");
   }
-  return GlyphSpan{a.value(), b.value()};
+  return GlyphSpan{a.value(), std::min(b.value(), font.WholeGlyphs())};
 }
 
 // Writes the images under a hidden name beside the target, so that a failed

@@ -257,12 +257,10 @@ std::vector<uint8_t> BaseTable(
     const size_t script = t.size();
     at(records[i], static_cast<int>(script - list));
     u16(6), u16(0), u16(0);  // the values right after: offset, no min/max, no languages
-    const size_t values = t.size();
     const std::vector<int>& coords = scripts[i].second;
     u16(0), u16(static_cast<int>(coords.size()));
     for (size_t k = 0; k < coords.size(); ++k) u16(static_cast<int>(4 + 2 * coords.size() + 4 * k));
     for (const int c : coords) u16(1), u16(c & 0xFFFF);
-    (void)values;
   }
   return t;
 }
