@@ -6,11 +6,7 @@
 #include "cli/batch_files.h"
 #include "core/console.h"
 #include "core/key_reader.h"
-#include "transform/enlarge_layout.h"
-#include "transform/increase_box.h"
-#include "transform/negate_flip.h"
-#include "transform/rotate.h"
-#include "transform/thick_outline.h"
+#include "transform/batch_run.h"
 
 namespace mojikit {
 namespace {
@@ -172,52 +168,51 @@ void AskBeforeOverwriting(RunState& run, const std::string& name) {
   if (!closed.ok) ReportDosError(run, closed.error);
 }
 
-BatchResult RunOperation(RunState& run, BatchJob& job) {
-  const RunOptions& o = run.options;
+BatchRequest RequestFor(const RunOptions& o) {
+  using Op = BatchRequest::Operation;
+  BatchRequest r;
   switch (o.operation) {
     case Operation::Negate:
-      return NegateFont(job);
+      r.operation = Op::Negate;
+      break;
     case Operation::Flip:
-      return FlipFont(job);
+      r.operation = Op::Flip;
+      break;
     case Operation::Rotate:
-      return RotateFont(job, o.rotateExceptions);
+      r.operation = Op::Rotate;
+      r.rotateExceptions = o.rotateExceptions;
+      break;
     case Operation::Enlarge:
-      return EnlargeLayout(job, o.enlargeFill == EnlargeFill::Ink ? kInkByte : kPaperByte);
+      r.operation = Op::Enlarge;
+      r.holeFill = o.enlargeFill == EnlargeFill::Ink ? kInkByte : kPaperByte;
+      break;
     case Operation::Increase:
-      return IncreaseBoxSize(job, o.increaseSize);
+      r.operation = Op::Increase;
+      r.newSize = o.increaseSize;
+      break;
     case Operation::Thick:
-      return ThickOutlineFont(job, {o.thickMove, o.thickShadow, o.thickDepth, o.hasSecondFile});
+      r.operation = Op::Thick;
+      r.thick = {o.thickMove, o.thickShadow, o.thickDepth, o.hasSecondFile};
+      break;
     case Operation::None:
     case Operation::Edit:
       break;
   }
-  return BatchResult::Finish();
+  return r;
 }
 
-[[noreturn]] void ReportStreamFailure(RunState& run, const StreamResult& failure) {
-  if (!failure.ok) ReportDosError(run, failure.error);
-  ReportShortWrite(run);
-}
-
-// Both fonts are closed and the closing message shown; what is still
-// buffered must reach the disk first, or the run fails after all.
-[[noreturn]] void FinishRun(RunState& run, BatchFiles& files) {
-  if (!files.Flush()) ReportStreamFailure(run, files.Failure());
-  run.platform.Close(run.input.handle);
-  run.platform.Close(run.second.handle);
-  ExitWithClosingMessage(run);
-}
-
-[[noreturn]] void EndBatch(RunState& run, BatchFiles& files, const BatchResult& result,
+// The batch run has written the output as far as it got; both fonts are
+// closed and the closing message shown, or the failure reported.
+[[noreturn]] void EndBatch(RunState& run, const BatchResult& result,
                            const std::string& outputName) {
   switch (result.kind) {
     case BatchResult::Kind::Finished:
-      FinishRun(run, files);
+      run.platform.Close(run.input.handle);
+      run.platform.Close(run.second.handle);
+      ExitWithClosingMessage(run);
     case BatchResult::Kind::FileError:
-      files.Flush();  // leave the output as far as it was written
       ReportDosError(run, result.error);
     case BatchResult::Kind::ShortWrite:
-      files.Flush();
       ReportShortWrite(run);
     case BatchResult::Kind::Refused:
       run.platform.Close(run.second.handle);
@@ -266,12 +261,8 @@ void RunSequence(RunState& run, EditorEntry editor) {
   if (!o.nameGiven) StampOperation(run.header, o.operationMark);
 
   BatchFiles files(run);
-  if (o.operation != Operation::Enlarge && o.operation != Operation::Increase) {
-    const StreamResult r = files.WriteOutput(run.header.data(), kHeaderBytes);
-    if (!r.ok || r.count < kHeaderBytes) ReportStreamFailure(run, r);
-  }
-  BatchJob job{run.input.Geometry(), run.buffers, run.header, files};
-  EndBatch(run, files, RunOperation(run, job), outputName);
+  BatchJob job{run.input.Geometry(), run.buffers, run.header, files, BatchFiles::kChunkBytes};
+  EndBatch(run, RunBatch(job, RequestFor(o)), outputName);
 }
 
 }  // namespace mojikit

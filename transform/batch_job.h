@@ -1,6 +1,6 @@
 // What a batch transformation works with: the input geometry, the buffers,
-// the output header and the glyph streams. Each operation streams every glyph
-// and hands back how it ended; the caller prints and exits.
+// the output header and the files. Each operation streams every glyph through
+// a GlyphStream and hands back how it ended; the caller prints and exits.
 #pragma once
 
 #include <cstdint>
@@ -17,21 +17,24 @@ struct StreamResult {
   uint16_t error = 0;
 };
 
-// The files of a batch run, as streams in file order.
+// The files of a batch run, read and written in file order. A read delivers
+// fewer bytes than asked only at the end of its file.
 class BatchIo {
  public:
   virtual ~BatchIo() = default;
   virtual StreamResult ReadInput(uint8_t* into, uint32_t count) = 0;
   virtual StreamResult ReadOverlay(uint8_t* into, uint32_t count) = 0;
   virtual StreamResult WriteOutput(const uint8_t* from, uint32_t count) = 0;
-  virtual void CountGlyph() = 0;  // once for every glyph written
+  virtual void CountGlyph() = 0;  // the progress count, once for every glyph
 };
 
 struct BatchJob {
   GlyphGeometry geometry;  // the input font's
-  GlyphBuffers& buffers;
-  FontHeader& header;  // the output header, stamped; L and I write it themselves
+  GlyphBuffers& buffers;   // scratch for the kernels that work on whole buffers
+  FontHeader& header;      // the output header, stamped
   BatchIo& io;
+  // Bytes one read or write moves; 0 moves one input glyph at a time.
+  uint32_t chunkBytes = 0;
 };
 
 struct BatchResult {

@@ -1,6 +1,7 @@
 #include "transform/enlarge_layout.h"
 
-#include "font/bitmap_ops.h"
+#include <cstring>
+
 #include "font/layout_table.h"
 #include "transform/glyph_stream.h"
 
@@ -9,44 +10,35 @@ namespace {
 
 constexpr char kNoHolesMessage[] = "This font file cannot be enLarged.  It has no holes.\r\n";
 
-// One input glyph to the output. Once the input runs out, the missing part of
-// a glyph (or the whole glyph) is paper, so the output still has every cell.
-BatchResult CopyInputGlyph(BatchJob& job) {
-  const StreamResult read = ReadPaddedGlyph(job, job.buffers.current);
-  if (!read.ok) return BatchResult::Failed(read.error);
-  const BatchResult written =
-      WriteBytes(job.io, job.buffers.current.bytes, job.geometry.bytesPerGlyph);
-  if (!Stopped(written)) job.io.CountGlyph();
-  return written;
-}
-
-BatchResult WriteHoles(BatchJob& job, uint16_t count) {
-  for (uint16_t i = 0; i < count; ++i) {
-    const BatchResult written =
-        WriteBytes(job.io, job.buffers.work.bytes, job.geometry.bytesPerGlyph);
-    if (Stopped(written)) return written;
-    job.io.CountGlyph();
-  }
-  return BatchResult::Finish();
-}
+// Once the input runs out, the missing part of a glyph (or the whole glyph)
+// is paper, so the output still has every cell. Each glyph is counted once
+// it has been written.
+constexpr GlyphRules kRules{.count = GlyphRules::Count::AfterWrite};
 
 }  // namespace
 
-BatchResult EnlargeLayout(BatchJob& job, uint8_t holeFill) {
+BatchResult EnlargeLayout(GlyphStream& stream, uint8_t holeFill) {
+  BatchJob& job = stream.job();
   if (IsFullLayout(job.header)) return BatchResult::Refuse(kNoHolesMessage);
   job.header[kLayoutOffset] = kFullLayout;
-  BatchResult result = WriteBytes(job.io, job.header.data(), kHeaderBytes);
+  BatchResult result = stream.WriteHeader();
   if (Stopped(result)) return result;
+
+  const uint16_t size = job.geometry.bytesPerGlyph;
+  const auto copy = [size](const uint8_t* in, uint8_t* out) { std::memcpy(out, in, size); };
+  const auto hole = [size, holeFill](uint8_t* out) { std::memset(out, holeFill, size); };
   for (const LayoutRun& run : kLayoutTable) {
-    for (uint16_t i = 0; i < run.copy; ++i) {
-      if (Stopped(result = CopyInputGlyph(job))) return result;
-    }
-    FillGlyph(job.geometry, job.buffers.work, holeFill);
+    if (Stopped(result = stream.Glyphs(run.copy, kRules, copy))) return result;
     if (run.hole == 0) break;
     if (run.hole == kNoHole) continue;
-    if (Stopped(result = WriteHoles(job, run.hole))) return result;
+    if (Stopped(result = stream.Emit(run.hole, kRules, hole))) return result;
   }
-  return BatchResult::Finish();
+  return stream.Finish();
+}
+
+BatchResult EnlargeLayout(BatchJob& job, uint8_t holeFill) {
+  GlyphStream stream(job);
+  return EnlargeLayout(stream, holeFill);
 }
 
 }  // namespace mojikit

@@ -6,7 +6,11 @@
 
 namespace mojikit {
 
+class GlyphStream;
+
+// On an empty output: the header, with the layout byte changed, comes first.
 // holeFill is kPaperByte, or kInkByte with /LD.
 BatchResult EnlargeLayout(BatchJob& job, uint8_t holeFill);
+BatchResult EnlargeLayout(GlyphStream& stream, uint8_t holeFill);
 
 }  // namespace mojikit

@@ -1,23 +1,85 @@
 #include "transform/glyph_stream.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace mojikit {
 
-StreamResult ReadPaddedGlyph(BatchJob& job, GlyphBuffer& into) {
-  const uint32_t size = job.geometry.bytesPerGlyph;
-  const StreamResult read = job.io.ReadInput(into.bytes, size);
-  if (read.ok && read.count < size) {
-    std::memset(into.bytes + read.count, kPaperByte, size - read.count);
-  }
-  return read;
+GlyphStream::GlyphStream(BatchJob& job)
+    : job_(job),
+      input_(job.io, &BatchIo::ReadInput,
+             job.chunkBytes != 0 ? job.chunkBytes : job.geometry.bytesPerGlyph,
+             job.geometry.bytesPerGlyph),
+      overlay_(job.io, &BatchIo::ReadOverlay,
+               job.chunkBytes != 0 ? job.chunkBytes : job.geometry.bytesPerGlyph,
+               job.geometry.bytesPerGlyph),
+      // Without a chunk size the header and every glyph go out on their own.
+      outputChunk_(job.chunkBytes != 0 ? job.chunkBytes : 1) {
+  // Room for a full chunk less a byte and then the largest glyph (or the header).
+  output_.resize(outputChunk_ + std::max<size_t>(kGlyphBufferBytes, kHeaderBytes));
 }
 
-BatchResult WriteBytes(BatchIo& io, const uint8_t* from, uint32_t size) {
-  const StreamResult written = io.WriteOutput(from, size);
-  if (!written.ok) return BatchResult::Failed(written.error);
+GlyphStream::Got GlyphStream::Source::Assemble(const uint8_t*& glyph) {
+  if (chunk_.empty()) chunk_.resize(std::max<uint32_t>(chunkBytes_, 1));
+  uint32_t have = end_ - begin_;
+  std::memcpy(assembled_.bytes, chunk_.data() + begin_, have);
+  begin_ = end_;
+  // After a read that did not fill the chunk the file has ended; the part of
+  // a glyph left over from it is all there is. With nothing left over the
+  // next glyph asks the file again.
+  bool more = have == 0 || lastFull_;
+  while (more && have < glyphBytes_) {
+    const StreamResult r = (io_.*read_)(chunk_.data(), chunkBytes_);
+    if (!r.ok) {
+      error_ = r.error;
+      return Got::Failed;
+    }
+    end_ = r.count;
+    lastFull_ = r.count >= chunkBytes_;
+    more = lastFull_;
+    if (have == 0 && end_ >= glyphBytes_) {
+      glyph = chunk_.data();
+      begin_ = glyphBytes_;
+      return Got::Whole;
+    }
+    const uint32_t n = std::min<uint32_t>(glyphBytes_ - have, end_);
+    std::memcpy(assembled_.bytes + have, chunk_.data(), n);
+    begin_ = n;
+    have += n;
+  }
+  glyph = assembled_.bytes;
+  if (have == glyphBytes_) return Got::Whole;
+  std::memset(assembled_.bytes + have, kPaperByte, glyphBytes_ - have);
+  return have == 0 ? Got::Nothing : Got::Partial;
+}
+
+BatchResult GlyphStream::WriteHeader() {
+  std::memcpy(output_.data() + gathered_, job_.header.data(), kHeaderBytes);
+  gathered_ += kHeaderBytes;
+  if (gathered_ >= outputChunk_) return Flush(GlyphRules::WriteError::ByCode);
+  return BatchResult::Finish();
+}
+
+BatchResult GlyphStream::Flush(GlyphRules::WriteError rule) {
+  const uint32_t size = gathered_;
+  gathered_ = 0;
+  const StreamResult written = job_.io.WriteOutput(output_.data(), size);
+  if (!written.ok) {
+    if (rule == GlyphRules::WriteError::AsFullDisk) return BatchResult::Short();
+    return BatchResult::Failed(written.error);
+  }
   if (written.count < size) return BatchResult::Short();
   return BatchResult::Finish();
+}
+
+BatchResult GlyphStream::Finish() {
+  if (gathered_ == 0) return BatchResult::Finish();
+  return Flush(GlyphRules::WriteError::ByCode);
+}
+
+BatchResult GlyphStream::ReadFailed(const Source& source) {
+  if (gathered_ != 0) Flush(GlyphRules::WriteError::ByCode);  // its own failure is not told
+  return BatchResult::Failed(source.error());
 }
 
 }  // namespace mojikit

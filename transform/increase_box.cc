@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "font/bitmap_ops.h"
 #include "transform/glyph_stream.h"
 
 namespace mojikit {
@@ -16,20 +15,30 @@ constexpr char kSizeMessage[] =
     "The new requested character box size is not larger than the\r\n"
     "font file it will be filled with.\r\n";
 
+// A glyph that the input holds only part of is dropped; a glyph write that
+// fails is a full disk whatever the error; each glyph is counted once written.
+constexpr GlyphRules RulesFor(const GlyphGeometry& larger) {
+  return {.partial = GlyphRules::PartialGlyph::Dropped,
+          .count = GlyphRules::Count::AfterWrite,
+          .writeError = GlyphRules::WriteError::AsFullDisk,
+          .outputBytes = larger.bytesPerGlyph};
+}
+
 // Each old row goes to the start of the same row of the larger box; the rest
-// of the work glyph stays the paper it was filled with once.
-void PlaceGlyph(const GlyphGeometry& old, const GlyphGeometry& larger, GlyphBuffers& b) {
-  const uint8_t* from = b.current.bytes;
-  uint8_t* to = b.work.bytes;
-  for (uint16_t r = 0; r < old.width; ++r, from += old.bytesPerRow, to += larger.bytesPerRow) {
-    std::memcpy(to, from, old.bytesPerRow);
+// of the larger box is paper.
+void PlaceGlyph(const GlyphGeometry& old, const GlyphGeometry& larger, const uint8_t* in,
+                uint8_t* out) {
+  std::memset(out, kPaperByte, larger.bytesPerGlyph);
+  for (uint16_t r = 0; r < old.width; ++r, in += old.bytesPerRow, out += larger.bytesPerRow) {
+    std::memcpy(out, in, old.bytesPerRow);
   }
 }
 
 }  // namespace
 
-BatchResult IncreaseBoxSize(BatchJob& job, uint16_t newSize) {
-  const GlyphGeometry& old = job.geometry;
+BatchResult IncreaseBoxSize(GlyphStream& stream, uint16_t newSize) {
+  BatchJob& job = stream.job();
+  const GlyphGeometry old = job.geometry;
   if (!IsFullLayout(job.header)) return BatchResult::Refuse(kHolesMessage);
   if (newSize <= old.width) return BatchResult::Refuse(kSizeMessage);
 
@@ -37,19 +46,16 @@ BatchResult IncreaseBoxSize(BatchJob& job, uint16_t newSize) {
   SetHeaderWord(job.header, kWidthOffset, larger.width);
   SetHeaderWord(job.header, kHeightOffset, larger.width);
   SetHeaderWord(job.header, kBytesPerGlyphOffset, larger.bytesPerGlyph);
-  const BatchResult header = WriteBytes(job.io, job.header.data(), kHeaderBytes);
+  const BatchResult header = stream.WriteHeader();
   if (Stopped(header)) return header;
+  return stream.EachGlyph(RulesFor(larger), [old, larger](const uint8_t* in, uint8_t* out) {
+    PlaceGlyph(old, larger, in, out);
+  });
+}
 
-  FillGlyph(larger, job.buffers.work, kPaperByte);
-  for (;;) {
-    const StreamResult read = job.io.ReadInput(job.buffers.current.bytes, old.bytesPerGlyph);
-    if (!read.ok) return BatchResult::Failed(read.error);
-    if (read.count < old.bytesPerGlyph) return BatchResult::Finish();
-    PlaceGlyph(old, larger, job.buffers);
-    const StreamResult written = job.io.WriteOutput(job.buffers.work.bytes, larger.bytesPerGlyph);
-    if (!written.ok || written.count < larger.bytesPerGlyph) return BatchResult::Short();
-    job.io.CountGlyph();
-  }
+BatchResult IncreaseBoxSize(BatchJob& job, uint16_t newSize) {
+  GlyphStream stream(job);
+  return IncreaseBoxSize(stream, newSize);
 }
 
 }  // namespace mojikit

@@ -2,44 +2,54 @@
 
 #include <cstring>
 
-#include "font/bitmap_ops.h"
 #include "transform/glyph_stream.h"
 
 namespace mojikit {
 namespace {
 
-// Read, transform, count, write, until a read delivers nothing.
-template <typename Transform>
-BatchResult StreamGlyphs(BatchJob& job, const GlyphBuffer& result, Transform transform) {
-  for (;;) {
-    const StreamResult read = ReadPaddedGlyph(job, job.buffers.current);
-    if (!read.ok) return BatchResult::Failed(read.error);
-    if (read.count == 0) return BatchResult::Finish();
-    transform();
-    job.io.CountGlyph();
-    const BatchResult written = WriteBytes(job.io, result.bytes, job.geometry.bytesPerGlyph);
-    if (Stopped(written)) return written;
+// A final partial glyph is completed with paper and kept; the count comes
+// before the write.
+constexpr GlyphRules kRules{};
+
+// Every byte inverted, a word at a time (a glyph is a whole number of words).
+void Negate(const GlyphGeometry& g, const uint8_t* in, uint8_t* out) {
+  for (uint32_t i = 0; i < g.bytesPerGlyph; i += sizeof(uint64_t)) {
+    uint64_t word;
+    std::memcpy(&word, in + i, sizeof word);
+    word = ~word;
+    std::memcpy(out + i, &word, sizeof word);
+  }
+}
+
+// Row r goes to row W-1-r.
+void Flip(const GlyphGeometry& g, const uint8_t* in, uint8_t* out) {
+  uint8_t* to = out + g.bytesPerGlyph;
+  for (uint16_t r = 0; r < g.width; ++r, in += g.bytesPerRow) {
+    to -= g.bytesPerRow;
+    std::memcpy(to, in, g.bytesPerRow);
   }
 }
 
 }  // namespace
 
+BatchResult NegateFont(GlyphStream& stream) {
+  const GlyphGeometry g = stream.job().geometry;
+  return stream.EachGlyph(kRules, [g](const uint8_t* in, uint8_t* out) { Negate(g, in, out); });
+}
+
+BatchResult FlipFont(GlyphStream& stream) {
+  const GlyphGeometry g = stream.job().geometry;
+  return stream.EachGlyph(kRules, [g](const uint8_t* in, uint8_t* out) { Flip(g, in, out); });
+}
+
 BatchResult NegateFont(BatchJob& job) {
-  return StreamGlyphs(job, job.buffers.current,
-                      [&job] { NegateGlyph(job.geometry, job.buffers.current); });
+  GlyphStream stream(job);
+  return NegateFont(stream);
 }
 
 BatchResult FlipFont(BatchJob& job) {
-  return StreamGlyphs(job, job.buffers.work, [&job] { FlipVertical(job.geometry, job.buffers); });
-}
-
-void FlipVertical(const GlyphGeometry& g, GlyphBuffers& buffers) {
-  const uint8_t* from = buffers.current.bytes;
-  uint8_t* to = buffers.work.bytes + g.bytesPerGlyph;
-  for (uint16_t r = 0; r < g.width; ++r, from += g.bytesPerRow) {
-    to -= g.bytesPerRow;
-    std::memcpy(to, from, g.bytesPerRow);
-  }
+  GlyphStream stream(job);
+  return FlipFont(stream);
 }
 
 }  // namespace mojikit

@@ -5,9 +5,12 @@
 
 namespace mojikit {
 
+class GlyphStream;
+
+// On an output that holds its header already.
 BatchResult NegateFont(BatchJob& job);
 BatchResult FlipFont(BatchJob& job);
-// Row r of the current glyph goes to row W-1-r of the work glyph.
-void FlipVertical(const GlyphGeometry& g, GlyphBuffers& buffers);
+BatchResult NegateFont(GlyphStream& stream);
+BatchResult FlipFont(GlyphStream& stream);
 
 }  // namespace mojikit

@@ -1,5 +1,7 @@
 #include "transform/rotate.h"
 
+#include <cstring>
+
 #include "font/bitmap_ops.h"
 #include "transform/glyph_stream.h"
 
@@ -46,18 +48,24 @@ void TurnGlyph(const GlyphGeometry& g, GlyphBuffers& b, Turn turn) {
 
 }  // namespace
 
+BatchResult RotateFont(GlyphStream& stream, bool rotateExceptions) {
+  BatchJob& job = stream.job();
+  const GlyphGeometry g = job.geometry;
+  GlyphBuffers& b = job.buffers;
+  uint32_t glyphNumber = 0;  // from 1, partial glyphs included
+  // A final partial glyph is completed with paper and kept; the count comes
+  // before the write.
+  return stream.EachGlyph(GlyphRules{}, [&](const uint8_t* in, uint8_t* out) {
+    ++glyphNumber;
+    std::memcpy(b.current.bytes, in, g.bytesPerGlyph);
+    TurnGlyph(g, b, rotateExceptions ? ExceptionTurn(glyphNumber) : Turn::Left);
+    std::memcpy(out, b.work.bytes, g.bytesPerGlyph);
+  });
+}
+
 BatchResult RotateFont(BatchJob& job, bool rotateExceptions) {
-  const GlyphGeometry& g = job.geometry;
-  const uint32_t size = g.bytesPerGlyph;
-  for (uint32_t glyphNumber = 1;; ++glyphNumber) {
-    const StreamResult read = ReadPaddedGlyph(job, job.buffers.current);
-    if (!read.ok) return BatchResult::Failed(read.error);
-    if (read.count == 0) return BatchResult::Finish();
-    TurnGlyph(g, job.buffers, rotateExceptions ? ExceptionTurn(glyphNumber) : Turn::Left);
-    job.io.CountGlyph();
-    const BatchResult written = WriteBytes(job.io, job.buffers.work.bytes, size);
-    if (Stopped(written)) return written;
-  }
+  GlyphStream stream(job);
+  return RotateFont(stream, rotateExceptions);
 }
 
 }  // namespace mojikit

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "font/bitmap_ops.h"
+#include "transform/glyph_stream.h"
 
 namespace mojikit {
 namespace {
@@ -202,24 +203,33 @@ void OutlineGlyph(const GlyphGeometry& g, GlyphBuffers& b, const ThickSettings& 
   }
 }
 
-BatchResult ThickOutlineFont(BatchJob& job, const ThickSettings& settings) {
-  const GlyphGeometry& g = job.geometry;
+BatchResult ThickOutlineFont(GlyphStream& stream, const ThickSettings& settings) {
+  BatchJob& job = stream.job();
+  const GlyphGeometry g = job.geometry;
   GlyphBuffers& b = job.buffers;
-  for (;;) {
-    if (settings.overlay) {
-      // A missing or partial overlay glyph adds only the dots that were read.
-      FillGlyph(g, b.overlay, kPaperByte);
-      const StreamResult overlay = job.io.ReadOverlay(b.overlay.bytes, g.bytesPerGlyph);
-      if (!overlay.ok) return BatchResult::Failed(overlay.error);
-    }
-    const StreamResult read = job.io.ReadInput(b.current.bytes, g.bytesPerGlyph);
-    if (!read.ok) return BatchResult::Failed(read.error);
-    if (read.count < g.bytesPerGlyph) return BatchResult::Finish();
+  const uint16_t size = g.bytesPerGlyph;
+  // A glyph that the input holds only part of is dropped; a glyph write that
+  // fails is a full disk whatever the error; each glyph is counted once written.
+  constexpr GlyphRules rules{.partial = GlyphRules::PartialGlyph::Dropped,
+                             .count = GlyphRules::Count::AfterWrite,
+                             .writeError = GlyphRules::WriteError::AsFullDisk};
+  // The outline moves the glyph about in the current buffer as it goes.
+  const auto outline = [&](const uint8_t* in, uint8_t* out) {
+    std::memcpy(b.current.bytes, in, size);
     OutlineGlyph(g, b, settings);
-    const StreamResult written = job.io.WriteOutput(b.work.bytes, g.bytesPerGlyph);
-    if (!written.ok || written.count < g.bytesPerGlyph) return BatchResult::Short();
-    job.io.CountGlyph();
-  }
+    std::memcpy(out, b.work.bytes, size);
+  };
+  if (!settings.overlay) return stream.EachGlyph(rules, outline);
+  return stream.EachGlyphWithOverlay(rules,
+                                     [&](const uint8_t* in, const uint8_t* overlay, uint8_t* out) {
+                                       std::memcpy(b.overlay.bytes, overlay, size);
+                                       outline(in, out);
+                                     });
+}
+
+BatchResult ThickOutlineFont(BatchJob& job, const ThickSettings& settings) {
+  GlyphStream stream(job);
+  return ThickOutlineFont(stream, settings);
 }
 
 }  // namespace mojikit
