@@ -1,0 +1,219 @@
+// The glyph stream in chunks: whatever the chunk size, the output is the one
+// that moving a glyph at a time gives, and a failure inside a chunk ends the
+// run as one between glyphs would, with what came before it written.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/glyph_test_support.h"
+#include "transform/enlarge_layout.h"
+#include "transform/increase_box.h"
+#include "transform/negate_flip.h"
+#include "transform/rotate.h"
+#include "transform/thick_outline.h"
+
+namespace mojikit {
+namespace {
+
+using test_support::FakeBatchIo;
+using test_support::JobFixture;
+using test_support::PatternGlyphs;
+using Bytes = std::vector<uint8_t>;
+using Kind = BatchResult::Kind;
+
+constexpr int kNever = FakeBatchIo::kNever;
+
+enum class Op { Negate, Flip, RotateExceptions, Enlarge, Increase, Thick, ThickOverlay };
+
+const char* Name(Op op) {
+  static const char* const kNames[] = {"N", "V", "R0", "L", "I", "T", "T/O"};
+  return kNames[static_cast<int>(op)];
+}
+
+std::string TestName(Op op) {
+  static const char* const kNames[] = {"Negate",   "Flip",  "Rotate",      "Enlarge",
+                                       "Increase", "Thick", "ThickOverlay"};
+  return kNames[static_cast<int>(op)];
+}
+
+// Records how much each call asked to move.
+class RecordingIo : public FakeBatchIo {
+ public:
+  std::vector<uint32_t> readSizes, overlayReadSizes, writeSizes;
+  int counts = 0;
+
+  StreamResult ReadInput(uint8_t* into, uint32_t count) override {
+    readSizes.push_back(count);
+    return FakeBatchIo::ReadInput(into, count);
+  }
+  StreamResult ReadOverlay(uint8_t* into, uint32_t count) override {
+    overlayReadSizes.push_back(count);
+    return FakeBatchIo::ReadOverlay(into, count);
+  }
+  StreamResult WriteOutput(const uint8_t* from, uint32_t count) override {
+    writeSizes.push_back(count);
+    return FakeBatchIo::WriteOutput(from, count);
+  }
+  void CountGlyph() override {
+    ++counts;
+    FakeBatchIo::CountGlyph();
+  }
+};
+
+struct Input {
+  uint16_t width;
+  uint8_t layout;
+  uint32_t glyphs, tailBytes;           // the input: whole glyphs, then part of one
+  uint32_t overlayGlyphs, overlayTail;  // the overlay font of T/O
+};
+
+// One operation's run over `in`.
+struct StreamRun {
+  explicit StreamRun(const Input& in) : f(in.width, in.layout) {
+    io.input = Glyphs(in.glyphs, in.tailBytes);
+    io.overlay = Glyphs(in.overlayGlyphs, in.overlayTail);
+  }
+  Bytes Glyphs(uint32_t whole, uint32_t tail) {
+    Bytes bytes = PatternGlyphs(f.geometry, whole + 1);
+    bytes.resize(size_t{whole} * f.geometry.bytesPerGlyph + tail);
+    return bytes;
+  }
+  // Moving `chunkBytes` at a time (0: a glyph at a time).
+  BatchResult Go(Op op, uint32_t chunkBytes) {
+    BatchJob job{f.geometry, f.buffers, f.header, io, chunkBytes};
+    switch (op) {
+      case Op::Negate:
+        return NegateFont(job);
+      case Op::Flip:
+        return FlipFont(job);
+      case Op::RotateExceptions:
+        return RotateFont(job, true);
+      case Op::Enlarge:
+        return EnlargeLayout(job, kInkByte);
+      case Op::Increase:
+        return IncreaseBoxSize(job, 40);
+      case Op::Thick:
+        return ThickOutlineFont(job, {.depth = 2});
+      case Op::ThickOverlay:
+        return ThickOutlineFont(job, {.move = true, .overlay = true});
+    }
+    return {};
+  }
+
+  JobFixture f;
+  RecordingIo io;
+};
+
+struct ChunkCase {
+  Op op;
+  Input input;
+};
+
+// Glyphs of 72 bytes (24 x 24) never fit a power-of-two chunk evenly, so
+// they straddle its end; partial last glyphs in the input and the overlay.
+const ChunkCase kChunkCases[] = {
+    {Op::Negate, {24, kFullLayout, 60, 10, 0, 0}},
+    {Op::Flip, {24, kFullLayout, 60, 0, 0, 0}},
+    {Op::RotateExceptions, {16, kFullLayout, 40, 31, 0, 0}},
+    {Op::Enlarge, {8, 0, 150, 3, 0, 0}},
+    {Op::Increase, {24, kFullLayout, 60, 71, 0, 0}},
+    {Op::Thick, {24, kFullLayout, 60, 1, 0, 0}},
+    {Op::ThickOverlay, {16, kFullLayout, 40, 5, 30, 9}},
+};
+
+void PrintTo(const ChunkCase& c, std::ostream* os) { *os << Name(c.op); }
+
+class ChunkSizeTest : public ::testing::TestWithParam<ChunkCase> {};
+
+TEST_P(ChunkSizeTest, EveryChunkSizeGivesTheSameOutput) {
+  const ChunkCase& c = GetParam();
+  StreamRun reference(c.input);
+  const BatchResult expected = reference.Go(c.op, 0);
+  ASSERT_EQ(expected.kind, Kind::Finished);
+  ASSERT_FALSE(reference.io.output.empty());
+  for (uint32_t chunk : {1u, 7u, 31u, 32u, 33u, 72u, 100u, 4096u, 65536u}) {
+    StreamRun r(c.input);
+    const std::string what = std::string(Name(c.op)) + ", chunk " + std::to_string(chunk);
+    EXPECT_EQ(r.Go(c.op, chunk).kind, Kind::Finished) << what;
+    EXPECT_EQ(r.io.output, reference.io.output) << what;
+    EXPECT_EQ(r.io.counts, reference.io.counts) << what;
+    // Every read asks for a whole chunk; every write but the last moves one.
+    for (uint32_t n : r.io.readSizes) EXPECT_EQ(n, chunk) << what;
+    for (uint32_t n : r.io.overlayReadSizes) EXPECT_EQ(n, chunk) << what;
+    ASSERT_FALSE(r.io.writeSizes.empty()) << what;
+    for (size_t i = 0; i + 1 < r.io.writeSizes.size(); ++i) {
+      EXPECT_GE(r.io.writeSizes[i], chunk) << what << ", write " << i;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stream, ChunkSizeTest, ::testing::ValuesIn(kChunkCases),
+                         [](const auto& info) { return TestName(info.param.op); });
+
+// Seven 16 x 16 glyphs (224 bytes) in chunks of 100 bytes: reads 0 and 1
+// are full, read 2 holds the last 24 bytes; glyph 4 (bytes 96 to 127) and
+// glyph 7 (192 to 223) straddle a chunk's end. A write goes out once 100
+// bytes are gathered: glyphs 1 to 4, then 5 to 7 at the end.
+struct ChunkFaultCase {
+  const char* name;
+  Op op;
+  int failReadAt, failOverlayReadAt, failWriteAt, shortWriteAt;
+  Kind kind;
+  uint16_t error;
+  size_t outputBytes;
+  int counts;
+};
+
+const ChunkFaultCase kChunkFaults[] = {
+    // What was gathered before a failed read is written.
+    {"read of glyph 4's second half fails", Op::Negate, 1, kNever, kNever, kNever, Kind::FileError,
+     7, 96, 3},
+    {"read of glyph 7's second half fails", Op::Negate, 2, kNever, kNever, kNever, Kind::FileError,
+     7, 192, 6},
+    {"overlay read of glyph 4 fails", Op::ThickOverlay, kNever, 1, kNever, kNever, Kind::FileError,
+     7, 96, 3},
+    // N counts a glyph before it is written, T after.
+    {"N: first write fails", Op::Negate, kNever, kNever, 0, kNever, Kind::FileError, 7, 0, 4},
+    {"N: first write short", Op::Negate, kNever, kNever, kNever, 0, Kind::ShortWrite, 0, 64, 4},
+    {"T: first write fails", Op::Thick, kNever, kNever, 0, kNever, Kind::ShortWrite, 0, 0, 3},
+    // The last write reports its error code, T's as well.
+    {"T: last write fails", Op::Thick, kNever, kNever, 1, kNever, Kind::FileError, 7, 128, 7},
+    {"T: last write short", Op::Thick, kNever, kNever, kNever, 1, Kind::ShortWrite, 0, 128 + 48, 7},
+};
+
+void PrintTo(const ChunkFaultCase& c, std::ostream* os) { *os << c.name; }
+
+class ChunkFaultTest : public ::testing::TestWithParam<ChunkFaultCase> {};
+
+TEST_P(ChunkFaultTest, FailureInsideAChunk) {
+  const ChunkFaultCase& c = GetParam();
+  StreamRun r({16, kFullLayout, 7, 0, 7, 0});
+  r.io.failReadAt = c.failReadAt;
+  r.io.failOverlayReadAt = c.failOverlayReadAt;
+  r.io.failWriteAt = c.failWriteAt;
+  r.io.shortWriteAt = c.shortWriteAt;
+  r.io.dosError = 7;
+  const BatchResult result = r.Go(c.op, 100);
+  EXPECT_EQ(result.kind, c.kind);
+  EXPECT_EQ(result.error, c.error);
+  EXPECT_EQ(r.io.output.size(), c.outputBytes);
+  EXPECT_EQ(r.io.counts, c.counts);
+}
+
+// Test names from the case names, letters and digits only.
+std::string TestName(const char* name) {
+  std::string out;
+  for (const char* p = name; *p; ++p) {
+    if (std::isalnum(static_cast<unsigned char>(*p))) out += *p;
+  }
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Stream, ChunkFaultTest, ::testing::ValuesIn(kChunkFaults),
+                         [](const auto& info) { return TestName(info.param.name); });
+
+}  // namespace
+}  // namespace mojikit
