@@ -9,15 +9,19 @@ constexpr const char* kNoKeyboardMessage =
     "A key press is needed here, but there is no terminal to read it from.\r\n"
     "With /M the keys are read from standard input.\r\n";
 
+// The bytes of /M input that come before an extended key's scan code.
+constexpr uint8_t kExtendedMark = 0;
+constexpr uint8_t kExtendedMarkHigh = 128;
+
 // Under /M: one byte per character key, 0 or 128 before an extended key's
 // scan code, 26 (or the end of the input) ends the run.
 KeyWord ReadInputKey(RunState& run) {
   const auto first = run.platform.ReadInputByte();
   if (!first || *first == kEndOfInputByte) ExitQuietly(run);
-  if (*first != 0 && *first != 128) return *first;
+  if (*first != kExtendedMark && *first != kExtendedMarkHigh) return *first;
   const auto scan = run.platform.ReadInputByte();
   if (!scan) ExitQuietly(run);
-  return MakeExtendedKey(*scan);
+  return ExtendedKey(*scan);
 }
 
 }  // namespace

@@ -5,10 +5,11 @@
 #include <cstdint>
 
 #include "core/run_state.h"
+#include "platform/key_codes.h"
 
 namespace mojikit {
 
-inline constexpr uint8_t kEndOfInputByte = 26;
+inline constexpr uint8_t kEndOfInputByte = ControlCode('Z');
 inline constexpr uint8_t kLockMask = 0x70;
 
 struct Key {
@@ -16,8 +17,6 @@ struct Key {
   bool extended = false;
   bool operator==(const Key&) const = default;
 };
-
-inline constexpr KeyWord MakeExtendedKey(uint8_t scan) { return static_cast<KeyWord>(scan << 8); }
 
 KeyWord ReadRawKey(RunState& run);
 Key SplitKey(KeyWord word);

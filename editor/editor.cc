@@ -12,6 +12,7 @@
 #include "editor/help_screen.h"
 #include "editor/macros.h"
 #include "editor/navigation.h"
+#include "platform/key_codes.h"
 
 namespace mojikit {
 namespace {
@@ -150,52 +151,52 @@ using C = Continuation;
 constexpr uint8_t kDot = 0;  // WriteAtCursor: the dot character of /C
 
 constexpr KeyBinding kExtendedKeys[] = {
-    {0x00, 0x00, Nothing, C::Key},                             // null key
-    {0x78, 0x80, Numbered<StoreBookmark, 0x78>, C::Key},       // Alt-1 to Alt-9
-    {0x2E, 0x2E, Do<ShowCompareView>, C::Key},                 // Alt-C
-    {0x25, 0x25, Do<MacroFileCommand>, C::Key},                // Alt-K
-    {0x19, 0x19, Do<StartPlayback>, C::Key},                   // Alt-P
-    {0x26, 0x26, Do<ToggleRecording>, C::Key},                 // Alt-L
-    {0x13, 0x13, Do<RotateGlyph>, C::Draw},                    // Alt-R
-    {0x11, 0x11, Do<RestoreBackground>, C::Draw},              // Alt-W
-    {0x47, 0x47, Home, C::Key},                                // Home
-    {0x1F, 0x1F, Do<NextCursorMode>, C::Key},                  // Alt-S
-    {0x23, 0x23, Do<DoubleTopHalf>, C::Draw},                  // Alt-H
-    {0x17, 0x17, Do<DoubleLeftHalf>, C::Draw},                 // Alt-I
-    {0x32, 0x32, Do<MirrorTopHalf>, C::Draw},                  // Alt-M
-    {0x48, 0x48, Arrow<-1, 0>, C::Key},                        // Up
-    {0x49, 0x49, Step<1, StepDirection::Back>, C::Read},       // PgUp
-    {0x84, 0x84, Step<94, StepDirection::Back>, C::Read},      // ^PgUp
-    {0x77, 0x77, Do<GoToFirstGlyph>, C::Read},                 // ^Home
-    {0x4B, 0x4B, Arrow<0, -1>, C::Key},                        // Left
-    {0x4D, 0x4D, Arrow<0, 1>, C::Key},                         // Right
-    {0x4F, 0x4F, End, C::Key},                                 // End
-    {0x50, 0x50, Arrow<1, 0>, C::Key},                         // Down
-    {0x51, 0x51, Step<1, StepDirection::Forward>, C::Read},    // PgDn
-    {0x76, 0x76, Step<94, StepDirection::Forward>, C::Read},   // ^PgDn
-    {0x52, 0x52, WriteAtCursor<kDot>, C::Key},                 // Ins
-    {0x53, 0x53, WriteAtCursor<kBlank>, C::Key},               // Del
-    {0x3B, 0x3B, Help, C::HelpKey},                            // F1
-    {0x3C, 0x3C, Quit, C::Key},                                // F2
-    {0x42, 0x42, Reload, C::Key},                              // F8
-    {0x43, 0x43, WriteShown, C::Key},                          // F9
-    {0x44, 0x44, SaveAndQuit, C::Key},                         // F10
-    {0x73, 0x73, StepSecond<StepDirection::Back>, C::Key},     // ^Left
-    {0x74, 0x74, StepSecond<StepDirection::Forward>, C::Key},  // ^Right
-    {0x54, 0x5D, Numbered<StoreSlot, 0x54>, C::Key},           // Shift-F1 to Shift-F10
-    {0x5E, 0x65, Numbered<RetrieveSlot, 0x5E>, C::Key},        // ^F1 to ^F8
-    {0x66, 0x66, Do<XorSlot>, C::Key},                         // ^F9
-    {0x67, 0x67, Do<SuperimposeSlot>, C::Key},                 // ^F10
+    {0x00, 0x00, Nothing, C::Key},  // the null key
+    {kScanAlt1, kScanAlt9, Numbered<StoreBookmark, kScanAlt1>, C::Key},
+    {kScanAltC, kScanAltC, Do<ShowCompareView>, C::Key},
+    {kScanAltK, kScanAltK, Do<MacroFileCommand>, C::Key},
+    {kScanAltP, kScanAltP, Do<StartPlayback>, C::Key},
+    {kScanAltL, kScanAltL, Do<ToggleRecording>, C::Key},
+    {kScanAltR, kScanAltR, Do<RotateGlyph>, C::Draw},
+    {kScanAltW, kScanAltW, Do<RestoreBackground>, C::Draw},
+    {kScanHome, kScanHome, Home, C::Key},
+    {kScanAltS, kScanAltS, Do<NextCursorMode>, C::Key},
+    {kScanAltH, kScanAltH, Do<DoubleTopHalf>, C::Draw},
+    {kScanAltI, kScanAltI, Do<DoubleLeftHalf>, C::Draw},
+    {kScanAltM, kScanAltM, Do<MirrorTopHalf>, C::Draw},
+    {kScanUp, kScanUp, Arrow<-1, 0>, C::Key},
+    {kScanPgUp, kScanPgUp, Step<1, StepDirection::Back>, C::Read},
+    {kScanCtrlPgUp, kScanCtrlPgUp, Step<94, StepDirection::Back>, C::Read},
+    {kScanCtrlHome, kScanCtrlHome, Do<GoToFirstGlyph>, C::Read},
+    {kScanLeft, kScanLeft, Arrow<0, -1>, C::Key},
+    {kScanRight, kScanRight, Arrow<0, 1>, C::Key},
+    {kScanEnd, kScanEnd, End, C::Key},
+    {kScanDown, kScanDown, Arrow<1, 0>, C::Key},
+    {kScanPgDn, kScanPgDn, Step<1, StepDirection::Forward>, C::Read},
+    {kScanCtrlPgDn, kScanCtrlPgDn, Step<94, StepDirection::Forward>, C::Read},
+    {kScanIns, kScanIns, WriteAtCursor<kDot>, C::Key},
+    {kScanDel, kScanDel, WriteAtCursor<kBlank>, C::Key},
+    {kScanF1, kScanF1, Help, C::HelpKey},
+    {kScanF2, kScanF2, Quit, C::Key},
+    {kScanF8, kScanF8, Reload, C::Key},
+    {kScanF9, kScanF9, WriteShown, C::Key},
+    {kScanF10, kScanF10, SaveAndQuit, C::Key},
+    {kScanCtrlLeft, kScanCtrlLeft, StepSecond<StepDirection::Back>, C::Key},
+    {kScanCtrlRight, kScanCtrlRight, StepSecond<StepDirection::Forward>, C::Key},
+    {kScanShiftF1, kScanShiftF10, Numbered<StoreSlot, kScanShiftF1>, C::Key},
+    {kScanCtrlF1, kScanCtrlF8, Numbered<RetrieveSlot, kScanCtrlF1>, C::Key},
+    {kScanCtrlF9, kScanCtrlF9, Do<XorSlot>, C::Key},
+    {kScanCtrlF10, kScanCtrlF10, Do<SuperimposeSlot>, C::Key},
 };
 
 constexpr KeyBinding kCharacterKeys[] = {
     {'1', '9', Numbered<GoToBookmark, '1'>, C::Read},
-    {0x17, 0x17, Move<MoveDirection::Up>, C::Draw},          // ^W
-    {0x18, 0x18, Move<MoveDirection::Down>, C::Draw},        // ^X
-    {0x01, 0x01, Move<MoveDirection::Left>, C::Draw},        // ^A
-    {0x04, 0x04, Move<MoveDirection::Right>, C::Draw},       // ^D
-    {0x13, 0x13, MoveUpper<MoveDirection::Left>, C::Draw},   // ^S
-    {0x06, 0x06, MoveUpper<MoveDirection::Right>, C::Draw},  // ^F
+    {ControlCode('W'), ControlCode('W'), Move<MoveDirection::Up>, C::Draw},
+    {ControlCode('X'), ControlCode('X'), Move<MoveDirection::Down>, C::Draw},
+    {ControlCode('A'), ControlCode('A'), Move<MoveDirection::Left>, C::Draw},
+    {ControlCode('D'), ControlCode('D'), Move<MoveDirection::Right>, C::Draw},
+    {ControlCode('S'), ControlCode('S'), MoveUpper<MoveDirection::Left>, C::Draw},
+    {ControlCode('F'), ControlCode('F'), MoveUpper<MoveDirection::Right>, C::Draw},
 };
 
 const KeyBinding* FindBinding(Key key) {

@@ -6,6 +6,7 @@
 #include "core/key_reader.h"
 #include "editor/editor_screen.h"
 #include "editor/editor_state.h"
+#include "platform/key_codes.h"
 
 namespace mojikit {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 constexpr uint16_t kTerminatorBytes = 2;
 constexpr uint16_t kFullBufferTail = 3;  // zero bytes that close a full recording
 constexpr uint8_t kBothShifts = kShiftRight | kShiftLeft;
-constexpr uint8_t kLastControlLetter = 26;
+constexpr uint8_t kLastControlLetter = ControlCode('Z');
 
 constexpr const char* kRecordingStarted = "Alt-L ends macro recording. Alt-P plays it.";
 constexpr const char* kRecorded = "Macro recorded.";
@@ -81,7 +82,7 @@ bool MacroState::NextKeyAtPointer(KeyWord& key) {
   }
   // A zero in the last byte has no scan code after it: the end, as a terminator.
   if (pointer + 1 >= kMacroBufferBytes || buffer[pointer + 1] == 0) return false;
-  key = MakeExtendedKey(buffer[pointer + 1]);
+  key = ExtendedKey(buffer[pointer + 1]);
   pointer = static_cast<uint16_t>(pointer + 2);
   return true;
 }
@@ -107,7 +108,7 @@ KeyWord MacroState::PlayNextKey() {
 }
 
 void MacroState::RecordKey(KeyWord key) {
-  if (key == kAltPKey) return;
+  if (key == ExtendedKey(kScanAltP)) return;
   if (pointer >= kMacroKeyRoom) {
     const uint16_t at = std::min<uint16_t>(pointer, kMacroBufferBytes - kFullBufferTail);
     std::fill_n(buffer.begin() + at, kFullBufferTail, 0);
@@ -120,7 +121,7 @@ void MacroState::RecordKey(KeyWord key) {
   const auto character = static_cast<uint8_t>(key & 0xFF);
   buffer[pointer++] = character;
   if (character == 0) buffer[pointer++] = static_cast<uint8_t>(key >> 8);
-  recordedAltLEnd = key == MakeExtendedKey(kAltLScan) ? pointer : -1;
+  recordedAltLEnd = key == ExtendedKey(kScanAltL) ? pointer : -1;
 }
 
 void ToggleRecording(EditorState& ed) {

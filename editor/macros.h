@@ -15,8 +15,6 @@ struct EditorState;
 
 inline constexpr uint16_t kMacroBufferBytes = 20004;
 inline constexpr uint16_t kMacroKeyRoom = 20000;  // keys may start below this offset
-inline constexpr KeyWord kAltPKey = 0x1900;
-inline constexpr uint8_t kAltLScan = 0x26;
 
 // The recording and playback flags, the byte stream and its two offsets.
 class MacroState : public MacroHooks {

@@ -8,10 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/key_codes.h"
+
 namespace mojikit {
 
 using FileHandle = int;
-using KeyWord = uint16_t;  // BIOS key word: character low byte, scan code high byte
 
 enum class OpenMode { Read, Write, ReadWrite };
 

@@ -9,7 +9,7 @@
 namespace mojikit {
 namespace {
 
-constexpr char kEsc = 0x1B;
+constexpr char kEsc = kKeyEscape;
 // A sequence that runs longer than this without its final byte is dropped.
 constexpr size_t kMaxSequence = 32;
 
@@ -29,40 +29,37 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    // plain shift ctrl  alt  letter console ~  ~   shift~
-    {0x3B, 0x54, 0x5E, 0x68, 'P', 'A', 11, 0, 25},  // F1
-    {0x3C, 0x55, 0x5F, 0x69, 'Q', 'B', 12, 0, 26},  // F2
-    {0x3D, 0x56, 0x60, 0x6A, 'R', 'C', 13, 0, 28},  // F3
-    {0x3E, 0x57, 0x61, 0x6B, 'S', 'D', 14, 0, 29},  // F4
-    {0x3F, 0x58, 0x62, 0x6C, 0, 'E', 15, 0, 31},    // F5
-    {0x40, 0x59, 0x63, 0x6D, 0, 0, 17, 0, 32},      // F6
-    {0x41, 0x5A, 0x64, 0x6E, 0, 0, 18, 0, 33},      // F7
-    {0x42, 0x5B, 0x65, 0x6F, 0, 0, 19, 0, 34},      // F8
-    {0x43, 0x5C, 0x66, 0x70, 0, 0, 20, 0, 0},       // F9
-    {0x44, 0x5D, 0x67, 0x71, 0, 0, 21, 0, 0},       // F10
-    {0x85, 0x87, 0x89, 0x8B, 0, 0, 23, 0, 0},       // F11
-    {0x86, 0x88, 0x8A, 0x8C, 0, 0, 24, 0, 0},       // F12
-    {0x47, 0x47, 0x77, 0x97, 'H', 0, 1, 7, 0},      // Home
-    {0x48, 0x48, 0x8D, 0x98, 'A', 0, 0, 0, 0},      // Up
-    {0x49, 0x49, 0x84, 0x99, 0, 0, 5, 0, 0},        // PgUp
-    {0x4B, 0x4B, 0x73, 0x9B, 'D', 0, 0, 0, 0},      // Left
-    {0x4D, 0x4D, 0x74, 0x9D, 'C', 0, 0, 0, 0},      // Right
-    {0x4F, 0x4F, 0x75, 0x9F, 'F', 0, 4, 8, 0},      // End
-    {0x50, 0x50, 0x91, 0xA0, 'B', 0, 0, 0, 0},      // Down
-    {0x51, 0x51, 0x76, 0xA1, 0, 0, 6, 0, 0},        // PgDn
-    {0x52, 0x52, 0x92, 0xA2, 0, 0, 2, 0, 0},        // Ins
-    {0x53, 0x53, 0x93, 0xA3, 0, 0, 3, 0, 0},        // Del
+    // plain, Shift, Ctrl, Alt; letter, console letter, ~, second ~, Shift ~
+    {kScanF1, kScanShiftF1, kScanCtrlF1, kScanAltF1, 'P', 'A', 11, 0, 25},
+    {kScanF2, kScanShiftF2, kScanCtrlF2, kScanAltF2, 'Q', 'B', 12, 0, 26},
+    {kScanF3, kScanShiftF3, kScanCtrlF3, kScanAltF3, 'R', 'C', 13, 0, 28},
+    {kScanF4, kScanShiftF4, kScanCtrlF4, kScanAltF4, 'S', 'D', 14, 0, 29},
+    {kScanF5, kScanShiftF5, kScanCtrlF5, kScanAltF5, 0, 'E', 15, 0, 31},
+    {kScanF6, kScanShiftF6, kScanCtrlF6, kScanAltF6, 0, 0, 17, 0, 32},
+    {kScanF7, kScanShiftF7, kScanCtrlF7, kScanAltF7, 0, 0, 18, 0, 33},
+    {kScanF8, kScanShiftF8, kScanCtrlF8, kScanAltF8, 0, 0, 19, 0, 34},
+    {kScanF9, kScanShiftF9, kScanCtrlF9, kScanAltF9, 0, 0, 20, 0, 0},
+    {kScanF10, kScanShiftF10, kScanCtrlF10, kScanAltF10, 0, 0, 21, 0, 0},
+    {kScanF11, kScanShiftF11, kScanCtrlF11, kScanAltF11, 0, 0, 23, 0, 0},
+    {kScanF12, kScanShiftF12, kScanCtrlF12, kScanAltF12, 0, 0, 24, 0, 0},
+    {kScanHome, kScanHome, kScanCtrlHome, kScanAltHome, 'H', 0, 1, 7, 0},
+    {kScanUp, kScanUp, kScanCtrlUp, kScanAltUp, 'A', 0, 0, 0, 0},
+    {kScanPgUp, kScanPgUp, kScanCtrlPgUp, kScanAltPgUp, 0, 0, 5, 0, 0},
+    {kScanLeft, kScanLeft, kScanCtrlLeft, kScanAltLeft, 'D', 0, 0, 0, 0},
+    {kScanRight, kScanRight, kScanCtrlRight, kScanAltRight, 'C', 0, 0, 0, 0},
+    {kScanEnd, kScanEnd, kScanCtrlEnd, kScanAltEnd, 'F', 0, 4, 8, 0},
+    {kScanDown, kScanDown, kScanCtrlDown, kScanAltDown, 'B', 0, 0, 0, 0},
+    {kScanPgDn, kScanPgDn, kScanCtrlPgDn, kScanAltPgDn, 0, 0, 6, 0, 0},
+    {kScanIns, kScanIns, kScanCtrlIns, kScanAltIns, 0, 0, 2, 0, 0},
+    {kScanDel, kScanDel, kScanCtrlDel, kScanAltDel, 0, 0, 3, 0, 0},
 };
 
 // Alt-letter scan codes run along the rows of the PC keyboard.
 constexpr std::string_view kLetterRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-constexpr uint8_t kLetterRowScan[] = {0x10, 0x1E, 0x2C};
-constexpr uint8_t kAltOneScan = 0x78;  // Alt-1 to Alt-9, then Alt-0
-constexpr uint8_t kAltZeroScan = 0x81;
+constexpr uint8_t kLetterRowScan[] = {kScanAltQ, kScanAltA, kScanAltZ};
 // Ctrl-@ (a zero byte) is an extended key on the PC, never the null key.
-constexpr KeyWord kCtrlAt = 0x0300;
+constexpr KeyWord kCtrlAt = ExtendedKey(kScanCtrlAt);
 
-constexpr KeyWord Extended(uint8_t scan) { return static_cast<KeyWord>(scan << 8); }
 constexpr DecodedKey Found(KeyWord key, size_t length) { return {DecodeStatus::Key, key, length}; }
 constexpr DecodedKey Skip(size_t length) { return {DecodeStatus::Ignored, 0, length}; }
 constexpr DecodedKey NeedMore() { return {DecodeStatus::NeedMore, 0, 0}; }
@@ -105,8 +102,8 @@ const NamedKey* FindByTilde(unsigned n, bool& shifted) {
 }
 
 std::optional<uint8_t> AltScan(char c) {
-  if (c >= '1' && c <= '9') return static_cast<uint8_t>(kAltOneScan + (c - '1'));
-  if (c == '0') return kAltZeroScan;
+  if (c >= '1' && c <= '9') return static_cast<uint8_t>(kScanAlt1 + (c - '1'));
+  if (c == '0') return kScanAlt0;
   char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   for (size_t row = 0; row < std::size(kLetterRows); ++row) {
     size_t at = kLetterRows[row].find(upper);
@@ -206,9 +203,9 @@ KeyReport ReportOf(const ModifierField& field) {
 }
 
 // Kitty key codes outside Unicode's characters.
-constexpr unsigned kKittyEscape = 27;
-constexpr unsigned kKittyEnter = 13;
-constexpr unsigned kKittyTab = 9;
+constexpr unsigned kKittyEscape = kKeyEscape;
+constexpr unsigned kKittyEnter = kKeyEnter;
+constexpr unsigned kKittyTab = kKeyTab;
 constexpr unsigned kKittyBackspace = 127;
 constexpr unsigned kKittyLeftShift = 57441;
 constexpr unsigned kKittyRightShift = 57447;
@@ -216,16 +213,12 @@ constexpr unsigned kKittyKeypadFirst = 57399;  // KP_0, then the rest of the key
 constexpr unsigned kPrivateUseFirst = 0xE000;
 constexpr unsigned kPrivateUseLast = 0xF8FF;
 constexpr unsigned kKittyCapsLockBit = 64;
-constexpr uint8_t kShiftTabScan = 0x0F;
 
-// The keypad from KP_0 to KP_DELETE: characters, or (as 0x100 + scan) named keys.
-constexpr uint16_t kKeypad[] = {
-    '0',          '1',          '2',          '3',          '4',          '5',
-    '6',          '7',          '8',          '9',          '.',          '/',
-    '*',          '-',          '+',          13,           '=',          ',',
-    0x100 + 0x4B, 0x100 + 0x4D, 0x100 + 0x48, 0x100 + 0x50, 0x100 + 0x49, 0x100 + 0x51,
-    0x100 + 0x47, 0x100 + 0x4F, 0x100 + 0x52, 0x100 + 0x53,
-};
+// The keypad from KP_0 to KP_DELETE: first the keys with a character, then named keys.
+constexpr std::string_view kKeypadCharacters = "0123456789./*-+\r=,";
+constexpr uint8_t kKeypadScans[] = {kScanLeft, kScanRight, kScanUp,  kScanDown, kScanPgUp,
+                                    kScanPgDn, kScanHome,  kScanEnd, kScanIns,  kScanDel};
+constexpr size_t kKeypadKeys = kKeypadCharacters.size() + std::size(kKeypadScans);
 
 const NamedKey* FindByScan(uint8_t plain) {
   for (const NamedKey& key : kNamedKeys) {
@@ -235,26 +228,24 @@ const NamedKey* FindByScan(uint8_t plain) {
 }
 
 std::optional<KeyWord> KeypadKey(unsigned code, unsigned mods) {
-  uint16_t entry = kKeypad[code - kKittyKeypadFirst];
-  if (entry < 0x100) return entry;
-  const NamedKey* key = FindByScan(static_cast<uint8_t>(entry - 0x100));
-  return Extended(ScanFor(*key, mods & 7));
+  const size_t at = code - kKittyKeypadFirst;
+  if (at < kKeypadCharacters.size()) return static_cast<KeyWord>(kKeypadCharacters[at]);
+  const NamedKey* key = FindByScan(kKeypadScans[at - kKeypadCharacters.size()]);
+  return ExtendedKey(ScanFor(*key, mods & 7));
 }
 
 // Ctrl with a key of the main block, as the PC gives it.
 std::optional<KeyWord> CtrlKey(unsigned code) {
-  if (code >= 'a' && code <= 'z') return static_cast<KeyWord>(code - 'a' + 1);
+  if (code >= 'a' && code <= 'z') return ControlCode(static_cast<char>(code - 'a' + 'A'));
   switch (code) {
     case '[':
-      return 0x1B;
     case '\\':
-      return 0x1C;
     case ']':
-      return 0x1D;
+      return ControlCode(static_cast<char>(code));
     case '6':
-      return 0x1E;
+      return ControlCode('^');
     case '-':
-      return 0x1F;
+      return ControlCode('_');
     case '2':
     case ' ':
       return kCtrlAt;
@@ -277,7 +268,7 @@ std::optional<KeyWord> TextKey(unsigned code, unsigned mods, unsigned text) {
 }
 
 std::optional<KeyWord> KittyKeyWord(unsigned code, unsigned mods, unsigned text) {
-  if (code >= kKittyKeypadFirst && code < kKittyKeypadFirst + std::size(kKeypad)) {
+  if (code >= kKittyKeypadFirst && code < kKittyKeypadFirst + kKeypadKeys) {
     return KeypadKey(code, mods);
   }
   if (code >= kPrivateUseFirst && code <= kPrivateUseLast) return std::nullopt;
@@ -286,16 +277,16 @@ std::optional<KeyWord> KittyKeyWord(unsigned code, unsigned mods, unsigned text)
     case kKittyEnter:
       return static_cast<KeyWord>(code);
     case kKittyTab:
-      return (mods & kModShift) ? Extended(kShiftTabScan) : KeyWord{9};
+      return (mods & kModShift) ? ExtendedKey(kScanShiftTab) : KeyWord{kKeyTab};
     case kKittyBackspace:
-      return KeyWord{8};
+      return KeyWord{kKeyBackspace};
     default:
       break;
   }
   if (mods & kModAlt) {
     std::optional<uint8_t> scan = code < 0x80 ? AltScan(static_cast<char>(code)) : std::nullopt;
     if (!scan) return std::nullopt;
-    return Extended(*scan);
+    return ExtendedKey(*scan);
   }
   if (mods & kModCtrl) return CtrlKey(code);
   return TextKey(code, mods, text);
@@ -322,7 +313,7 @@ DecodedKey DecodeConsoleFunctionKey(std::string_view seq, bool more, unsigned mo
   if (seq.size() < 4) return more ? NeedMore() : Skip(seq.size());
   const NamedKey* key = FindByConsoleLetter(seq[3]);
   if (key == nullptr) return Skip(4);
-  return Found(Extended(ScanFor(*key, mods)), 4);
+  return Found(ExtendedKey(ScanFor(*key, mods)), 4);
 }
 
 // `seq` starts with ESC [ or ESC O and at least one byte more.
@@ -342,7 +333,8 @@ DecodedKey DecodeSequence(std::string_view seq, bool more, unsigned mods) {
   const NamedKey* key = Interpret(ss3, *params, seq[i], mods);
   if (key == nullptr) return Skip(length);
   KeyReport report = ReportOf(ModifiersOf(ss3, *params));
-  DecodedKey decoded = report.release ? Skip(length) : Found(Extended(ScanFor(*key, mods)), length);
+  DecodedKey decoded =
+      report.release ? Skip(length) : Found(ExtendedKey(ScanFor(*key, mods)), length);
   decoded.report = report;
   return decoded;
 }
@@ -369,7 +361,7 @@ DecodedKey DecodeEscape(std::string_view bytes, bool more) {
     if (more) return NeedMore();
   }
   std::optional<uint8_t> scan = AltScan(next);
-  if (scan) return Found(Extended(*scan), 2);
+  if (scan) return Found(ExtendedKey(*scan), 2);
   return LoneEscape();
 }
 
@@ -396,9 +388,9 @@ DecodedKey DecodeUtf8(std::string_view bytes, bool more) {
 DecodedKey DecodeKey(std::string_view bytes, bool moreMayFollow) {
   if (bytes.empty()) return NeedMore();
   auto first = static_cast<uint8_t>(bytes[0]);
-  if (first == 0x1B) return DecodeEscape(bytes, moreMayFollow);
+  if (first == kKeyEscape) return DecodeEscape(bytes, moreMayFollow);
   if (first == 0x00) return Found(kCtrlAt, 1);
-  if (first == 0x7F) return Found(8, 1);  // what most terminals send for Backspace
+  if (first == 0x7F) return Found(kKeyBackspace, 1);  // what most terminals send for Backspace
   if (first < 0x80) return Found(first, 1);
   return DecodeUtf8(bytes, moreMayFollow);
 }
@@ -436,21 +428,15 @@ TerminalReply ParseReply(std::string_view bytes, bool moreMayFollow) {
 
 namespace {
 
-constexpr KeyWord kPrefixKey = 0x1D;  // Ctrl-]
-constexpr uint8_t kF1Scan = 0x3B;
-constexpr uint8_t kShiftF1Scan = 0x54;
-constexpr uint8_t kCtrlF1Scan = 0x5E;
+constexpr KeyWord kPrefixKey = ControlCode(']');
 
 struct PrefixLetter {
   char letter;
   uint8_t scan;
 };
 constexpr PrefixLetter kPrefixLetters[] = {
-    {'u', 0x84},  // Ctrl-PgUp
-    {'d', 0x76},  // Ctrl-PgDn
-    {'h', 0x77},  // Ctrl-Home
-    {'<', 0x73},  // Ctrl-Left
-    {'>', 0x74},  // Ctrl-Right
+    {'u', kScanCtrlPgUp}, {'d', kScanCtrlPgDn},  {'h', kScanCtrlHome},
+    {'<', kScanCtrlLeft}, {'>', kScanCtrlRight},
 };
 
 char Lower(KeyWord key) {
@@ -459,8 +445,8 @@ char Lower(KeyWord key) {
 
 // 1 to 9 and 0 as the function keys 1 to 10 counted from `first`.
 std::optional<KeyWord> FunctionKey(KeyWord key, uint8_t first) {
-  if (key >= '1' && key <= '9') return Extended(static_cast<uint8_t>(first + (key - '1')));
-  if (key == '0') return Extended(static_cast<uint8_t>(first + 9));
+  if (key >= '1' && key <= '9') return ExtendedKey(static_cast<uint8_t>(first + (key - '1')));
+  if (key == '0') return ExtendedKey(static_cast<uint8_t>(first + 9));
   return std::nullopt;
 }
 
@@ -475,9 +461,9 @@ std::optional<KeyWord> KeyPrefix::Feed(KeyWord key) {
       stage_ = Stage::Open;
       return std::nullopt;
     case Stage::Shift:
-      return FunctionKey(key, kShiftF1Scan).value_or(key);
+      return FunctionKey(key, kScanShiftF1).value_or(key);
     case Stage::Ctrl:
-      return FunctionKey(key, kCtrlF1Scan).value_or(key);
+      return FunctionKey(key, kScanCtrlF1).value_or(key);
     case Stage::Open:
       break;
   }
@@ -487,22 +473,22 @@ std::optional<KeyWord> KeyPrefix::Feed(KeyWord key) {
   if (letter == 's') stage_ = Stage::Shift;
   if (letter == 'c') stage_ = Stage::Ctrl;
   if (stage_ != Stage::None) return std::nullopt;
-  if (auto function = FunctionKey(key, kF1Scan)) return function;
+  if (auto function = FunctionKey(key, kScanF1)) return function;
   for (const PrefixLetter& entry : kPrefixLetters) {
-    if (entry.letter == letter) return Extended(entry.scan);
+    if (entry.letter == letter) return ExtendedKey(entry.scan);
   }
   return key;
 }
 
 std::optional<LockKey> LockKeyFor(KeyWord key) {
   switch (key) {
-    case 0x3F00:  // F5
+    case ExtendedKey(kScanF5):
       return LockKey{kScrollLock, 0};
-    case 0x4000:  // F6
+    case ExtendedKey(kScanF6):
       return LockKey{kNumLock, 0};
-    case 0x4100:  // F7
+    case ExtendedKey(kScanF7):
       return LockKey{kCapsLock, 0};
-    case 0x3E00:  // F4
+    case ExtendedKey(kScanF4):
       return LockKey{0, kShiftLeft | kShiftRight};
     default:
       return std::nullopt;

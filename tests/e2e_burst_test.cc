@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/mojikit_main.h"
+#include "platform/key_codes.h"
 #include "tests/e2e_support.h"
 #include "tests/fake_platform.h"
 #include "tests/font_fixture.h"
@@ -22,7 +23,6 @@ using Files = std::map<std::string, Bytes>;
 
 constexpr const char* kFont = "K16X16.F00";
 constexpr size_t kBurstKeys = 100000;
-constexpr uint8_t kAltL = 0x26, kAltP = 0x19, kAltK = 0x25, kF10 = 0x44;
 
 // A small deterministic generator, so the stream is the same on every run.
 class Lcg {
@@ -42,24 +42,32 @@ struct BurstKey {
   uint8_t code;
 };
 
+constexpr BurstKey Scan(uint8_t scan) { return {true, scan}; }
+constexpr BurstKey Char(uint8_t c) { return {false, c}; }
+
 // Keys a recording may hold: moves, edits, steps and glyph commands; none
 // that leaves, plays, records or touches a macro file.
 constexpr BurstKey kEditKeys[] = {
-    {true, 0x48},  {true, 0x50},  {true, 0x4B},  {true, 0x4D},   // arrows
-    {true, 0x48},  {true, 0x50},  {true, 0x4B},  {true, 0x4D},   //
-    {true, 0x52},  {true, 0x53},  {true, 0x52},  {true, 0x53},   // Ins, Del
-    {true, 0x1F},  {true, 0x47},  {true, 0x4F},                  // Alt-S, Home, End
-    {true, 0x51},  {true, 0x49},  {true, 0x76},  {true, 0x84},   // PgDn, PgUp, ^PgDn, ^PgUp
-    {true, 0x77},  {true, 0x42},  {true, 0x43},                  // ^Home, F8, F9
-    {false, 0x17}, {false, 0x18}, {false, 0x01}, {false, 0x04},  // ^W ^X ^A ^D
-    {false, 0x13}, {false, 0x06},                                // ^S ^F
-    {true, 0x54},  {true, 0x58},  {true, 0x5D},                  // Shift-F1, F5, F10
-    {true, 0x5E},  {true, 0x62},  {true, 0x66},  {true, 0x67},   // ^F1, ^F5, ^F9, ^F10
-    {true, 0x13},  {true, 0x23},  {true, 0x17},  {true, 0x32},   // Alt-R Alt-H Alt-I Alt-M
-    {true, 0x11},  {true, 0x2E},  {true, 0x3B},                  // Alt-W, Alt-C, F1
-    {true, 0x78},  {true, 0x7C},  {false, '1'},  {false, '5'},   // bookmarks
-    {false, 'q'},  {true, 0x3F},                                 // keys without a meaning
-};
+    // arrows, twice; Ins and Del, twice; Alt-S, Home, End
+    Scan(kScanUp), Scan(kScanDown), Scan(kScanLeft), Scan(kScanRight), Scan(kScanUp),
+    Scan(kScanDown), Scan(kScanLeft), Scan(kScanRight), Scan(kScanIns), Scan(kScanDel),
+    Scan(kScanIns), Scan(kScanDel), Scan(kScanAltS), Scan(kScanHome), Scan(kScanEnd),
+    // steps, F8, F9
+    Scan(kScanPgDn), Scan(kScanPgUp), Scan(kScanCtrlPgDn), Scan(kScanCtrlPgUp), Scan(kScanCtrlHome),
+    Scan(kScanF8), Scan(kScanF9),
+    // dot moves
+    Char(ControlCode('W')), Char(ControlCode('X')), Char(ControlCode('A')), Char(ControlCode('D')),
+    Char(ControlCode('S')), Char(ControlCode('F')),
+    // slots
+    Scan(kScanShiftF1), Scan(kScanShiftF5), Scan(kScanShiftF10), Scan(kScanCtrlF1),
+    Scan(kScanCtrlF5), Scan(kScanCtrlF9), Scan(kScanCtrlF10),
+    // glyph commands, the compare view, help
+    Scan(kScanAltR), Scan(kScanAltH), Scan(kScanAltI), Scan(kScanAltM), Scan(kScanAltW),
+    Scan(kScanAltC), Scan(kScanF1),
+    // bookmarks
+    Scan(kScanAlt1), Scan(kScanAlt5), Char('1'), Char('5'),
+    // keys without a meaning
+    Char('q'), Scan(kScanF5)};
 
 class BurstStream {
  public:
@@ -77,7 +85,7 @@ class BurstStream {
       }
     }
     while (count_ + 1 < keys_) Edit();
-    Extended(kF10);
+    Extended(kScanF10);
     bytes_ += static_cast<char>(26);  // the end of the input, never reached
     return bytes_;
   }
@@ -100,22 +108,22 @@ class BurstStream {
 
   // Alt-L, a few keys, Alt-L; played back, and most often saved.
   void Recording() {
-    Extended(kAltL);
+    Extended(kScanAltL);
     const uint32_t keys = random_.Next(12);
     for (uint32_t i = 0; i < keys; ++i) Edit();
-    Extended(kAltL);
-    for (uint32_t plays = random_.Next(4); plays > 0; --plays) Extended(kAltP);
+    Extended(kScanAltL);
+    for (uint32_t plays = random_.Next(4); plays > 0; --plays) Extended(kScanAltP);
     if (random_.Next(4) != 0) {
-      Extended(kAltK);
+      Extended(kScanAltK);
       Character(static_cast<uint8_t>('A' + random_.Next(6)));
     }
   }
 
   // Alt-K with Ctrl and a letter: a macro file saved before, or missing.
   void Load() {
-    Extended(kAltK);
+    Extended(kScanAltK);
     Character(static_cast<uint8_t>(1 + random_.Next(8)));
-    if (random_.Next(2) == 0) Extended(kAltP);
+    if (random_.Next(2) == 0) Extended(kScanAltP);
   }
 
   size_t keys_;
@@ -146,7 +154,7 @@ Files MacroFilesIn(const FakePlatform& platform) {
 TEST(EndToEndBurst, HundredThousandKeysMatchTheInProcessRun) {
   const std::string keys = BurstStream(kBurstKeys).Make();
   const Bytes font = MakeFont(16, 300);
-  const Bytes earlierMacro = {0x17, 0, 0x51, 0, 0};  // ^W, PgDn: loaded as H
+  const Bytes earlierMacro = {ControlCode('W'), 0, kScanPgDn, 0, 0};  // loaded as H
 
   TempFolder dir;
   dir.Write(kFont, font);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_codes.h"
 #include "tests/e2e_support.h"
 #include "tests/font_fixture.h"
 
@@ -17,10 +18,12 @@ constexpr const char* kFont = "K16X16.F00";
 constexpr uint32_t kGlyphBytes = 32;
 
 std::string Ext(uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
-const std::string kRight = Ext(0x4D), kDown = Ext(0x50), kIns = Ext(0x52), kDel = Ext(0x53);
-const std::string kPgUp = Ext(0x49), kPgDn = Ext(0x51), kF2 = Ext(0x3C), kF10 = Ext(0x44);
-const std::string kAltL = Ext(0x26), kAltK = Ext(0x25), kAltP = Ext(0x19);
-const std::string kCtrlW = "\x17", kCtrlD = "\x04", kCtrlB = "\x02";
+const std::string kRight = Ext(kScanRight), kDown = Ext(kScanDown), kIns = Ext(kScanIns);
+const std::string kDel = Ext(kScanDel), kPgUp = Ext(kScanPgUp), kPgDn = Ext(kScanPgDn);
+const std::string kF2 = Ext(kScanF2), kF10 = Ext(kScanF10);
+const std::string kAltL = Ext(kScanAltL), kAltK = Ext(kScanAltK), kAltP = Ext(kScanAltP);
+const std::string kCtrlW(1, ControlCode('W')), kCtrlD(1, ControlCode('D'));
+const std::string kCtrlB(1, ControlCode('B'));
 
 uint8_t* Glyph(Bytes& font, int n) { return font.data() + kHeaderBytes + (n - 1) * kGlyphBytes; }
 
@@ -68,7 +71,7 @@ TEST(EndToEndEditor, DotEditsCommandsAndARecordedMacro) {
   SetDot(expected, 1, 1, 1, false);
   MoveUp(expected, 2);
   EXPECT_EQ(dir.Read(kFont), expected);
-  EXPECT_EQ(dir.Read("tanukiA"), (Bytes{23, 0, 81, 0, 0}));
+  EXPECT_EQ(dir.Read("tanukiA"), (Bytes{ControlCode('W'), 0, kScanPgDn, 0, 0}));
 }
 
 // A macro from disk repeated by hand over the font; the last PgDn runs off
@@ -84,7 +87,7 @@ TEST(EndToEndEditor, LoadedMacroWalksThroughTheFont) {
   Bytes expected = font;
   for (int n = 1; n <= 3; ++n) MoveRight(expected, n);
   EXPECT_EQ(dir.Read(kFont), expected);
-  EXPECT_EQ(dir.Read("tanukiB"), (Bytes{4, 0, 81, 0, 0}));
+  EXPECT_EQ(dir.Read("tanukiB"), (Bytes{ControlCode('D'), 0, kScanPgDn, 0, 0}));
 }
 
 TEST(EndToEndEditor, LeavingWithoutSavingKeepsOnlyTheHeaderEdits) {

@@ -126,10 +126,10 @@ TEST_P(EditorIdleKeyTest, DoesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EditorIdleKeyTest,
-                         ::testing::Values(kNullKey, kF3, kF7, Ext(0x68) /* Alt-F1 */,
-                                           Ext(0x81) /* Alt-0 */, Ext(0x75) /* ^End */,
-                                           Ext(0x10) /* Alt-Q */, Chr('a'), Chr('0'), Chr(0x1B),
-                                           Ctrl('B'), Chr(0xFF)));
+                         ::testing::Values(kNullKey, kF3, kF7, ExtendedKey(kScanAltF1),
+                                           ExtendedKey(kScanAlt0), ExtendedKey(kScanCtrlEnd),
+                                           ExtendedKey(kScanAltQ), Chr('a'), Chr('0'),
+                                           Chr(kKeyEscape), Ctrl('B'), Chr(0xFF)));
 
 // Home takes pending edits into the glyph first, so a redraw keeps them.
 TEST(EditorHome, CapturesPendingEditsEvenWithoutMoving) {
@@ -223,7 +223,7 @@ TEST(EditorLeave, ClosesBothFontsAndSaysBye) {
 TEST(EditorLeave, EndOfInputByteDropsTheGlyph) {
   const Bytes font = FontOf(16, {kGlyph});
   ToolRun r(font);
-  ASSERT_EQ(r.Go({kRight, kIns, Chr(26), kF10}), 0);
+  ASSERT_EQ(r.Go({kRight, kIns, Ctrl('Z'), kF10}), 0);
   EXPECT_EQ(r.Font(), font);
   EXPECT_FALSE(r.platform.normalText.ends_with("Bye.\r\n"));
 }

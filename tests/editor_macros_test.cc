@@ -37,7 +37,7 @@ std::string MessageLine(const ToolRun& r, size_t n) { return ScreenText(r.platfo
 TEST(EditorMacros, RecordingIsStoredAsKeyBytes) {
   ToolRun r(FontOf(16, {RowGlyph(5), RowGlyph(5)}));
   ASSERT_EQ(r.Go({kAltL, Ctrl('W'), kPgDn, kAltL, kAltK, Chr('A')}), 0);
-  EXPECT_EQ(r.platform.files.at("tanukiA"), (Bytes{23, 0, 81, 0, 0}));
+  EXPECT_EQ(r.platform.files.at("tanukiA"), (Bytes{ControlCode('W'), 0, kScanPgDn, 0, 0}));
   EXPECT_EQ(MessageLine(r, 5), "OK.  ");
   EXPECT_EQ(r.platform.beeps, 0);
 }
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FullCase{"CharacterKeys", Repeat(Chr('a'), 20001), {'a', 0, 0, 0}, 20003},
                       FullCase{"ExtendedKeyAtTheLastPlace",
                                Join({Repeat(Chr('a'), 19999), {kF3, Chr('a')}}),
-                               {'a', 0, 0x3D, 0, 0, 0},
+                               {'a', 0, kScanF3, 0, 0, 0},
                                20004}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -192,7 +192,7 @@ TEST(EditorFullBuffer, AltLFindingItFullStartsANewRecording) {
   ToolRun again(FontOf(16, {RowGlyph(8)}));
   ASSERT_EQ(
       again.Go(Join({{kAltL}, Repeat(kF3, 10000), {kAltL, Ctrl('W'), kAltL, kAltK, Chr('B')}})), 0);
-  EXPECT_EQ(again.platform.files.at("tanukiB"), (Bytes{23, 0, 0}));
+  EXPECT_EQ(again.platform.files.at("tanukiB"), (Bytes{ControlCode('W'), 0, 0}));
 }
 
 struct FileCase {
@@ -208,7 +208,7 @@ TEST_P(EditorMacroFileTest, Message) {
   const FileCase& c = GetParam();
   ToolRun r(FontOf(16, {RowGlyph(8)}));
   r.platform.directories.insert("tanukiD");
-  r.platform.files["tanukiC"] = {23, 0, 0};
+  r.platform.files["tanukiC"] = {ControlCode('W'), 0, 0};
   ASSERT_EQ(r.Go(c.keys), 0);
   EXPECT_EQ(MessageLine(r, 70), c.message + std::string(70 - strlen(c.message), ' '));
   EXPECT_EQ(r.platform.beeps, c.beeps);
@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"SaveOverFolder", {kAltL, kF3, kAltL, kAltK, Chr('D')}, "Disk error E", 1},
         FileCase{"Load", {kAltK, Ctrl('C')}, "OK.", 0},
         FileCase{"Save", {kAltL, kF3, kAltL, kAltK, Chr('Z')}, "OK.", 0},
-        FileCase{"Escape", {kAltK, Chr(0x1B)}, kPrompt, 0},
+        FileCase{"Escape", {kAltK, Chr(kKeyEscape)}, kPrompt, 0},
         FileCase{"ExtendedKey", {kAltK, kF1}, kPrompt, 0},
         FileCase{"SmallLetter", {kAltK, Chr('a')}, kPrompt, 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -239,30 +239,30 @@ TEST(EditorMacroFiles, SaveWritesTheLastRecordingsLengthOfWhatIsLoaded) {
 
 TEST(EditorMacroFiles, LoadedMacroPlaysAndIsNotSavedWithoutARecording) {
   ToolRun r(FontOf(16, {RowGlyph(8)}));
-  r.platform.files["tanukiM"] = {23, 0, 0};
-  ASSERT_EQ(r.Go({kAltK, Chr(13), kAltP, kAltK, Chr('N'), kF10}), 0);  // Enter loads "M"
+  r.platform.files["tanukiM"] = {ControlCode('W'), 0, 0};
+  ASSERT_EQ(r.Go({kAltK, Chr(kKeyEnter), kAltP, kAltK, Chr('N'), kF10}), 0);  // Enter loads "M"
   EXPECT_EQ(InkRow(r.Glyph(16, 1)), 7);
   EXPECT_EQ(r.platform.files.count("tanukiN"), 0u);
 }
 
 TEST(EditorMacroFiles, PlayedMacroSavesWithItsOwnLetter) {
   ToolRun r(FontOf(16, {RowGlyph(8)}));
-  r.platform.files["tanukiB"] = {0, 0x25, 'Z', 0, 0};
+  r.platform.files["tanukiB"] = {0, kScanAltK, 'Z', 0, 0};
   ASSERT_EQ(r.Go({kAltL, Ctrl('W'), kAltL, kAltK, Ctrl('B'), kAltP}), 0);
-  EXPECT_EQ(r.platform.files.at("tanukiZ"), (Bytes{0, 0x25, 'Z'}));  // MacroEnd is 3
+  EXPECT_EQ(r.platform.files.at("tanukiZ"), (Bytes{0, kScanAltK, 'Z'}));  // MacroEnd is 3
 }
 
 // Every key the editor reads comes from the macro: the help screen's too, and
 // the null key at its end cancels a waiting Alt-K.
 TEST(EditorMacroFiles, PlayedKeysServeEveryReader) {
   ToolRun help(FontOf(16, {RowGlyph(8)}));
-  help.platform.files["tanukiH"] = {0, 0x3B, 23, 0, 0};
-  ASSERT_EQ(help.Go({kAltK, Chr(8), kAltP, kF10}), 0);
+  help.platform.files["tanukiH"] = {0, kScanF1, ControlCode('W'), 0, 0};
+  ASSERT_EQ(help.Go({kAltK, Ctrl('H'), kAltP, kF10}), 0);
   EXPECT_EQ(InkRow(help.Glyph(16, 1)), 7);
   EXPECT_EQ(ScreenText(help.platform, 19, 0, 10), "\xB3  till Sc");  // help text below the grid
 
   ToolRun cancelled(FontOf(16, {RowGlyph(8)}));
-  cancelled.platform.files["tanukiK"] = {0, 0x25, 0, 0};
+  cancelled.platform.files["tanukiK"] = {0, kScanAltK, 0, 0};
   ASSERT_EQ(cancelled.Go({kAltK, Ctrl('K'), kAltP}), 0);
   EXPECT_EQ(MessageLine(cancelled, 37), kPrompt);
   EXPECT_EQ(cancelled.platform.beeps, 0);
@@ -297,7 +297,7 @@ TEST(EditorMacroBuffer, PlaybackNeverReadsPastTheEnd) {
   };
   for (const Case& c :
        {Case{"NoTerminator", -1, 'a', 20004, 'a'}, Case{"ZeroInTheLastByte", -1, 0, 20003, 'a'},
-        Case{"ExtendedKeyAtTheEnd", 20002, 0x3D, 20003, 1000 + 0x3D}}) {
+        Case{"ExtendedKeyAtTheEnd", 20002, kScanF3, 20003, 1000 + kScanF3}}) {
     MacroBuffer b;
     b.m.buffer.fill('a');
     if (c.zeroAt >= 0) b.m.buffer[c.zeroAt] = 0;
@@ -324,10 +324,10 @@ TEST(EditorMacroBuffer, RepeatsFromTheStartWhileScrollLockIsOn) {
   MacroBuffer b;
   b.m.buffer[0] = 'x';
   b.m.buffer[1] = 0;
-  b.m.buffer[2] = 0x3D;
+  b.m.buffer[2] = kScanF3;
   // Per key: the both-Shift read; at the end, one more for Scroll Lock.
   b.platform.shiftScript = {0, 0, 0, kScrollLock, 0, 0, 0, 0};
-  EXPECT_EQ(b.PlayAll(), (std::vector<int>{'x', 1000 + 0x3D, 'x', 1000 + 0x3D}));
+  EXPECT_EQ(b.PlayAll(), (std::vector<int>{'x', 1000 + kScanF3, 'x', 1000 + kScanF3}));
 }
 
 TEST(EditorMacroBuffer, RecorderStopsAtTheBufferEnd) {
@@ -351,10 +351,12 @@ TEST(EditorMacroBuffer, RecorderStopsAtTheBufferEnd) {
 TEST(EditorMacroBuffer, RecorderLeavesOutAltPOnly) {
   MacroBuffer b;
   b.m.recording = true;
-  // 0x1970 is the P key without Alt: only its character counts.
-  for (KeyWord k : {kAltP, Chr('q'), kAltP, kF3, KeyWord{0x1970}, Chr(0x19)}) b.m.RecordKey(k);
+  // The P key without Alt (its scan code and 'p'): only its character counts.
+  const KeyWord plainP = ExtendedKey(kScanAltP) | 'p';
+  for (KeyWord k : {kAltP, Chr('q'), kAltP, kF3, plainP, Ctrl('Y')}) b.m.RecordKey(k);
   EXPECT_EQ(b.m.pointer, 5);
-  EXPECT_EQ(Bytes(b.m.buffer.begin(), b.m.buffer.begin() + 5), (Bytes{'q', 0, 0x3D, 'p', 0x19}));
+  EXPECT_EQ(Bytes(b.m.buffer.begin(), b.m.buffer.begin() + 5),
+            (Bytes{'q', 0, kScanF3, 'p', ControlCode('Y')}));
 }
 
 // Alt-L ends a recording: over its own recorded bytes, or, when it did not
@@ -377,7 +379,7 @@ TEST(EditorMacroBuffer, EndOfRecordingStaysInsideTheBuffer) {
     MacroState& m = f.ed().macros;
     m.buffer.fill(0xEE);
     m.buffer[0] = 0;
-    m.buffer[1] = kAltLScan;
+    m.buffer[1] = kScanAltL;
     m.recording = true;
     m.pointer = c.pointer;
     if (c.recordAltL) m.RecordKey(kAltL);

@@ -15,6 +15,7 @@
 #include "editor/editor_state.h"
 #include "font/font_header.h"
 #include "font/glyph_buffer.h"
+#include "platform/key_codes.h"
 #include "tests/fake_platform.h"
 #include "tests/font_fixture.h"
 #include "tests/glyph_test_support.h"
@@ -25,27 +26,34 @@ using Bytes = std::vector<uint8_t>;
 using Picture = std::vector<std::string>;
 
 // Key words as the BIOS gives them: a character, or a scan code in the high byte.
-constexpr KeyWord Ext(uint8_t scan) { return static_cast<KeyWord>(scan << 8); }
 constexpr KeyWord Chr(uint8_t c) { return c; }
 
 inline constexpr KeyWord kNullKey = 0;
-inline constexpr KeyWord kUp = Ext(0x48), kDown = Ext(0x50), kLeft = Ext(0x4B), kRight = Ext(0x4D);
-inline constexpr KeyWord kHome = Ext(0x47), kEnd = Ext(0x4F);
-inline constexpr KeyWord kPgUp = Ext(0x49), kPgDn = Ext(0x51);
-inline constexpr KeyWord kCtrlPgUp = Ext(0x84), kCtrlPgDn = Ext(0x76), kCtrlHome = Ext(0x77);
-inline constexpr KeyWord kIns = Ext(0x52), kDel = Ext(0x53);
-inline constexpr KeyWord kF1 = Ext(0x3B), kF2 = Ext(0x3C), kF3 = Ext(0x3D), kF7 = Ext(0x41);
-inline constexpr KeyWord kF8 = Ext(0x42), kF9 = Ext(0x43), kF10 = Ext(0x44);
-inline constexpr KeyWord kCtrlLeft = Ext(0x73), kCtrlRight = Ext(0x74);
-inline constexpr KeyWord kAltC = Ext(0x2E), kAltK = Ext(0x25), kAltP = Ext(0x19), kAltL = Ext(0x26);
-inline constexpr KeyWord kAltR = Ext(0x13), kAltW = Ext(0x11), kAltS = Ext(0x1F);
-inline constexpr KeyWord kAltH = Ext(0x23), kAltI = Ext(0x17), kAltM = Ext(0x32);
-constexpr KeyWord Alt(int digit) { return Ext(static_cast<uint8_t>(0x77 + digit)); }  // 1-9
-constexpr KeyWord ShiftF(int n) { return Ext(static_cast<uint8_t>(0x53 + n)); }       // 1-10
-constexpr KeyWord CtrlF(int n) { return Ext(static_cast<uint8_t>(0x5D + n)); }        // 1-10
-constexpr KeyWord Ctrl(char letter) {
-  return Chr(static_cast<uint8_t>(letter - 'A' + 1));
-}  // ^A-^Z
+inline constexpr KeyWord kUp = ExtendedKey(kScanUp), kDown = ExtendedKey(kScanDown);
+inline constexpr KeyWord kLeft = ExtendedKey(kScanLeft), kRight = ExtendedKey(kScanRight);
+inline constexpr KeyWord kHome = ExtendedKey(kScanHome), kEnd = ExtendedKey(kScanEnd);
+inline constexpr KeyWord kPgUp = ExtendedKey(kScanPgUp), kPgDn = ExtendedKey(kScanPgDn);
+inline constexpr KeyWord kCtrlPgUp = ExtendedKey(kScanCtrlPgUp);
+inline constexpr KeyWord kCtrlPgDn = ExtendedKey(kScanCtrlPgDn);
+inline constexpr KeyWord kCtrlHome = ExtendedKey(kScanCtrlHome);
+inline constexpr KeyWord kIns = ExtendedKey(kScanIns), kDel = ExtendedKey(kScanDel);
+inline constexpr KeyWord kF1 = ExtendedKey(kScanF1), kF2 = ExtendedKey(kScanF2);
+inline constexpr KeyWord kF3 = ExtendedKey(kScanF3), kF7 = ExtendedKey(kScanF7);
+inline constexpr KeyWord kF8 = ExtendedKey(kScanF8), kF9 = ExtendedKey(kScanF9);
+inline constexpr KeyWord kF10 = ExtendedKey(kScanF10);
+inline constexpr KeyWord kCtrlLeft = ExtendedKey(kScanCtrlLeft);
+inline constexpr KeyWord kCtrlRight = ExtendedKey(kScanCtrlRight);
+inline constexpr KeyWord kAltC = ExtendedKey(kScanAltC), kAltK = ExtendedKey(kScanAltK);
+inline constexpr KeyWord kAltP = ExtendedKey(kScanAltP), kAltL = ExtendedKey(kScanAltL);
+inline constexpr KeyWord kAltR = ExtendedKey(kScanAltR), kAltW = ExtendedKey(kScanAltW);
+inline constexpr KeyWord kAltS = ExtendedKey(kScanAltS), kAltH = ExtendedKey(kScanAltH);
+inline constexpr KeyWord kAltI = ExtendedKey(kScanAltI), kAltM = ExtendedKey(kScanAltM);
+constexpr KeyWord Alt(int digit) {  // 1-9
+  return ExtendedKey(static_cast<uint8_t>(kScanAlt1 + digit - 1));
+}
+constexpr KeyWord ShiftF(int n) { return ExtendedKey(FunctionScan(kScanShiftF1, n)); }  // 1-10
+constexpr KeyWord CtrlF(int n) { return ExtendedKey(FunctionScan(kScanCtrlF1, n)); }    // 1-10
+constexpr KeyWord Ctrl(char letter) { return Chr(ControlCode(letter)); }                // ^A-^Z
 
 // The /M byte stream for the keys: 0 before each scan code.
 inline Bytes KeyStream(const std::vector<KeyWord>& keys) {

@@ -12,6 +12,7 @@
 
 #include "cli/mojikit_main.h"
 #include "core/console.h"
+#include "platform/key_codes.h"
 #include "tests/fake_platform.h"
 #include "tests/font_fixture.h"
 
@@ -38,16 +39,18 @@ constexpr const char* kHasHoles =
 std::string Ext(uint8_t scan) { return std::string(1, '\0') + static_cast<char>(scan); }
 
 // The editor's keys, as /M bytes.
-const std::string kIns = Ext(0x52), kDel = Ext(0x53), kRight = Ext(0x4D), kPgDn = Ext(0x51),
-                  kPgUp = Ext(0x49), kCtrlRight = Ext(0x74), kCtrlHome = Ext(0x77), kF8 = Ext(0x42),
-                  kF9 = Ext(0x43), kF10 = Ext(0x44), kAltL = Ext(0x26), kAltK = Ext(0x25),
-                  kAltP = Ext(0x19), kAlt1 = Ext(0x78);
+const std::string kIns = Ext(kScanIns), kDel = Ext(kScanDel), kRight = Ext(kScanRight),
+                  kPgDn = Ext(kScanPgDn), kPgUp = Ext(kScanPgUp), kCtrlRight = Ext(kScanCtrlRight),
+                  kCtrlHome = Ext(kScanCtrlHome), kF8 = Ext(kScanF8), kF9 = Ext(kScanF9),
+                  kF10 = Ext(kScanF10), kAltL = Ext(kScanAltL), kAltK = Ext(kScanAltK),
+                  kAltP = Ext(kScanAltP), kAlt1 = Ext(kScanAlt1);
+const std::string kCtrlB(1, ControlCode('B')), kCtrlC(1, ControlCode('C'));
 
 // Edits, steps, the second font, a recording saved to A, B loaded and
 // played, a load of a missing C, and F10.
 const std::string kEditorKeys = kIns + kRight + kIns + kPgDn + kCtrlRight + kF9 + kAlt1 + kAltL +
-                                kDel + kPgDn + kAltL + kAltK + "A" + kAltK + "\x02" + kAltP +
-                                kAltK + "\x03" + kPgUp + kCtrlHome + "1" + kF8 + kIns + kF10;
+                                kDel + kPgDn + kAltL + kAltK + "A" + kAltK + kCtrlB + kAltP +
+                                kAltK + kCtrlC + kPgUp + kCtrlHome + "1" + kF8 + kIns + kF10;
 
 enum class Ending { Closing, Bye, GapReport, Refused };
 

@@ -88,7 +88,7 @@ Bytes EditorInput(const Bytes& font, char letter, const Bytes& macro, const Byte
 // every pass whatever Scroll Lock says; the run still ends once the scripted
 // shift states are used up.
 TEST(FuzzEditorBound, MacroThatPlaysItselfStops) {
-  const Bytes selfPlaying = {4, 0, 0x19, 0, 0};  // Ctrl-D, Alt-P
+  const Bytes selfPlaying = {ControlCode('D'), 0, kScanAltP, 0, 0};
   const Bytes input = EditorInput(PatternFont(16, 2), 'C', selfPlaying, Bytes(50, kScrollLock),
                                   KeyStream({kAltK, Ctrl('C'), kAltP, kF10}));
   fuzz::RunInput run;

@@ -466,7 +466,15 @@ TEST(PosixKeys, WaitKeyDecodesAndRestoreGivesTheTerminalBack) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     Type(pty.master, "C\r");
   });
-  const KeyWord expected[] = {0x4800, 'q', 8, 0x3B00, 0x82, 0x7300, 0x1900, 0x7400, 13};
+  const KeyWord expected[] = {ExtendedKey(kScanUp),
+                              'q',
+                              kKeyBackspace,
+                              ExtendedKey(kScanF1),
+                              0x82,  // é in code page 437
+                              ExtendedKey(kScanCtrlLeft),
+                              ExtendedKey(kScanAltP),
+                              ExtendedKey(kScanCtrlRight),
+                              kKeyEnter};
   for (KeyWord key : expected) {
     EXPECT_EQ(platform.WaitKey(), key);
   }
@@ -495,7 +503,7 @@ TEST(PosixKeys, LoneEscapeArrivesAfterAShortWait) {
   Type(pty.master, "x");
   EXPECT_EQ(platform.WaitKey(), 'x');
   Type(pty.master, "\x1B");
-  EXPECT_EQ(platform.WaitKey(), 27);
+  EXPECT_EQ(platform.WaitKey(), kKeyEscape);
 }
 
 TEST(PosixKeys, NoKeyboardMeansNoKeyWithoutWaiting) {
@@ -722,7 +730,10 @@ TEST_F(FullScreenTest, RawModeLetsControlKeysThrough) {
   EXPECT_EQ(raw.c_lflag & (ICANON | ECHO | IEXTEN), 0u);
   EXPECT_EQ(raw.c_iflag & (IXON | ICRNL), 0u);
   peer_->Type("\x1A\x16\x0F\x13\r");  // Ctrl-Z, Ctrl-V, Ctrl-O, Ctrl-S, Enter
-  for (KeyWord key : {0x1A, 0x16, 0x0F, 0x13, 0x0D}) EXPECT_EQ(platform_->WaitKey(), key);
+  for (KeyWord key :
+       {ControlCode('Z'), ControlCode('V'), ControlCode('O'), ControlCode('S'), kKeyEnter}) {
+    EXPECT_EQ(platform_->WaitKey(), key);
+  }
 }
 
 TEST_F(FullScreenTest, CellsAreReadFromThePageNotTheTerminal) {
@@ -797,7 +808,7 @@ TEST_F(FullScreenTest, KeysReadWhileThePlatformPollsWaitInOrder) {
   Start();
   peer_->Type("ab\x1B[15~c\x1B[B");
   EXPECT_EQ(PollUntil(kScrollLock), kScrollLock);
-  const KeyWord expected[] = {'a', 'b', 'c', 0x5000};
+  const KeyWord expected[] = {'a', 'b', 'c', ExtendedKey(kScanDown)};
   for (KeyWord key : expected) EXPECT_EQ(platform_->WaitKey(), key);
 }
 
@@ -808,7 +819,9 @@ TEST_F(FullScreenTest, PrefixGivesTheKeysTerminalsKeep) {
       "1\x1D"
       "0\x1Ds0\x1D"
       "c1\x1Du\x1D\x1Dz");
-  const KeyWord expected[] = {0x3B00, 0x4400, 0x5D00, 0x5E00, 0x8400, 'z'};
+  const KeyWord expected[] = {ExtendedKey(kScanF1),       ExtendedKey(kScanF10),
+                              ExtendedKey(kScanShiftF10), ExtendedKey(kScanCtrlF1),
+                              ExtendedKey(kScanCtrlPgUp), 'z'};
   for (KeyWord key : expected) EXPECT_EQ(platform_->WaitKey(), key);
 }
 
@@ -926,9 +939,9 @@ TEST_F(FullScreenTest, KittyKeysGiveTheRealLocksAndShiftKeys) {
   } const cases[] = {
       {"a with Caps Lock", "\x1B[97;65u", 'A', kCapsLock},
       {"Shift-a with Caps Lock", "\x1B[97;66u", 'a', kCapsLock | kShiftLeft},
-      {"up with Num Lock", "\x1B[1;129A", 0x4800, kNumLock},
+      {"up with Num Lock", "\x1B[1;129A", ExtendedKey(kScanUp), kNumLock},
       {"release of up", "\x1B[1;129:3A\x1B[106;129u", 'j', kNumLock},
-      {"ctrl-w", "\x1B[119;5u", 0x17, 0},
+      {"ctrl-w", "\x1B[119;5u", ControlCode('W'), 0},
       {"F5 still switches Scroll Lock", "\x1B[15~\x1B[107u", 'k', kScrollLock},
       {"F7 leaves Caps Lock to the keyboard", "\x1B[18~\x1B[107u", 'k', kScrollLock},
       {"both Shift keys down", "\x1B[57441;2u\x1B[57447;2u\x1B[107;2;75u", 'K', 0x13},

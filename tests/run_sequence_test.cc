@@ -246,8 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, OverwriteTest,
     ::testing::Values(Answer{"LowerY", {'y'}, 0, true, ' '},
                       Answer{"UpperN", {'N'}, 0, false, 'B'},  // "Bye." overwrites the echo
-                      Answer{"OthersIgnored", {'x', MakeExtendedKey(0x3B), 'Y'}, 0, true, ' '},
-                      Answer{"ExtendedYIsNoAnswer", {MakeExtendedKey(0x79), 'n'}, 0, false, 'B'},
+                      Answer{"OthersIgnored", {'x', ExtendedKey(kScanF1), 'Y'}, 0, true, ' '},
+                      Answer{"ExtendedYIsNoAnswer", {ExtendedKey('y'), 'n'}, 0, false, 'B'},
                       Answer{"NoKeyboard", {}, 1, false, 'A'}),
     [](const auto& info) { return std::string(info.param.name); });
 

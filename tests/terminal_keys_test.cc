@@ -26,6 +26,9 @@ KeyCase Key(const char* name, std::string bytes, KeyWord key, size_t length = 0)
   size_t n = length == 0 ? bytes.size() : length;
   return {name, std::move(bytes), false, S::Key, key, n};
 }
+KeyCase Scan(const char* name, std::string bytes, uint8_t scan, size_t length = 0) {
+  return Key(name, std::move(bytes), ExtendedKey(scan), length);
+}
 KeyCase Ignored(const char* name, std::string bytes, size_t length, bool more = false) {
   return {name, std::move(bytes), more, S::Ignored, 0, length};
 }
@@ -49,11 +52,11 @@ TEST_P(DecodeKeyTest, Decodes) {
 
 INSTANTIATE_TEST_SUITE_P(
     PlainBytes, DecodeKeyTest,
-    ::testing::Values(Key("letter", "a", 'a'), Key("first_of_two", "ab", 'a', 1),
-                      Key("enter", "\r", 13), Key("tab", "\t", 9), Key("ctrl_w", "\x17", 0x17),
-                      Key("del_is_backspace", "\x7F", 8), Key("ctrl_h", "\x08", 8),
-                      Key("zero_is_ctrl_at", std::string(1, '\0'), 0x0300),
-                      More("nothing_yet", "")));
+    ::testing::Values(
+        Key("letter", "a", 'a'), Key("first_of_two", "ab", 'a', 1), Key("enter", "\r", kKeyEnter),
+        Key("tab", "\t", kKeyTab), Key("ctrl_w", "\x17", ControlCode('W')),
+        Key("del_is_backspace", "\x7F", kKeyBackspace), Key("ctrl_h", "\x08", ControlCode('H')),
+        Scan("zero_is_ctrl_at", std::string(1, '\0'), kScanCtrlAt), More("nothing_yet", "")));
 
 INSTANTIATE_TEST_SUITE_P(
     Utf8, DecodeKeyTest,
@@ -69,73 +72,87 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     EscapeAndAlt, DecodeKeyTest,
-    ::testing::Values(Key("lone_esc", "\x1B", 27), More("esc_may_start_more", "\x1B"),
-                      Key("alt_q", "\x1Bq", 0x1000), Key("alt_shift_q", "\x1BQ", 0x1000),
-                      Key("alt_p", "\x1Bp", 0x1900), Key("alt_m", "\x1Bm", 0x3200),
-                      Key("alt_1", AltDigit('1'), 0x7800), Key("alt_9", AltDigit('9'), 0x8000),
-                      Key("alt_0", AltDigit('0'), 0x8100),
-                      Key("esc_then_o_is_alt_o", "\x1BO", 0x1800),
-                      Key("esc_then_bracket", "\x1B[", 27, 1), More("csi_start", "\x1B["),
-                      More("ss3_start", "\x1BO"), Key("esc_then_minus", "\x1B-", 27, 1),
-                      Key("esc_then_del", "\x1B\x7F", 27, 1), Key("two_escs", "\x1B\x1B", 27, 1),
-                      More("two_escs_may_be_alt_key", "\x1B\x1B")));
+    ::testing::Values(
+        Key("lone_esc", "\x1B", kKeyEscape), More("esc_may_start_more", "\x1B"),
+        Scan("alt_q", "\x1Bq", kScanAltQ), Scan("alt_shift_q", "\x1BQ", kScanAltQ),
+        Scan("alt_p", "\x1Bp", kScanAltP), Scan("alt_m", "\x1Bm", kScanAltM),
+        Scan("alt_1", AltDigit('1'), kScanAlt1), Scan("alt_9", AltDigit('9'), kScanAlt9),
+        Scan("alt_0", AltDigit('0'), kScanAlt0), Scan("esc_then_o_is_alt_o", "\x1BO", kScanAltO),
+        Key("esc_then_bracket", "\x1B[", kKeyEscape, 1), More("csi_start", "\x1B["),
+        More("ss3_start", "\x1BO"), Key("esc_then_minus", "\x1B-", kKeyEscape, 1),
+        Key("esc_then_del", "\x1B\x7F", kKeyEscape, 1), Key("two_escs", "\x1B\x1B", kKeyEscape, 1),
+        More("two_escs_may_be_alt_key", "\x1B\x1B")));
 
 INSTANTIATE_TEST_SUITE_P(
     CursorKeys, DecodeKeyTest,
-    ::testing::Values(Key("up", "\x1B[A", 0x4800), Key("down", "\x1B[B", 0x5000),
-                      Key("right", "\x1B[C", 0x4D00), Key("left", "\x1B[D", 0x4B00),
-                      Key("home", "\x1B[H", 0x4700), Key("end", "\x1B[F", 0x4F00),
-                      Key("ss3_up", "\x1BOA", 0x4800), Key("ss3_left", "\x1BOD", 0x4B00),
-                      Key("ss3_home", "\x1BOH", 0x4700), Key("ss3_end", "\x1BOF", 0x4F00),
-                      Key("vt_home", "\x1B[1~", 0x4700), Key("ins", "\x1B[2~", 0x5200),
-                      Key("del", "\x1B[3~", 0x5300), Key("vt_end", "\x1B[4~", 0x4F00),
-                      Key("pgup", "\x1B[5~", 0x4900), Key("pgdn", "\x1B[6~", 0x5100),
-                      Key("rxvt_home", "\x1B[7~", 0x4700), Key("rxvt_end", "\x1B[8~", 0x4F00),
-                      Key("up_then_letter", "\x1B[Ax", 0x4800, 3)));
+    ::testing::Values(Scan("up", "\x1B[A", kScanUp), Scan("down", "\x1B[B", kScanDown),
+                      Scan("right", "\x1B[C", kScanRight), Scan("left", "\x1B[D", kScanLeft),
+                      Scan("home", "\x1B[H", kScanHome), Scan("end", "\x1B[F", kScanEnd),
+                      Scan("ss3_up", "\x1BOA", kScanUp), Scan("ss3_left", "\x1BOD", kScanLeft),
+                      Scan("ss3_home", "\x1BOH", kScanHome), Scan("ss3_end", "\x1BOF", kScanEnd),
+                      Scan("vt_home", "\x1B[1~", kScanHome), Scan("ins", "\x1B[2~", kScanIns),
+                      Scan("del", "\x1B[3~", kScanDel), Scan("vt_end", "\x1B[4~", kScanEnd),
+                      Scan("pgup", "\x1B[5~", kScanPgUp), Scan("pgdn", "\x1B[6~", kScanPgDn),
+                      Scan("rxvt_home", "\x1B[7~", kScanHome),
+                      Scan("rxvt_end", "\x1B[8~", kScanEnd),
+                      Scan("up_then_letter", "\x1B[Ax", kScanUp, 3)));
 
 INSTANTIATE_TEST_SUITE_P(
     FunctionKeys, DecodeKeyTest,
-    ::testing::Values(Key("ss3_f1", "\x1BOP", 0x3B00), Key("ss3_f2", "\x1BOQ", 0x3C00),
-                      Key("ss3_f3", "\x1BOR", 0x3D00), Key("ss3_f4", "\x1BOS", 0x3E00),
-                      Key("vt_f1", "\x1B[11~", 0x3B00), Key("vt_f5", "\x1B[15~", 0x3F00),
-                      Key("f6", "\x1B[17~", 0x4000), Key("f8", "\x1B[19~", 0x4200),
-                      Key("f9", "\x1B[20~", 0x4300), Key("f10", "\x1B[21~", 0x4400),
-                      Key("f11", "\x1B[23~", 0x8500), Key("f12", "\x1B[24~", 0x8600),
-                      Key("console_f1", "\x1B[[A", 0x3B00), Key("console_f2", "\x1B[[B", 0x3C00),
-                      Key("console_f5", "\x1B[[E", 0x3F00)));
+    ::testing::Values(Scan("ss3_f1", "\x1BOP", kScanF1), Scan("ss3_f2", "\x1BOQ", kScanF2),
+                      Scan("ss3_f3", "\x1BOR", kScanF3), Scan("ss3_f4", "\x1BOS", kScanF4),
+                      Scan("vt_f1", "\x1B[11~", kScanF1), Scan("vt_f5", "\x1B[15~", kScanF5),
+                      Scan("f6", "\x1B[17~", kScanF6), Scan("f8", "\x1B[19~", kScanF8),
+                      Scan("f9", "\x1B[20~", kScanF9), Scan("f10", "\x1B[21~", kScanF10),
+                      Scan("f11", "\x1B[23~", kScanF11), Scan("f12", "\x1B[24~", kScanF12),
+                      Scan("console_f1", "\x1B[[A", kScanF1),
+                      Scan("console_f2", "\x1B[[B", kScanF2),
+                      Scan("console_f5", "\x1B[[E", kScanF5)));
 
 INSTANTIATE_TEST_SUITE_P(
     Modifiers, DecodeKeyTest,
     ::testing::Values(
-        Key("ctrl_left", "\x1B[1;5D", 0x7300), Key("ctrl_right", "\x1B[1;5C", 0x7400),
-        Key("ctrl_home", "\x1B[1;5H", 0x7700), Key("ctrl_end", "\x1B[1;5F", 0x7500),
-        Key("ctrl_up", "\x1B[1;5A", 0x8D00), Key("ctrl_down", "\x1B[1;5B", 0x9100),
-        Key("ctrl_pgup", "\x1B[5;5~", 0x8400), Key("ctrl_pgdn", "\x1B[6;5~", 0x7600),
-        Key("ctrl_ins", "\x1B[2;5~", 0x9200), Key("ctrl_del", "\x1B[3;5~", 0x9300),
-        Key("shift_up_is_up", "\x1B[1;2A", 0x4800), Key("alt_up", "\x1B[1;3A", 0x9800),
-        Key("ctrl_alt_up_takes_alt", "\x1B[1;7A", 0x9800), Key("shift_f1", "\x1B[1;2P", 0x5400),
-        Key("shift_f5", "\x1B[15;2~", 0x5800), Key("shift_f10", "\x1B[21;2~", 0x5D00),
-        Key("ctrl_f1", "\x1B[1;5P", 0x5E00), Key("ctrl_f8", "\x1B[19;5~", 0x6500),
-        Key("ctrl_f9", "\x1B[20;5~", 0x6600), Key("ctrl_f10", "\x1B[21;5~", 0x6700),
-        Key("ctrl_shift_f10_takes_ctrl", "\x1B[21;6~", 0x6700), Key("alt_f1", "\x1B[1;3P", 0x6800),
-        Key("alt_f10", "\x1B[21;3~", 0x7100), Key("shift_f11", "\x1B[23;2~", 0x8700),
-        Key("shift_f12", "\x1B[24;2~", 0x8800), Key("ctrl_f11", "\x1B[23;5~", 0x8900),
-        Key("ctrl_f12", "\x1B[24;5~", 0x8A00), Key("alt_f11", "\x1B[23;3~", 0x8B00),
-        Key("alt_f12", "\x1B[24;3~", 0x8C00), Key("meta_bit_dropped", "\x1B[1;13D", 0x7300),
-        Key("old_xterm_ctrl_f1", "\x1BO5P", 0x5E00)));
+        Scan("ctrl_left", "\x1B[1;5D", kScanCtrlLeft),
+        Scan("ctrl_right", "\x1B[1;5C", kScanCtrlRight),
+        Scan("ctrl_home", "\x1B[1;5H", kScanCtrlHome), Scan("ctrl_end", "\x1B[1;5F", kScanCtrlEnd),
+        Scan("ctrl_up", "\x1B[1;5A", kScanCtrlUp), Scan("ctrl_down", "\x1B[1;5B", kScanCtrlDown),
+        Scan("ctrl_pgup", "\x1B[5;5~", kScanCtrlPgUp),
+        Scan("ctrl_pgdn", "\x1B[6;5~", kScanCtrlPgDn), Scan("ctrl_ins", "\x1B[2;5~", kScanCtrlIns),
+        Scan("ctrl_del", "\x1B[3;5~", kScanCtrlDel), Scan("shift_up_is_up", "\x1B[1;2A", kScanUp),
+        Scan("alt_up", "\x1B[1;3A", kScanAltUp),
+        Scan("ctrl_alt_up_takes_alt", "\x1B[1;7A", kScanAltUp),
+        Scan("shift_f1", "\x1B[1;2P", kScanShiftF1), Scan("shift_f5", "\x1B[15;2~", kScanShiftF5),
+        Scan("shift_f10", "\x1B[21;2~", kScanShiftF10), Scan("ctrl_f1", "\x1B[1;5P", kScanCtrlF1),
+        Scan("ctrl_f8", "\x1B[19;5~", kScanCtrlF8), Scan("ctrl_f9", "\x1B[20;5~", kScanCtrlF9),
+        Scan("ctrl_f10", "\x1B[21;5~", kScanCtrlF10),
+        Scan("ctrl_shift_f10_takes_ctrl", "\x1B[21;6~", kScanCtrlF10),
+        Scan("alt_f1", "\x1B[1;3P", kScanAltF1), Scan("alt_f10", "\x1B[21;3~", kScanAltF10),
+        Scan("shift_f11", "\x1B[23;2~", kScanShiftF11),
+        Scan("shift_f12", "\x1B[24;2~", kScanShiftF12),
+        Scan("ctrl_f11", "\x1B[23;5~", kScanCtrlF11), Scan("ctrl_f12", "\x1B[24;5~", kScanCtrlF12),
+        Scan("alt_f11", "\x1B[23;3~", kScanAltF11), Scan("alt_f12", "\x1B[24;3~", kScanAltF12),
+        Scan("meta_bit_dropped", "\x1B[1;13D", kScanCtrlLeft),
+        Scan("old_xterm_ctrl_f1", "\x1BO5P", kScanCtrlF1)));
 
-INSTANTIATE_TEST_SUITE_P(
-    RxvtAndConsole, DecodeKeyTest,
-    ::testing::Values(
-        Key("rxvt_shift_ins", "\x1B[2$", 0x5200), Key("rxvt_shift_f3", "\x1B[13$", 0x5600),
-        Key("rxvt_ctrl_f1", "\x1B[11^", 0x5E00), Key("rxvt_ctrl_pgdn", "\x1B[6^", 0x7600),
-        Key("rxvt_ctrl_home", "\x1B[7^", 0x7700), Key("rxvt_shift_up", "\x1B[a", 0x4800),
-        Key("rxvt_ctrl_left", "\x1BOd", 0x7300), Key("rxvt_ctrl_right", "\x1BOc", 0x7400),
-        Key("rxvt_alt_up", "\x1B\x1B[A", 0x9800), Key("rxvt_alt_f5", "\x1B\x1B[15~", 0x6C00),
-        Key("console_shift_f1", "\x1B[25~", 0x5400), Key("console_shift_f2", "\x1B[26~", 0x5500),
-        Key("console_shift_f3", "\x1B[28~", 0x5600), Key("console_shift_f4", "\x1B[29~", 0x5700),
-        Key("console_shift_f5", "\x1B[31~", 0x5800), Key("console_shift_f6", "\x1B[32~", 0x5900),
-        Key("console_shift_f7", "\x1B[33~", 0x5A00), Key("console_shift_f8", "\x1B[34~", 0x5B00)));
+INSTANTIATE_TEST_SUITE_P(RxvtAndConsole, DecodeKeyTest,
+                         ::testing::Values(Scan("rxvt_shift_ins", "\x1B[2$", kScanIns),
+                                           Scan("rxvt_shift_f3", "\x1B[13$", kScanShiftF3),
+                                           Scan("rxvt_ctrl_f1", "\x1B[11^", kScanCtrlF1),
+                                           Scan("rxvt_ctrl_pgdn", "\x1B[6^", kScanCtrlPgDn),
+                                           Scan("rxvt_ctrl_home", "\x1B[7^", kScanCtrlHome),
+                                           Scan("rxvt_shift_up", "\x1B[a", kScanUp),
+                                           Scan("rxvt_ctrl_left", "\x1BOd", kScanCtrlLeft),
+                                           Scan("rxvt_ctrl_right", "\x1BOc", kScanCtrlRight),
+                                           Scan("rxvt_alt_up", "\x1B\x1B[A", kScanAltUp),
+                                           Scan("rxvt_alt_f5", "\x1B\x1B[15~", kScanAltF5),
+                                           Scan("console_shift_f1", "\x1B[25~", kScanShiftF1),
+                                           Scan("console_shift_f2", "\x1B[26~", kScanShiftF2),
+                                           Scan("console_shift_f3", "\x1B[28~", kScanShiftF3),
+                                           Scan("console_shift_f4", "\x1B[29~", kScanShiftF4),
+                                           Scan("console_shift_f5", "\x1B[31~", kScanShiftF5),
+                                           Scan("console_shift_f6", "\x1B[32~", kScanShiftF6),
+                                           Scan("console_shift_f7", "\x1B[33~", kScanShiftF7),
+                                           Scan("console_shift_f8", "\x1B[34~", kScanShiftF8)));
 
 INSTANTIATE_TEST_SUITE_P(
     UnknownAndIncomplete, DecodeKeyTest,
@@ -159,20 +176,23 @@ INSTANTIATE_TEST_SUITE_P(
         Key("shift_without_text", "\x1B[97;2u", 'A'), Key("caps_lock", "\x1B[97;65u", 'A'),
         Key("shift_and_caps_lock", "\x1B[97;66u", 'a'), Key("alternates", "\x1B[97:65;2u", 'A'),
         Key("digit_with_text", "\x1B[49;2;33u", '!'), Key("e_acute", "\x1B[233u", 0x82),
-        Key("enter", "\x1B[13u", 13), Key("tab", "\x1B[9u", 9),
-        Key("shift_tab", "\x1B[9;2u", 0x0F00), Key("backspace", "\x1B[127u", 8),
-        Key("escape", "\x1B[27u", 27), Key("ctrl_a", "\x1B[97;5u", 1),
-        Key("ctrl_w", "\x1B[119;5u", 0x17), Key("ctrl_z", "\x1B[122;5u", 26),
-        Key("ctrl_close_bracket", "\x1B[93;5u", 0x1D), Key("ctrl_shift_w", "\x1B[119;6u", 0x17),
-        Key("alt_p", "\x1B[112;3u", 0x1900), Key("alt_1", "\x1B[49;3u", 0x7800),
-        Key("alt_shift_k", "\x1B[107;4u", 0x2500),
-        Key("alt_with_num_lock", "\x1B[108;131u", 0x2600), Key("repeat", "\x1B[97;1:2u", 'a'),
-        Key("keypad_1", "\x1B[57400u", '1'), Key("keypad_enter", "\x1B[57414u", 13),
-        Key("keypad_up", "\x1B[57419u", 0x4800), Key("keypad_ctrl_pgdn", "\x1B[57422;5u", 0x7600),
-        Key("keypad_delete", "\x1B[57426u", 0x5300), Key("f3", "\x1B[13~", 0x3D00),
-        Key("f1_with_num_lock", "\x1B[1;129P", 0x3B00),
-        Key("ctrl_left_with_caps_lock", "\x1B[1;69D", 0x7300),
-        Key("shift_f10_with_num_lock", "\x1B[21;130~", 0x5D00),
+        Key("enter", "\x1B[13u", kKeyEnter), Key("tab", "\x1B[9u", kKeyTab),
+        Scan("shift_tab", "\x1B[9;2u", kScanShiftTab), Key("backspace", "\x1B[127u", kKeyBackspace),
+        Key("escape", "\x1B[27u", kKeyEscape), Key("ctrl_a", "\x1B[97;5u", ControlCode('A')),
+        Key("ctrl_w", "\x1B[119;5u", ControlCode('W')),
+        Key("ctrl_z", "\x1B[122;5u", ControlCode('Z')),
+        Key("ctrl_close_bracket", "\x1B[93;5u", ControlCode(']')),
+        Key("ctrl_shift_w", "\x1B[119;6u", ControlCode('W')),
+        Scan("alt_p", "\x1B[112;3u", kScanAltP), Scan("alt_1", "\x1B[49;3u", kScanAlt1),
+        Scan("alt_shift_k", "\x1B[107;4u", kScanAltK),
+        Scan("alt_with_num_lock", "\x1B[108;131u", kScanAltL), Key("repeat", "\x1B[97;1:2u", 'a'),
+        Key("keypad_1", "\x1B[57400u", '1'), Key("keypad_enter", "\x1B[57414u", kKeyEnter),
+        Scan("keypad_up", "\x1B[57419u", kScanUp),
+        Scan("keypad_ctrl_pgdn", "\x1B[57422;5u", kScanCtrlPgDn),
+        Scan("keypad_delete", "\x1B[57426u", kScanDel), Scan("f3", "\x1B[13~", kScanF3),
+        Scan("f1_with_num_lock", "\x1B[1;129P", kScanF1),
+        Scan("ctrl_left_with_caps_lock", "\x1B[1;69D", kScanCtrlLeft),
+        Scan("shift_f10_with_num_lock", "\x1B[21;130~", kScanShiftF10),
         Ignored("release", "\x1B[97;1:3u", 9), Ignored("release_of_up", "\x1B[1;1:3A", 8),
         Ignored("release_of_f5", "\x1B[15;1:3~", 9), Ignored("left_shift", "\x1B[57441;2u", 10),
         Ignored("caps_lock_key", "\x1B[57358;65u", 11), Ignored("f13", "\x1B[57376u", 8),
@@ -245,31 +265,31 @@ TEST(ParseReply, TellsTheAnswersFromKeys) {
 }
 
 TEST(KeyPrefix, CtrlBracketGivesTheKeysTerminalsKeep) {
-  constexpr KeyWord kPrefix = 0x1D;
+  constexpr KeyWord kPrefix = ControlCode(']');
   struct {
     const char* name;
     std::vector<KeyWord> typed;
     std::vector<KeyWord> handed;
   } const cases[] = {
-      {"f1", {kPrefix, '1'}, {0x3B00}},
-      {"f9", {kPrefix, '9'}, {0x4300}},
-      {"f10", {kPrefix, '0'}, {0x4400}},
-      {"shift_f1", {kPrefix, 's', '1'}, {0x5400}},
-      {"shift_f10", {kPrefix, 'S', '0'}, {0x5D00}},
-      {"ctrl_f1", {kPrefix, 'c', '1'}, {0x5E00}},
-      {"ctrl_f10", {kPrefix, 'c', '0'}, {0x6700}},
-      {"ctrl_pgup", {kPrefix, 'u'}, {0x8400}},
-      {"ctrl_pgdn", {kPrefix, 'd'}, {0x7600}},
-      {"ctrl_home", {kPrefix, 'h'}, {0x7700}},
-      {"ctrl_left", {kPrefix, '<'}, {0x7300}},
-      {"ctrl_right", {kPrefix, '>'}, {0x7400}},
-      {"caps_lock_on", {kPrefix, 'U'}, {0x8400}},
+      {"f1", {kPrefix, '1'}, {ExtendedKey(kScanF1)}},
+      {"f9", {kPrefix, '9'}, {ExtendedKey(kScanF9)}},
+      {"f10", {kPrefix, '0'}, {ExtendedKey(kScanF10)}},
+      {"shift_f1", {kPrefix, 's', '1'}, {ExtendedKey(kScanShiftF1)}},
+      {"shift_f10", {kPrefix, 'S', '0'}, {ExtendedKey(kScanShiftF10)}},
+      {"ctrl_f1", {kPrefix, 'c', '1'}, {ExtendedKey(kScanCtrlF1)}},
+      {"ctrl_f10", {kPrefix, 'c', '0'}, {ExtendedKey(kScanCtrlF10)}},
+      {"ctrl_pgup", {kPrefix, 'u'}, {ExtendedKey(kScanCtrlPgUp)}},
+      {"ctrl_pgdn", {kPrefix, 'd'}, {ExtendedKey(kScanCtrlPgDn)}},
+      {"ctrl_home", {kPrefix, 'h'}, {ExtendedKey(kScanCtrlHome)}},
+      {"ctrl_left", {kPrefix, '<'}, {ExtendedKey(kScanCtrlLeft)}},
+      {"ctrl_right", {kPrefix, '>'}, {ExtendedKey(kScanCtrlRight)}},
+      {"caps_lock_on", {kPrefix, 'U'}, {ExtendedKey(kScanCtrlPgUp)}},
       {"twice_is_nothing", {kPrefix, kPrefix}, {}},
       {"twice_then_a_key", {kPrefix, kPrefix, 'a'}, {'a'}},
       {"unknown_letter_passes", {kPrefix, 'x'}, {'x'}},
       {"shift_then_letter_passes", {kPrefix, 's', 'x'}, {'x'}},
-      {"extended_key_passes", {kPrefix, 0x4800}, {0x4800}},
-      {"between_keys", {'a', kPrefix, '5', 'b'}, {'a', 0x3F00, 'b'}},
+      {"extended_key_passes", {kPrefix, ExtendedKey(kScanUp)}, {ExtendedKey(kScanUp)}},
+      {"between_keys", {'a', kPrefix, '5', 'b'}, {'a', ExtendedKey(kScanF5), 'b'}},
       {"digits_alone_stay_digits", {'1', 's', '0'}, {'1', 's', '0'}},
   };
   for (const auto& c : cases) {
@@ -288,14 +308,10 @@ TEST(LockKeyFor, FourToSevenAreTheLocks) {
     std::optional<uint8_t> toggle;
     uint8_t momentary;
   } const cases[] = {
-      {0x3F00, kScrollLock, 0},   // F5
-      {0x4000, kNumLock, 0},      // F6
-      {0x4100, kCapsLock, 0},     // F7
-      {0x3E00, 0, 0x03},          // F4
-      {0x3D00, std::nullopt, 0},  // F3
-      {0x5800, std::nullopt, 0},  // Shift-F5
-      {0x6200, std::nullopt, 0},  // Ctrl-F5
-      {'5', std::nullopt, 0},
+      {ExtendedKey(kScanF5), kScrollLock, 0},      {ExtendedKey(kScanF6), kNumLock, 0},
+      {ExtendedKey(kScanF7), kCapsLock, 0},        {ExtendedKey(kScanF4), 0, 0x03},
+      {ExtendedKey(kScanF3), std::nullopt, 0},     {ExtendedKey(kScanShiftF5), std::nullopt, 0},
+      {ExtendedKey(kScanCtrlF5), std::nullopt, 0}, {'5', std::nullopt, 0},
   };
   for (const auto& c : cases) {
     std::optional<LockKey> got = LockKeyFor(c.key);
@@ -311,16 +327,18 @@ TEST(DecodeKey, AltLettersFollowTheKeyboardRows) {
     char letter;
     uint8_t scan;
   } const letters[] = {
-      {'Q', 0x10}, {'W', 0x11}, {'E', 0x12}, {'R', 0x13}, {'T', 0x14}, {'Y', 0x15}, {'U', 0x16},
-      {'I', 0x17}, {'O', 0x18}, {'P', 0x19}, {'A', 0x1E}, {'S', 0x1F}, {'D', 0x20}, {'F', 0x21},
-      {'G', 0x22}, {'H', 0x23}, {'J', 0x24}, {'K', 0x25}, {'L', 0x26}, {'Z', 0x2C}, {'X', 0x2D},
-      {'C', 0x2E}, {'V', 0x2F}, {'B', 0x30}, {'N', 0x31}, {'M', 0x32},
+      {'Q', kScanAltQ}, {'W', kScanAltW}, {'E', kScanAltE}, {'R', kScanAltR}, {'T', kScanAltT},
+      {'Y', kScanAltY}, {'U', kScanAltU}, {'I', kScanAltI}, {'O', kScanAltO}, {'P', kScanAltP},
+      {'A', kScanAltA}, {'S', kScanAltS}, {'D', kScanAltD}, {'F', kScanAltF}, {'G', kScanAltG},
+      {'H', kScanAltH}, {'J', kScanAltJ}, {'K', kScanAltK}, {'L', kScanAltL}, {'Z', kScanAltZ},
+      {'X', kScanAltX}, {'C', kScanAltC}, {'V', kScanAltV}, {'B', kScanAltB}, {'N', kScanAltN},
+      {'M', kScanAltM},
   };
   for (const auto& [letter, scan] : letters) {
     for (char c : {letter, static_cast<char>(letter - 'A' + 'a')}) {
       DecodedKey got = DecodeKey(std::string{'\x1B', c}, false);
       EXPECT_EQ(got.status, S::Key) << c;
-      EXPECT_EQ(got.key, scan << 8) << c;
+      EXPECT_EQ(got.key, ExtendedKey(scan)) << c;
       EXPECT_EQ(got.length, 2u) << c;
     }
   }
@@ -329,7 +347,7 @@ TEST(DecodeKey, AltLettersFollowTheKeyboardRows) {
 TEST(DecodeKey, AltDigitsOneToNineRunUpFrom0x78) {
   for (char digit = '1'; digit <= '9'; ++digit) {
     DecodedKey got = DecodeKey(std::string{'\x1B', digit}, false);
-    EXPECT_EQ(got.key, (0x78 + digit - '1') << 8) << digit;
+    EXPECT_EQ(got.key, ExtendedKey(static_cast<uint8_t>(kScanAlt1 + digit - '1'))) << digit;
   }
 }
 
