@@ -38,7 +38,7 @@ int RunMojikit(Platform& platform, std::string_view tail) {
     try {
       Start(run, tail);
     } catch (const std::bad_alloc&) {
-      platform.Teletype(DosErrorMessage(8), OutputStream::Error);
+      platform.Teletype(DosErrorMessage(kDosNotEnoughMemory), OutputStream::Error);
     }
   } catch (const ExitRequest& exit) {
     code = exit.code;

@@ -9,8 +9,8 @@ constexpr const char* kClosingMessage = " Font transformation ended.\r\n";
 constexpr const char* kThreeBells = "\a\a\a";
 constexpr size_t kClearLineWidth = 70;
 
-// Indexed by DOS error code; every code above the table shares the last text.
-constexpr std::array<const char*, 18> kDosErrorMessages = {
+// Indexed by DOS error code; every code above the table shares the text of kDosNoMeaning.
+constexpr std::array<const char*, kDosNotSameDevice + 1> kDosErrorMessages = {
     "There is not enough space on the disk(ette).\r\n",
     "Program error.  Bad function number.\r\n",
     "The file cannot be found.\r\n",
@@ -25,7 +25,7 @@ constexpr std::array<const char*, 18> kDosErrorMessages = {
     "Program error.  Bad format specified.\r\n",
     "Program error.  Bad access code used.\r\n",
     "Program error.  Bad data used.\r\n",
-    "Some error caused abortion.\r\n",  // 14 has no text of its own
+    "Some error caused abortion.\r\n",  // kDosNoMeaning has no text of its own
     "The specified drive does not exist.\r\n",
     "The current directory was removed.\r\n",
     "This device is not the same as before.\r\n",
@@ -52,7 +52,8 @@ void FailWithMessage(RunState& run, std::string_view text) {
 void ExitQuietly(RunState&) { EndRun(kExitOk); }
 
 std::string DosErrorMessage(uint16_t code) {
-  return code < kDosErrorMessages.size() ? kDosErrorMessages[code] : kDosErrorMessages[14];
+  return code < kDosErrorMessages.size() ? kDosErrorMessages[code]
+                                         : kDosErrorMessages[kDosNoMeaning];
 }
 
 void ReportDosError(RunState& run, uint16_t code) { FailWithMessage(run, DosErrorMessage(code)); }

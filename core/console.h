@@ -8,12 +8,13 @@
 #include <string_view>
 
 #include "core/run_state.h"
+#include "platform/dos_error.h"
 
 namespace mojikit {
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitError = 1;
-inline constexpr uint16_t kShortWriteCode = 0;
+inline constexpr uint16_t kShortWriteCode = kDosDiskFull;
 
 void PrintText(RunState& run, std::string_view text);
 

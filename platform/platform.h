@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos_error.h"
 #include "platform/key_codes.h"
 
 namespace mojikit {

@@ -14,9 +14,6 @@
 namespace mojikit {
 namespace {
 
-constexpr uint16_t kPathNotFound = 3;
-constexpr uint16_t kInvalidHandle = 6;
-
 // Linux says ENOENT for a missing directory on the way as well; DOS tells
 // "path not found" apart from "file not found".
 uint16_t ErrorForPath(const std::string& name, int err) {
@@ -25,7 +22,7 @@ uint16_t ErrorForPath(const std::string& name, int err) {
     if (slash != std::string::npos) {
       std::string parent = slash == 0 ? "/" : name.substr(0, slash);
       struct stat st;
-      if (stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kPathNotFound;
+      if (stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kDosPathNotFound;
     }
   }
   return DosErrorFromErrno(err);
@@ -85,19 +82,19 @@ IoResult TransferAll(uint32_t count, Transfer transfer) {
 }  // namespace
 
 IoResult PosixFiles::Read(FileHandle file, void* buffer, uint32_t count) {
-  if (!IsOpenFile(file)) return IoResult::Failed(kInvalidHandle);
+  if (!IsOpenFile(file)) return IoResult::Failed(kDosInvalidHandle);
   auto* bytes = static_cast<char*>(buffer);
   return TransferAll(count, [&](uint32_t done) { return read(file, bytes + done, count - done); });
 }
 
 IoResult PosixFiles::Write(FileHandle file, const void* buffer, uint32_t count) {
-  if (!IsOpenFile(file)) return IoResult::Failed(kInvalidHandle);
+  if (!IsOpenFile(file)) return IoResult::Failed(kDosInvalidHandle);
   const auto* bytes = static_cast<const char*>(buffer);
   return TransferAll(count, [&](uint32_t done) { return write(file, bytes + done, count - done); });
 }
 
 IoResult PosixFiles::Seek(FileHandle file, uint32_t offset) {
-  if (!IsOpenFile(file)) return IoResult::Failed(kInvalidHandle);
+  if (!IsOpenFile(file)) return IoResult::Failed(kDosInvalidHandle);
   if (lseek(file, static_cast<off_t>(offset), SEEK_SET) < 0) {
     return IoResult::Failed(DosErrorFromErrno(errno));
   }
@@ -106,7 +103,7 @@ IoResult PosixFiles::Seek(FileHandle file, uint32_t offset) {
 
 IoResult PosixFiles::Close(FileHandle file) {
   auto it = std::find(openFiles_.begin(), openFiles_.end(), file);
-  if (it == openFiles_.end()) return IoResult::Failed(kInvalidHandle);
+  if (it == openFiles_.end()) return IoResult::Failed(kDosInvalidHandle);
   openFiles_.erase(it);
   if (close(file) != 0 && errno != EINTR) return IoResult::Failed(DosErrorFromErrno(errno));
   return IoResult::Done(0);

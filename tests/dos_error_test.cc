@@ -20,14 +20,17 @@ TEST_P(DosErrorTest, MapsErrno) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DosErrorTest,
-    ::testing::Values(ErrnoCase{ENOENT, 2}, ErrnoCase{ENOTDIR, 3}, ErrnoCase{EMFILE, 4},
-                      ErrnoCase{ENFILE, 4}, ErrnoCase{EACCES, 5}, ErrnoCase{EPERM, 5},
-                      ErrnoCase{EISDIR, 5}, ErrnoCase{EROFS, 5}, ErrnoCase{EBADF, 6},
-                      ErrnoCase{ENOMEM, 8}, ErrnoCase{ENOSPC, 0}, ErrnoCase{EDQUOT, 0},
-                      ErrnoCase{EFBIG, 0},
+    ::testing::Values(ErrnoCase{ENOENT, kDosFileNotFound}, ErrnoCase{ENOTDIR, kDosPathNotFound},
+                      ErrnoCase{EMFILE, kDosTooManyOpenFiles},
+                      ErrnoCase{ENFILE, kDosTooManyOpenFiles}, ErrnoCase{EACCES, kDosAccessDenied},
+                      ErrnoCase{EPERM, kDosAccessDenied}, ErrnoCase{EISDIR, kDosAccessDenied},
+                      ErrnoCase{EROFS, kDosAccessDenied}, ErrnoCase{EBADF, kDosInvalidHandle},
+                      ErrnoCase{ENOMEM, kDosNotEnoughMemory}, ErrnoCase{ENOSPC, kDosDiskFull},
+                      ErrnoCase{EDQUOT, kDosDiskFull}, ErrnoCase{EFBIG, kDosDiskFull},
                       // Everything else lands above 17, the general failure.
-                      ErrnoCase{EIO, 31}, ErrnoCase{EINVAL, 31}, ErrnoCase{EXDEV, 31},
-                      ErrnoCase{0, 31}, ErrnoCase{-1, 31}));
+                      ErrnoCase{EIO, kDosGeneralFailure}, ErrnoCase{EINVAL, kDosGeneralFailure},
+                      ErrnoCase{EXDEV, kDosGeneralFailure}, ErrnoCase{0, kDosGeneralFailure},
+                      ErrnoCase{-1, kDosGeneralFailure}));
 
 }  // namespace
 }  // namespace mojikit

@@ -4,14 +4,6 @@
 #include <cstring>
 
 namespace mojikit {
-namespace {
-
-constexpr uint16_t kFileNotFound = 2;
-constexpr uint16_t kAccessDenied = 5;
-constexpr uint16_t kBadHandle = 6;
-constexpr uint16_t kDiskFull = 0;
-
-}  // namespace
 
 std::string FakePlatform::Resolve(const std::string& name) const {
   const auto link = links.find(name);
@@ -40,8 +32,8 @@ size_t FakePlatform::DiskUsed() const {
 OpenResult FakePlatform::Open(const std::string& name, OpenMode mode) {
   const std::string real = Resolve(name);
   if (const auto f = CountCall(FileService::Open, real)) return {false, -1, f->error};
-  if (directories.count(real)) return {false, -1, kAccessDenied};
-  if (!files.count(real)) return {false, -1, kFileNotFound};
+  if (directories.count(real)) return {false, -1, kDosAccessDenied};
+  if (!files.count(real)) return {false, -1, kDosFileNotFound};
   handles_[nextHandle_] = {real, mode, 0};
   return {true, nextHandle_++, 0};
 }
@@ -49,7 +41,7 @@ OpenResult FakePlatform::Open(const std::string& name, OpenMode mode) {
 OpenResult FakePlatform::Create(const std::string& name) {
   const std::string real = Resolve(name);
   if (const auto f = CountCall(FileService::Create, real)) return {false, -1, f->error};
-  if (directories.count(real)) return {false, -1, kAccessDenied};
+  if (directories.count(real)) return {false, -1, kDosAccessDenied};
   files[real].clear();
   handles_[nextHandle_] = {real, OpenMode::Write, 0};
   return {true, nextHandle_++, 0};
@@ -63,7 +55,7 @@ IoResult FakePlatform::Read(FileHandle file, void* buffer, uint32_t count) {
   }
   const auto it = handles_.find(file);
   if (it == handles_.end() || it->second.mode == OpenMode::Write) {
-    return IoResult::Failed(it == handles_.end() ? kBadHandle : kAccessDenied);
+    return IoResult::Failed(it == handles_.end() ? kDosInvalidHandle : kDosAccessDenied);
   }
   const std::vector<uint8_t>& bytes = files[it->second.name];
   const uint32_t position = it->second.position;
@@ -82,7 +74,7 @@ IoResult FakePlatform::Write(FileHandle file, const void* buffer, uint32_t count
   }
   const auto it = handles_.find(file);
   if (it == handles_.end() || it->second.mode == OpenMode::Read) {
-    return IoResult::Failed(it == handles_.end() ? kBadHandle : kAccessDenied);
+    return IoResult::Failed(it == handles_.end() ? kDosInvalidHandle : kDosAccessDenied);
   }
   std::vector<uint8_t>& bytes = files[it->second.name];
   const uint32_t position = it->second.position;
@@ -91,7 +83,7 @@ IoResult FakePlatform::Write(FileHandle file, const void* buffer, uint32_t count
     const size_t growth = position + count > bytes.size() ? position + count - bytes.size() : 0;
     const size_t room = *diskCapacity > DiskUsed() ? *diskCapacity - DiskUsed() : 0;
     if (growth > room) n = static_cast<uint32_t>(count - (growth - room));
-    if (n == 0) return IoResult::Failed(kDiskFull);
+    if (n == 0) return IoResult::Failed(kDosDiskFull);
   }
   if (bytes.size() < position + n) bytes.resize(position + n);
   std::memcpy(bytes.data() + position, buffer, n);
@@ -102,14 +94,14 @@ IoResult FakePlatform::Write(FileHandle file, const void* buffer, uint32_t count
 IoResult FakePlatform::Seek(FileHandle file, uint32_t offset) {
   if (const auto f = CountCall(FileService::Seek, NameOf(file))) return IoResult::Failed(f->error);
   const auto it = handles_.find(file);
-  if (it == handles_.end()) return IoResult::Failed(kBadHandle);
+  if (it == handles_.end()) return IoResult::Failed(kDosInvalidHandle);
   it->second.position = offset;
   return IoResult::Done(offset);
 }
 
 IoResult FakePlatform::Close(FileHandle file) {
   if (const auto f = CountCall(FileService::Close, NameOf(file))) return IoResult::Failed(f->error);
-  if (handles_.erase(file) == 0) return IoResult::Failed(kBadHandle);
+  if (handles_.erase(file) == 0) return IoResult::Failed(kDosInvalidHandle);
   return IoResult::Done(0);
 }
 
@@ -117,7 +109,7 @@ IoResult FakePlatform::Delete(const std::string& name) {
   if (const auto f = CountCall(FileService::Delete, Resolve(name))) {
     return IoResult::Failed(f->error);
   }
-  if (files.erase(Resolve(name)) == 0) return IoResult::Failed(kFileNotFound);
+  if (files.erase(Resolve(name)) == 0) return IoResult::Failed(kDosFileNotFound);
   return IoResult::Done(0);
 }
 

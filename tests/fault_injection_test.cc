@@ -24,7 +24,9 @@ using Files = std::map<std::string, std::vector<uint8_t>>;
 using Kind = InjectedFault::Kind;
 
 // The codes the real platform maps its errors onto (dos_error.cc, posix_platform.cc).
-constexpr uint16_t kPlatformErrors[] = {0, 2, 3, 4, 5, 6, 8, 31};
+constexpr uint16_t kPlatformErrors[] = {kDosDiskFull,         kDosFileNotFound,  kDosPathNotFound,
+                                        kDosTooManyOpenFiles, kDosAccessDenied,  kDosInvalidHandle,
+                                        kDosNotEnoughMemory,  kDosGeneralFailure};
 
 constexpr const char* kClosing = " Font transformation ended.\r\n";
 constexpr const char* kBye = "Bye.\r\n";

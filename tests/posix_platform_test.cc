@@ -124,15 +124,15 @@ TEST_F(PosixFilesTest, FailuresCarryDosErrorNumbers) {
     bool create;
     uint16_t error;
   } const cases[] = {
-      {"missing file", dir_ / "missing", OpenMode::Read, false, 2},
-      {"missing file, read-write", dir_ / "missing", OpenMode::ReadWrite, false, 2},
-      {"directory for reading", dir_ / "sub", OpenMode::Read, false, 5},
-      {"directory for writing", dir_ / "sub", OpenMode::Write, false, 5},
-      {"directory for both", dir_ / "sub", OpenMode::ReadWrite, false, 5},
-      {"missing directory", dir_ / "nodir/file", OpenMode::Read, false, 3},
-      {"file as directory", dir_ / "plain/file", OpenMode::Read, false, 3},
-      {"create in missing directory", dir_ / "nodir/file", OpenMode::Write, true, 3},
-      {"create over a directory", dir_ / "sub", OpenMode::Write, true, 5},
+      {"missing file", dir_ / "missing", OpenMode::Read, false, kDosFileNotFound},
+      {"missing file, read-write", dir_ / "missing", OpenMode::ReadWrite, false, kDosFileNotFound},
+      {"directory for reading", dir_ / "sub", OpenMode::Read, false, kDosAccessDenied},
+      {"directory for writing", dir_ / "sub", OpenMode::Write, false, kDosAccessDenied},
+      {"directory for both", dir_ / "sub", OpenMode::ReadWrite, false, kDosAccessDenied},
+      {"missing directory", dir_ / "nodir/file", OpenMode::Read, false, kDosPathNotFound},
+      {"file as directory", dir_ / "plain/file", OpenMode::Read, false, kDosPathNotFound},
+      {"create in missing directory", dir_ / "nodir/file", OpenMode::Write, true, kDosPathNotFound},
+      {"create over a directory", dir_ / "sub", OpenMode::Write, true, kDosAccessDenied},
   };
   for (const Case& c : cases) {
     OpenResult r = c.create ? platform_.Create(c.name) : platform_.Open(c.name, c.mode);
@@ -146,9 +146,9 @@ TEST_F(PosixFilesTest, DeleteRemovesAndReportsErrors) {
   EXPECT_FALSE(fs::exists(dir_ / "plain"));
   IoResult again = platform_.Delete(dir_ / "plain");
   EXPECT_FALSE(again.ok);
-  EXPECT_EQ(again.error, 2);
-  EXPECT_EQ(platform_.Delete(dir_ / "nodir/x").error, 3);
-  EXPECT_EQ(platform_.Delete(dir_ / "sub").error, 5);
+  EXPECT_EQ(again.error, kDosFileNotFound);
+  EXPECT_EQ(platform_.Delete(dir_ / "nodir/x").error, kDosPathNotFound);
+  EXPECT_EQ(platform_.Delete(dir_ / "sub").error, kDosAccessDenied);
 }
 
 TEST_F(PosixFilesTest, CreateWriteSeekAndReadBack) {
@@ -200,7 +200,7 @@ TEST_F(PosixFilesTest, WriteToFullDiskFailsWithCodeZero) {
   ASSERT_TRUE(full.ok);
   IoResult r = platform_.Write(full.handle, "glyph", 5);
   EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.error, 0);
+  EXPECT_EQ(r.error, kDosDiskFull);
 }
 
 TEST_F(PosixFilesTest, SameFileThroughLinks) {
@@ -223,10 +223,11 @@ TEST_F(PosixFilesTest, OnlyItsOwnHandlesAreServed) {
   ASSERT_TRUE(open.ok);
   ASSERT_TRUE(platform_.Close(open.handle).ok);
   char byte;
-  EXPECT_EQ(platform_.Read(open.handle, &byte, 1).error, 6);
-  EXPECT_EQ(platform_.Close(open.handle).error, 6);
-  EXPECT_EQ(platform_.Write(1, "x", 1).error, 6);  // standard output is not a file handle
-  EXPECT_EQ(platform_.Close(2).error, 6);
+  EXPECT_EQ(platform_.Read(open.handle, &byte, 1).error, kDosInvalidHandle);
+  EXPECT_EQ(platform_.Close(open.handle).error, kDosInvalidHandle);
+  // Standard output is not a file handle.
+  EXPECT_EQ(platform_.Write(1, "x", 1).error, kDosInvalidHandle);
+  EXPECT_EQ(platform_.Close(2).error, kDosInvalidHandle);
   EXPECT_NE(fcntl(2, F_GETFD), -1);
 }
 
