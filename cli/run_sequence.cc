@@ -46,9 +46,9 @@ std::string GeometryDetails(const FontHeader& header) {
 }
 
 FileHandle OpenOrReport(RunState& run, const std::string& name, OpenMode mode) {
-  const OpenResult r = run.platform.Open(name, mode);
+  const IoResult r = run.platform.Open(name, mode);
   if (!r.ok) ReportDosError(run, r.error);
-  return r.handle;
+  return r.handle();
 }
 
 // Reads a 64-byte header; the count read, or the run ends on an error.
@@ -149,7 +149,7 @@ void RefuseOutputOverInput(RunState& run, const std::string& name) {
 
 // An existing output is replaced only after a Y; N ends the run.
 void AskBeforeOverwriting(RunState& run, const std::string& name) {
-  const OpenResult existing = run.platform.Open(name, OpenMode::Write);
+  const IoResult existing = run.platform.Open(name, OpenMode::Write);
   if (!existing.ok) return;
   PrintText(run, kOverwriteQuestion);
   const CursorPos echo = GetCursor(run);
@@ -160,11 +160,11 @@ void AskBeforeOverwriting(RunState& run, const std::string& name) {
     if (key.extended) continue;
     if (key.code == 'Y') break;
     if (key.code == 'N') {
-      run.platform.Close(existing.handle);
+      run.platform.Close(existing.handle());
       ExitWithMessage(run, kBye);
     }
   }
-  const IoResult closed = run.platform.Close(existing.handle);
+  const IoResult closed = run.platform.Close(existing.handle());
   if (!closed.ok) ReportDosError(run, closed.error);
 }
 
@@ -254,9 +254,9 @@ void RunSequence(RunState& run, EditorEntry editor) {
   const std::string outputName = OutputName(o);
   RefuseOutputOverInput(run, outputName);
   AskBeforeOverwriting(run, outputName);
-  const OpenResult created = run.platform.Create(outputName);
+  const IoResult created = run.platform.Create(outputName);
   if (!created.ok) ReportDosError(run, created.error);
-  run.second.handle = created.handle;
+  run.second.handle = created.handle();
   run.second.buffer = &run.buffers.work;
   if (!o.nameGiven) StampOperation(run.header, o.operationMark);
 

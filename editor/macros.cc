@@ -23,29 +23,22 @@ constexpr const char* kFilePrompt = "Shift A-Z mem->disk, ^A-^Z disk->mem.";
 constexpr const char* kFileDone = "OK.";
 constexpr const char* kDiskError = "Disk error ";
 
-// The outcome of one macro-file transfer: done, or the DOS error code.
-struct FileOutcome {
-  bool ok = true;
-  uint16_t error = 0;
-};
-
-FileOutcome SaveMacro(RunState& run, const MacroState& m, char letter) {
-  const OpenResult file = run.platform.Create(MacroFileName(letter));
-  if (!file.ok) return {false, file.error};
-  const IoResult written = run.platform.Write(file.handle, m.buffer.data(), m.end);
-  run.platform.Close(file.handle);
-  if (!written.ok) return {false, written.error};
-  if (written.count < m.end) return {false, kShortWriteCode};
-  return {};
+// A macro-file transfer: done, or failed with the DOS error code.
+IoResult SaveMacro(RunState& run, const MacroState& m, char letter) {
+  const IoResult file = run.platform.Create(MacroFileName(letter));
+  if (!file.ok) return file;
+  const IoResult written = run.platform.Write(file.handle(), m.buffer.data(), m.end);
+  run.platform.Close(file.handle());
+  if (written.ok && written.count < m.end) return IoResult::Failed(kShortWriteCode);
+  return written;
 }
 
-FileOutcome LoadMacro(RunState& run, MacroState& m, char letter) {
-  const OpenResult file = run.platform.Open(MacroFileName(letter), OpenMode::Read);
-  if (!file.ok) return {false, file.error};
-  const IoResult read = run.platform.Read(file.handle, m.buffer.data(), kMacroBufferBytes);
-  run.platform.Close(file.handle);
-  if (!read.ok) return {false, read.error};
-  return {};
+IoResult LoadMacro(RunState& run, MacroState& m, char letter) {
+  const IoResult file = run.platform.Open(MacroFileName(letter), OpenMode::Read);
+  if (!file.ok) return file;
+  const IoResult read = run.platform.Read(file.handle(), m.buffer.data(), kMacroBufferBytes);
+  run.platform.Close(file.handle());
+  return read;
 }
 
 void ShowOnMessageLine(EditorState& ed, std::string_view text) {
@@ -53,7 +46,7 @@ void ShowOnMessageLine(EditorState& ed, std::string_view text) {
   PrintText(ed.run, text);
 }
 
-void ReportFileOutcome(EditorState& ed, const FileOutcome& outcome) {
+void ReportFileOutcome(EditorState& ed, const IoResult& outcome) {
   if (outcome.ok) return ShowOnMessageLine(ed, kFileDone);
   Beep(ed.run);
   std::string message = kDiskError;

@@ -17,21 +17,19 @@ using FileHandle = int;
 
 enum class OpenMode { Read, Write, ReadWrite };
 
-// What a file service hands back: a byte count (or a handle), or a DOS error
-// number. Error 0 stands for "the disk is full".
+// What a file service hands back: a byte count (for Open and Create, the
+// handle), or a DOS error number (kDosDiskFull when the disk is full).
 struct IoResult {
   bool ok = true;
   uint32_t count = 0;
   uint16_t error = 0;
 
-  static IoResult Done(uint32_t n) { return {true, n, 0}; }
-  static IoResult Failed(uint16_t dosError) { return {false, 0, dosError}; }
-};
+  // The file that Open or Create opened; -1 when it failed.
+  FileHandle handle() const { return ok ? static_cast<FileHandle>(count) : -1; }
 
-struct OpenResult {
-  bool ok = true;
-  FileHandle handle = -1;
-  uint16_t error = 0;
+  static IoResult Done(uint32_t n) { return {true, n, 0}; }
+  static IoResult Opened(FileHandle file) { return {true, static_cast<uint32_t>(file), 0}; }
+  static IoResult Failed(uint16_t dosError) { return {false, 0, dosError}; }
 };
 
 struct CursorPos {
@@ -56,8 +54,8 @@ class Platform {
   virtual ~Platform() = default;
 
   // File services.
-  virtual OpenResult Open(const std::string& name, OpenMode mode) = 0;
-  virtual OpenResult Create(const std::string& name) = 0;  // empties an existing file
+  virtual IoResult Open(const std::string& name, OpenMode mode) = 0;
+  virtual IoResult Create(const std::string& name) = 0;  // empties an existing file
   virtual IoResult Read(FileHandle file, void* buffer, uint32_t count) = 0;
   virtual IoResult Write(FileHandle file, const void* buffer, uint32_t count) = 0;
   virtual IoResult Seek(FileHandle file, uint32_t offset) = 0;

@@ -28,32 +28,30 @@ uint16_t ErrorForPath(const std::string& name, int err) {
   return DosErrorFromErrno(err);
 }
 
-OpenResult OpenFailed(uint16_t error) { return {false, -1, error}; }
-
 }  // namespace
 
-OpenResult PosixFiles::OpenWithFlags(const std::string& name, int flags) {
+IoResult PosixFiles::OpenWithFlags(const std::string& name, int flags) {
   int fd = open(name.c_str(), flags | O_CLOEXEC, 0666);
-  if (fd < 0) return OpenFailed(ErrorForPath(name, errno));
+  if (fd < 0) return IoResult::Failed(ErrorForPath(name, errno));
   struct stat st;
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     close(fd);
-    return OpenFailed(DosErrorFromErrno(EISDIR));
+    return IoResult::Failed(DosErrorFromErrno(EISDIR));
   }
   openFiles_.push_back(fd);
-  return {true, fd, 0};
+  return IoResult::Opened(fd);
 }
 
 bool PosixFiles::IsOpenFile(FileHandle file) const {
   return std::find(openFiles_.begin(), openFiles_.end(), file) != openFiles_.end();
 }
 
-OpenResult PosixFiles::Open(const std::string& name, OpenMode mode) {
+IoResult PosixFiles::Open(const std::string& name, OpenMode mode) {
   int flags = mode == OpenMode::Read ? O_RDONLY : mode == OpenMode::Write ? O_WRONLY : O_RDWR;
   return OpenWithFlags(name, flags);
 }
 
-OpenResult PosixFiles::Create(const std::string& name) {
+IoResult PosixFiles::Create(const std::string& name) {
   return OpenWithFlags(name, O_WRONLY | O_CREAT | O_TRUNC);
 }
 

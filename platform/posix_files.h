@@ -16,8 +16,8 @@ class PosixFiles {
   PosixFiles(const PosixFiles&) = delete;
   PosixFiles& operator=(const PosixFiles&) = delete;
 
-  OpenResult Open(const std::string& name, OpenMode mode);
-  OpenResult Create(const std::string& name);  // empties an existing file
+  IoResult Open(const std::string& name, OpenMode mode);
+  IoResult Create(const std::string& name);  // empties an existing file
   IoResult Read(FileHandle file, void* buffer, uint32_t count);
   IoResult Write(FileHandle file, const void* buffer, uint32_t count);
   IoResult Seek(FileHandle file, uint32_t offset);
@@ -26,7 +26,7 @@ class PosixFiles {
   bool IsSameFile(const std::string& name, FileHandle file);
 
  private:
-  OpenResult OpenWithFlags(const std::string& name, int flags);
+  IoResult OpenWithFlags(const std::string& name, int flags);
   bool IsOpenFile(FileHandle file) const;
 
   std::vector<FileHandle> openFiles_;

@@ -12,10 +12,10 @@ PosixPlatform::~PosixPlatform() { Restore(); }
 
 // Files.
 
-OpenResult PosixPlatform::Open(const std::string& name, OpenMode mode) {
+IoResult PosixPlatform::Open(const std::string& name, OpenMode mode) {
   return files_.Open(name, mode);
 }
-OpenResult PosixPlatform::Create(const std::string& name) { return files_.Create(name); }
+IoResult PosixPlatform::Create(const std::string& name) { return files_.Create(name); }
 IoResult PosixPlatform::Read(FileHandle file, void* buffer, uint32_t count) {
   return files_.Read(file, buffer, count);
 }

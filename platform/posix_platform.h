@@ -33,8 +33,8 @@ class PosixPlatform : public Platform {
   PosixPlatform(const PosixPlatform&) = delete;
   PosixPlatform& operator=(const PosixPlatform&) = delete;
 
-  OpenResult Open(const std::string& name, OpenMode mode) override;
-  OpenResult Create(const std::string& name) override;
+  IoResult Open(const std::string& name, OpenMode mode) override;
+  IoResult Create(const std::string& name) override;
   IoResult Read(FileHandle file, void* buffer, uint32_t count) override;
   IoResult Write(FileHandle file, const void* buffer, uint32_t count) override;
   IoResult Seek(FileHandle file, uint32_t offset) override;

@@ -161,7 +161,7 @@ struct EditorFixture {
   explicit EditorFixture(const Bytes& font, uint16_t width) {
     platform.files[kFontName] = font;
     GlyphFile& f = run.input;
-    f.handle = platform.Open(kFontName, OpenMode::ReadWrite).handle;
+    f.handle = platform.Open(kFontName, OpenMode::ReadWrite).handle();
     f.width = width;
     f.height = width;
     f.bytesPerRow = static_cast<uint16_t>(width / 8);
@@ -180,7 +180,7 @@ struct EditorFixture {
   void AddSecondFont(const Bytes& font, uint16_t width) {
     platform.files["SECOND.F00"] = font;
     GlyphFile& f = run.second;
-    f.handle = platform.Open("SECOND.F00", OpenMode::Read).handle;
+    f.handle = platform.Open("SECOND.F00", OpenMode::Read).handle();
     f.width = width;
     f.bytesPerRow = static_cast<uint16_t>(width / 8);
     f.bytesPerGlyph = static_cast<uint16_t>(width * width / 8);

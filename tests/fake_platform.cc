@@ -29,22 +29,22 @@ size_t FakePlatform::DiskUsed() const {
   return used;
 }
 
-OpenResult FakePlatform::Open(const std::string& name, OpenMode mode) {
+IoResult FakePlatform::Open(const std::string& name, OpenMode mode) {
   const std::string real = Resolve(name);
-  if (const auto f = CountCall(FileService::Open, real)) return {false, -1, f->error};
-  if (directories.count(real)) return {false, -1, kDosAccessDenied};
-  if (!files.count(real)) return {false, -1, kDosFileNotFound};
+  if (const auto f = CountCall(FileService::Open, real)) return IoResult::Failed(f->error);
+  if (directories.count(real)) return IoResult::Failed(kDosAccessDenied);
+  if (!files.count(real)) return IoResult::Failed(kDosFileNotFound);
   handles_[nextHandle_] = {real, mode, 0};
-  return {true, nextHandle_++, 0};
+  return IoResult::Opened(nextHandle_++);
 }
 
-OpenResult FakePlatform::Create(const std::string& name) {
+IoResult FakePlatform::Create(const std::string& name) {
   const std::string real = Resolve(name);
-  if (const auto f = CountCall(FileService::Create, real)) return {false, -1, f->error};
-  if (directories.count(real)) return {false, -1, kDosAccessDenied};
+  if (const auto f = CountCall(FileService::Create, real)) return IoResult::Failed(f->error);
+  if (directories.count(real)) return IoResult::Failed(kDosAccessDenied);
   files[real].clear();
   handles_[nextHandle_] = {real, OpenMode::Write, 0};
-  return {true, nextHandle_++, 0};
+  return IoResult::Opened(nextHandle_++);
 }
 
 IoResult FakePlatform::Read(FileHandle file, void* buffer, uint32_t count) {

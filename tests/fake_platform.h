@@ -75,8 +75,8 @@ class FakePlatform : public Platform {
   std::string ScreenRow(uint16_t row) const;  // code page 437 bytes
   size_t OpenHandles() const { return handles_.size(); }
 
-  OpenResult Open(const std::string& name, OpenMode mode) override;
-  OpenResult Create(const std::string& name) override;
+  IoResult Open(const std::string& name, OpenMode mode) override;
+  IoResult Create(const std::string& name) override;
   IoResult Read(FileHandle file, void* buffer, uint32_t count) override;
   IoResult Write(FileHandle file, const void* buffer, uint32_t count) override;
   IoResult Seek(FileHandle file, uint32_t offset) override;

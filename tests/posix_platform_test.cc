@@ -135,7 +135,7 @@ TEST_F(PosixFilesTest, FailuresCarryDosErrorNumbers) {
       {"create over a directory", dir_ / "sub", OpenMode::Write, true, kDosAccessDenied},
   };
   for (const Case& c : cases) {
-    OpenResult r = c.create ? platform_.Create(c.name) : platform_.Open(c.name, c.mode);
+    IoResult r = c.create ? platform_.Create(c.name) : platform_.Open(c.name, c.mode);
     EXPECT_FALSE(r.ok) << c.what;
     EXPECT_EQ(r.error, c.error) << c.what;
   }
@@ -155,50 +155,50 @@ TEST_F(PosixFilesTest, CreateWriteSeekAndReadBack) {
   std::string glyphs(100, '\0');
   for (size_t i = 0; i < glyphs.size(); ++i) glyphs[i] = static_cast<char>(i);
 
-  OpenResult out = platform_.Create(dir_ / "K16.F0");
+  IoResult out = platform_.Create(dir_ / "K16.F0");
   ASSERT_TRUE(out.ok);
-  IoResult wrote = platform_.Write(out.handle, glyphs.data(), 100);
+  IoResult wrote = platform_.Write(out.handle(), glyphs.data(), 100);
   EXPECT_TRUE(wrote.ok);
   EXPECT_EQ(wrote.count, 100u);
-  EXPECT_TRUE(platform_.Close(out.handle).ok);
+  EXPECT_TRUE(platform_.Close(out.handle()).ok);
 
-  OpenResult in = platform_.Open(dir_ / "K16.F0", OpenMode::Read);
+  IoResult in = platform_.Open(dir_ / "K16.F0", OpenMode::Read);
   ASSERT_TRUE(in.ok);
   char buffer[64];
-  IoResult header = platform_.Read(in.handle, buffer, 64);
+  IoResult header = platform_.Read(in.handle(), buffer, 64);
   EXPECT_EQ(header.count, 64u);
   EXPECT_EQ(std::string(buffer, 64), glyphs.substr(0, 64));
 
-  EXPECT_TRUE(platform_.Seek(in.handle, 90).ok);
-  IoResult last = platform_.Read(in.handle, buffer, 32);
+  EXPECT_TRUE(platform_.Seek(in.handle(), 90).ok);
+  IoResult last = platform_.Read(in.handle(), buffer, 32);
   EXPECT_TRUE(last.ok);
   EXPECT_EQ(last.count, 10u);  // the final read comes up short
   EXPECT_EQ(std::string(buffer, 10), glyphs.substr(90));
-  IoResult end = platform_.Read(in.handle, buffer, 32);
+  IoResult end = platform_.Read(in.handle(), buffer, 32);
   EXPECT_TRUE(end.ok);
   EXPECT_EQ(end.count, 0u);
-  platform_.Close(in.handle);
+  platform_.Close(in.handle());
 
   // Writing in place, as the editor does.
-  OpenResult both = platform_.Open(dir_ / "K16.F0", OpenMode::ReadWrite);
+  IoResult both = platform_.Open(dir_ / "K16.F0", OpenMode::ReadWrite);
   ASSERT_TRUE(both.ok);
-  platform_.Seek(both.handle, 10);
-  platform_.Write(both.handle, "XY", 2);
-  platform_.Seek(both.handle, 9);
-  EXPECT_EQ(platform_.Read(both.handle, buffer, 4).count, 4u);
+  platform_.Seek(both.handle(), 10);
+  platform_.Write(both.handle(), "XY", 2);
+  platform_.Seek(both.handle(), 9);
+  EXPECT_EQ(platform_.Read(both.handle(), buffer, 4).count, 4u);
   EXPECT_EQ(std::string(buffer, 4), std::string("\x09XY\x0C"));
-  platform_.Close(both.handle);
+  platform_.Close(both.handle());
 
-  OpenResult again = platform_.Create(dir_ / "K16.F0");
+  IoResult again = platform_.Create(dir_ / "K16.F0");
   ASSERT_TRUE(again.ok);
-  platform_.Close(again.handle);
+  platform_.Close(again.handle());
   EXPECT_EQ(fs::file_size(dir_ / "K16.F0"), 0u);
 }
 
 TEST_F(PosixFilesTest, WriteToFullDiskFailsWithCodeZero) {
-  OpenResult full = platform_.Open("/dev/full", OpenMode::Write);
+  IoResult full = platform_.Open("/dev/full", OpenMode::Write);
   ASSERT_TRUE(full.ok);
-  IoResult r = platform_.Write(full.handle, "glyph", 5);
+  IoResult r = platform_.Write(full.handle(), "glyph", 5);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.error, kDosDiskFull);
 }
@@ -207,24 +207,24 @@ TEST_F(PosixFilesTest, SameFileThroughLinks) {
   fs::create_symlink(dir_ / "plain", dir_ / "symlink");
   fs::create_hard_link(dir_ / "plain", dir_ / "hardlink");
   WriteFile(dir_ / "other", "0123456789");
-  OpenResult open = platform_.Open(dir_ / "plain", OpenMode::Read);
+  IoResult open = platform_.Open(dir_ / "plain", OpenMode::Read);
   ASSERT_TRUE(open.ok);
 
-  EXPECT_TRUE(platform_.IsSameFile(dir_ / "plain", open.handle));
-  EXPECT_TRUE(platform_.IsSameFile(dir_ / "symlink", open.handle));
-  EXPECT_TRUE(platform_.IsSameFile(dir_ / "hardlink", open.handle));
-  EXPECT_TRUE(platform_.IsSameFile(dir_ / "sub/../plain", open.handle));
-  EXPECT_FALSE(platform_.IsSameFile(dir_ / "other", open.handle));
-  EXPECT_FALSE(platform_.IsSameFile(dir_ / "missing", open.handle));
+  EXPECT_TRUE(platform_.IsSameFile(dir_ / "plain", open.handle()));
+  EXPECT_TRUE(platform_.IsSameFile(dir_ / "symlink", open.handle()));
+  EXPECT_TRUE(platform_.IsSameFile(dir_ / "hardlink", open.handle()));
+  EXPECT_TRUE(platform_.IsSameFile(dir_ / "sub/../plain", open.handle()));
+  EXPECT_FALSE(platform_.IsSameFile(dir_ / "other", open.handle()));
+  EXPECT_FALSE(platform_.IsSameFile(dir_ / "missing", open.handle()));
 }
 
 TEST_F(PosixFilesTest, OnlyItsOwnHandlesAreServed) {
-  OpenResult open = platform_.Open(dir_ / "plain", OpenMode::Read);
+  IoResult open = platform_.Open(dir_ / "plain", OpenMode::Read);
   ASSERT_TRUE(open.ok);
-  ASSERT_TRUE(platform_.Close(open.handle).ok);
+  ASSERT_TRUE(platform_.Close(open.handle()).ok);
   char byte;
-  EXPECT_EQ(platform_.Read(open.handle, &byte, 1).error, kDosInvalidHandle);
-  EXPECT_EQ(platform_.Close(open.handle).error, kDosInvalidHandle);
+  EXPECT_EQ(platform_.Read(open.handle(), &byte, 1).error, kDosInvalidHandle);
+  EXPECT_EQ(platform_.Close(open.handle()).error, kDosInvalidHandle);
   // Standard output is not a file handle.
   EXPECT_EQ(platform_.Write(1, "x", 1).error, kDosInvalidHandle);
   EXPECT_EQ(platform_.Close(2).error, kDosInvalidHandle);
@@ -237,7 +237,7 @@ TEST(PosixPlatform, DestructorClosesOpenFiles) {
   int handle = -1;
   {
     PosixPlatform platform;
-    handle = platform.Open(dir / "font", OpenMode::Read).handle;
+    handle = platform.Open(dir / "font", OpenMode::Read).handle();
     ASSERT_GE(handle, 0);
   }
   EXPECT_EQ(fcntl(handle, F_GETFD), -1);
