@@ -4,7 +4,7 @@
 
 namespace mojikit {
 
-StreamResult BatchFiles::Read(FileHandle file, bool& atEnd, uint8_t* into, uint32_t count) {
+IoResult BatchFiles::Read(FileHandle file, bool& atEnd, uint8_t* into, uint32_t count) {
   if (atEnd) return {true, 0, 0};
   const IoResult r = run_.platform.Read(file, into, count);
   if (!r.ok) return {false, 0, r.error};
@@ -12,15 +12,15 @@ StreamResult BatchFiles::Read(FileHandle file, bool& atEnd, uint8_t* into, uint3
   return {true, r.count, 0};
 }
 
-StreamResult BatchFiles::ReadInput(uint8_t* into, uint32_t count) {
+IoResult BatchFiles::ReadInput(uint8_t* into, uint32_t count) {
   return Read(run_.input.handle, inputAtEnd_, into, count);
 }
 
-StreamResult BatchFiles::ReadOverlay(uint8_t* into, uint32_t count) {
+IoResult BatchFiles::ReadOverlay(uint8_t* into, uint32_t count) {
   return Read(run_.third.handle, overlayAtEnd_, into, count);
 }
 
-StreamResult BatchFiles::WriteOutput(const uint8_t* from, uint32_t count) {
+IoResult BatchFiles::WriteOutput(const uint8_t* from, uint32_t count) {
   const IoResult r = run_.platform.Write(run_.second.handle, from, count);
   return {r.ok, r.count, r.error};
 }

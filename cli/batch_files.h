@@ -16,13 +16,13 @@ class BatchFiles : public BatchIo {
 
   explicit BatchFiles(RunState& run) : run_(run) {}
 
-  StreamResult ReadInput(uint8_t* into, uint32_t count) override;
-  StreamResult ReadOverlay(uint8_t* into, uint32_t count) override;
-  StreamResult WriteOutput(const uint8_t* from, uint32_t count) override;
+  IoResult ReadInput(uint8_t* into, uint32_t count) override;
+  IoResult ReadOverlay(uint8_t* into, uint32_t count) override;
+  IoResult WriteOutput(const uint8_t* from, uint32_t count) override;
   void CountGlyph() override;
 
  private:
-  StreamResult Read(FileHandle file, bool& atEnd, uint8_t* into, uint32_t count);
+  IoResult Read(FileHandle file, bool& atEnd, uint8_t* into, uint32_t count);
 
   RunState& run_;
   bool inputAtEnd_ = false;

@@ -9,28 +9,12 @@
 #include <string_view>
 
 #include "platform/dos_error.h"
+#include "platform/io_result.h"
 #include "platform/key_codes.h"
 
 namespace mojikit {
 
-using FileHandle = int;
-
 enum class OpenMode { Read, Write, ReadWrite };
-
-// What a file service hands back: a byte count (for Open and Create, the
-// handle), or a DOS error number (kDosDiskFull when the disk is full).
-struct IoResult {
-  bool ok = true;
-  uint32_t count = 0;
-  uint16_t error = 0;
-
-  // The file that Open or Create opened; -1 when it failed.
-  FileHandle handle() const { return ok ? static_cast<FileHandle>(count) : -1; }
-
-  static IoResult Done(uint32_t n) { return {true, n, 0}; }
-  static IoResult Opened(FileHandle file) { return {true, static_cast<uint32_t>(file), 0}; }
-  static IoResult Failed(uint16_t dosError) { return {false, 0, dosError}; }
-};
 
 struct CursorPos {
   uint16_t row = 0;

@@ -45,15 +45,15 @@ class RecordingIo : public FakeBatchIo {
   std::vector<uint32_t> readSizes, overlayReadSizes, writeSizes;
   int counts = 0;
 
-  StreamResult ReadInput(uint8_t* into, uint32_t count) override {
+  IoResult ReadInput(uint8_t* into, uint32_t count) override {
     readSizes.push_back(count);
     return FakeBatchIo::ReadInput(into, count);
   }
-  StreamResult ReadOverlay(uint8_t* into, uint32_t count) override {
+  IoResult ReadOverlay(uint8_t* into, uint32_t count) override {
     overlayReadSizes.push_back(count);
     return FakeBatchIo::ReadOverlay(into, count);
   }
-  StreamResult WriteOutput(const uint8_t* from, uint32_t count) override {
+  IoResult WriteOutput(const uint8_t* from, uint32_t count) override {
     writeSizes.push_back(count);
     return FakeBatchIo::WriteOutput(from, count);
   }

@@ -132,13 +132,13 @@ class FakeBatchIo : public BatchIo {
   int writes = 0;
   std::vector<size_t> outputAtCount;  // output length at each CountGlyph
 
-  StreamResult ReadInput(uint8_t* into, uint32_t count) override {
+  IoResult ReadInput(uint8_t* into, uint32_t count) override {
     return Read(input, inputPos_, reads++ == failReadAt, into, count);
   }
-  StreamResult ReadOverlay(uint8_t* into, uint32_t count) override {
+  IoResult ReadOverlay(uint8_t* into, uint32_t count) override {
     return Read(overlay, overlayPos_, overlayReads++ == failOverlayReadAt, into, count);
   }
-  StreamResult WriteOutput(const uint8_t* from, uint32_t count) override {
+  IoResult WriteOutput(const uint8_t* from, uint32_t count) override {
     const int call = writes++;
     if (call == failWriteAt) return {false, 0, dosError};
     if (call == shortWriteAt) count /= 2;
@@ -150,7 +150,7 @@ class FakeBatchIo : public BatchIo {
   size_t inputPosition() const { return inputPos_; }
 
  private:
-  StreamResult Read(const std::vector<uint8_t>& from, size_t& pos, bool fail, uint8_t* into,
+  IoResult Read(const std::vector<uint8_t>& from, size_t& pos, bool fail, uint8_t* into,
                     uint32_t count) {
     if (fail) return {false, 0, dosError};
     const size_t n = std::min<size_t>(count, from.size() - pos);

@@ -7,24 +7,18 @@
 
 #include "font/font_header.h"
 #include "font/glyph_buffer.h"
+#include "platform/io_result.h"
 
 namespace mojikit {
-
-// Outcome of one read or write: a byte count, or a DOS error number.
-struct StreamResult {
-  bool ok = true;
-  uint32_t count = 0;
-  uint16_t error = 0;
-};
 
 // The files of a batch run, read and written in file order. A read delivers
 // fewer bytes than asked only at the end of its file.
 class BatchIo {
  public:
   virtual ~BatchIo() = default;
-  virtual StreamResult ReadInput(uint8_t* into, uint32_t count) = 0;
-  virtual StreamResult ReadOverlay(uint8_t* into, uint32_t count) = 0;
-  virtual StreamResult WriteOutput(const uint8_t* from, uint32_t count) = 0;
+  virtual IoResult ReadInput(uint8_t* into, uint32_t count) = 0;
+  virtual IoResult ReadOverlay(uint8_t* into, uint32_t count) = 0;
+  virtual IoResult WriteOutput(const uint8_t* from, uint32_t count) = 0;
   virtual void CountGlyph() = 0;  // the progress count, once for every glyph
 };
 

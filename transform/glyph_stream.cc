@@ -29,7 +29,7 @@ GlyphStream::Got GlyphStream::Source::Assemble(const uint8_t*& glyph) {
   // next glyph asks the file again.
   bool more = have == 0 || lastFull_;
   while (more && have < glyphBytes_) {
-    const StreamResult r = (io_.*read_)(chunk_.data(), chunkBytes_);
+    const IoResult r = (io_.*read_)(chunk_.data(), chunkBytes_);
     if (!r.ok) {
       error_ = r.error;
       return Got::Failed;
@@ -63,7 +63,7 @@ BatchResult GlyphStream::WriteHeader() {
 BatchResult GlyphStream::Flush(GlyphRules::WriteError rule) {
   const uint32_t size = gathered_;
   gathered_ = 0;
-  const StreamResult written = job_.io.WriteOutput(output_.data(), size);
+  const IoResult written = job_.io.WriteOutput(output_.data(), size);
   if (!written.ok) {
     if (rule == GlyphRules::WriteError::AsFullDisk) return BatchResult::Short();
     return BatchResult::Failed(written.error);

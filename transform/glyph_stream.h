@@ -73,7 +73,7 @@ class GlyphStream {
   // file ends in, is put together (and completed with paper) beside it.
   class Source {
    public:
-    using Read = StreamResult (BatchIo::*)(uint8_t* into, uint32_t count);
+    using Read = IoResult (BatchIo::*)(uint8_t* into, uint32_t count);
     Source(BatchIo& io, Read read, uint32_t chunkBytes, uint16_t glyphBytes)
         : io_(io), read_(read), chunkBytes_(chunkBytes), glyphBytes_(glyphBytes) {}
 
