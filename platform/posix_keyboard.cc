@@ -19,7 +19,10 @@ std::optional<uint8_t> PosixKeyboard::ReadInputByte() {
   uint8_t byte = 0;
   for (;;) {
     ssize_t n = read(input_, &byte, 1);
-    if (n == 1) return byte;
+    if (n == 1) {
+      momentaryShift_ = 0;  // a key of the stream read after F4
+      return byte;
+    }
     if (n < 0 && errno == EINTR) continue;
     return std::nullopt;
   }
@@ -62,6 +65,13 @@ std::optional<KeyWord> PosixKeyboard::TakeQueuedKey() {
   if (keyQueue_.empty()) return std::nullopt;
   KeyWord key = keyQueue_.front();
   keyQueue_.pop_front();
+  if (momentaryShift_ != 0) {
+    if (keysBeforeMomentary_ == 0) {
+      momentaryShift_ = 0;  // typed after F4: the Shift keys are let go
+    } else {
+      --keysBeforeMomentary_;
+    }
+  }
   return key;
 }
 
@@ -79,13 +89,10 @@ void PosixKeyboard::LeaveFullScreen() {
   kittyKeys_ = false;
   heldShift_ = 0;
   momentaryShift_ = 0;
+  keysBeforeMomentary_ = 0;
 }
 
-uint8_t PosixKeyboard::ShiftState() {
-  uint8_t state = shiftState_ | heldShift_ | momentaryShift_;
-  momentaryShift_ = 0;
-  return state;
-}
+uint8_t PosixKeyboard::ShiftState() const { return shiftState_ | heldShift_ | momentaryShift_; }
 
 // The Shift keys are held or not; writing the byte does not press them.
 void PosixKeyboard::SetShiftState(uint8_t state) {
@@ -101,7 +108,10 @@ void PosixKeyboard::TakeKey(const DecodedKey& decoded) {
     uint8_t toggle = lock->toggle;
     if (kittyKeys_) toggle &= kScrollLock;  // the keyboard tells Num and Caps Lock itself
     shiftState_ ^= toggle;
-    momentaryShift_ |= lock->momentary;
+    if (lock->momentary != 0) {
+      momentaryShift_ |= lock->momentary;
+      keysBeforeMomentary_ = keyQueue_.size();
+    }
     return;
   }
   if (keyQueue_.size() < kMaxQueuedKeys) keyQueue_.push_back(*key);

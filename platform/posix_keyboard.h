@@ -36,8 +36,9 @@ class PosixKeyboard {
   // Leaving full screen drops the keys waiting and the Shift keys' state.
   void LeaveFullScreen();
 
-  // The shift-state byte; the both-Shift state of F4 lasts for one read.
-  uint8_t ShiftState();
+  // The shift-state byte. F4 holds both Shift keys until a key typed after
+  // it is read, so that every read before then sees them, whatever it tests.
+  uint8_t ShiftState() const;
   uint8_t LockState() const { return shiftState_; }  // without the Shift keys
   void SetShiftState(uint8_t state);
 
@@ -52,8 +53,9 @@ class PosixKeyboard {
   std::deque<KeyWord> keyQueue_;
   KeyPrefix prefix_;
   bool kittyKeys_ = false;
-  uint8_t heldShift_ = 0;       // Shift keys the kitty protocol reports held
-  uint8_t momentaryShift_ = 0;  // F4: both Shift keys, for one read
+  uint8_t heldShift_ = 0;           // Shift keys the kitty protocol reports held
+  uint8_t momentaryShift_ = 0;      // F4: both Shift keys, until the next key is read
+  size_t keysBeforeMomentary_ = 0;  // keys queued before that F4, still to be read
 };
 
 }  // namespace mojikit

@@ -67,7 +67,7 @@ class KeyPrefix {
 // keys held. What such a key does to the shift-state byte, if it is one.
 struct LockKey {
   uint8_t toggle = 0;     // lock bits to flip
-  uint8_t momentary = 0;  // bits set for the next read only
+  uint8_t momentary = 0;  // bits held until the next key is read
 };
 std::optional<LockKey> LockKeyFor(KeyWord key);
 

@@ -778,7 +778,7 @@ TEST_F(FullScreenTest, LockKeysChangeTheShiftStateAndAreNoKeys) {
       {"F5 Scroll Lock", "\x1B[15~", kScrollLock, kScrollLock},
       {"F6 Num Lock", "\x1B[17~", kScrollLock | kNumLock, kScrollLock | kNumLock},
       {"F7 Caps Lock", "\x1B[18~", 0x70, 0x70},
-      {"F4 both Shift keys, once", "\x1BOS", 0x73, 0x70},
+      {"F4 both Shift keys, let go by the q typed after it", "\x1BOS", 0x70, 0x70},
       {"F5 again", "\x1B[15~", 0x60, 0x60},
       {"Ctrl-] 7 is F7",
        "\x1D"
@@ -796,12 +796,21 @@ TEST_F(FullScreenTest, LockKeysChangeTheShiftStateAndAreNoKeys) {
   EXPECT_TRUE(Contains(peer_->Received(), "Scroll Lock off  Num Lock on   Caps Lock off"));
 }
 
+// F4 holds both Shift keys for every read, whatever it tests, until a key
+// typed after it is read; a key typed before it does not let them go.
 TEST_F(FullScreenTest, SwitchingScrollLockOffLeavesTheShiftKeysAlone) {
+  constexpr uint8_t kBothShifts = kShiftLeft | kShiftRight;
   Start();
-  peer_->Type("\x1B[15~\x1BOS");
-  uint8_t state = PollUntil(kScrollLock | kShiftLeft | kShiftRight);
-  ASSERT_EQ(state, kScrollLock | kShiftLeft | kShiftRight);
+  peer_->Type("p\x1B[15~\x1BOS");
+  uint8_t state = PollUntil(kScrollLock | kBothShifts);
+  ASSERT_EQ(state, kScrollLock | kBothShifts);
+  for (int read = 0; read < 3; ++read) EXPECT_EQ(platform_->ShiftState(), state) << read;
   platform_->SetShiftState(state & ~kScrollLock);
+  EXPECT_EQ(platform_->ShiftState(), kBothShifts);
+  EXPECT_EQ(platform_->WaitKey(), 'p');
+  EXPECT_EQ(platform_->ShiftState(), kBothShifts);
+  peer_->Type("k");
+  EXPECT_EQ(platform_->WaitKey(), 'k');
   EXPECT_EQ(platform_->ShiftState(), 0);
 }
 

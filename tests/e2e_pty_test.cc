@@ -1,0 +1,263 @@
+// The editor on a pseudo-terminal whose far end plays the user's terminal:
+// it answers the start-up questions, with or without the kitty keyboard
+// protocol, and types each key as that terminal would send it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e_support.h"
+#include "tests/font_fixture.h"
+
+namespace mojikit::testing {
+namespace {
+
+constexpr const char* kFont = "K16X16.F00";
+constexpr uint16_t kWidth = 16;
+constexpr uint32_t kGlyphBytes = kWidth * kWidth / 8;
+constexpr uint8_t kPaper = 0xFF;
+const std::string kKittyPush = "\x1B[>27u";
+const std::string kKittyPop = "\x1B[<u";
+
+// The bytes of the keys used here, as each kind of terminal sends them. The
+// kitty protocol (as the editor asks for it) reports presses and releases,
+// and every key as an escape sequence.
+struct KeySet {
+  const char* altL;
+  const char* altP;
+  const char* pgDn;
+  const char* ins;
+  const char* f4;
+  const char* f5;
+  const char* f6;
+  const char* f10;
+  const char* ctrlC;
+};
+constexpr KeySet kPlainKeys = {"\x1Bl",    "\x1Bp",    "\x1B[6~",  "\x1B[2~", "\x1BOS",
+                               "\x1B[15~", "\x1B[17~", "\x1B[21~", "\x03"};
+constexpr KeySet kKittyKeys = {
+    "\x1B[108;3u\x1B[108;3:3u", "\x1B[112;3u\x1B[112;3:3u", "\x1B[6~\x1B[6;1:3~",
+    "\x1B[2~\x1B[2;1:3~",       "\x1B[S\x1B[1;1:3S",        "\x1B[15~\x1B[15;1:3~",
+    "\x1B[17~\x1B[17;1:3~",     "\x1B[21~\x1B[21;1:3~",     "\x1B[99;5u"};
+
+struct Mode {
+  const char* name;
+  bool kitty;
+  const KeySet* keys;
+};
+const Mode kModes[] = {{"plain", false, &kPlainKeys}, {"kitty", true, &kKittyKeys}};
+
+std::string ModeName(const ::testing::TestParamInfo<Mode>& info) { return info.param.name; }
+void PrintTo(const Mode& mode, std::ostream* out) { *out << mode.name; }
+
+// One run of mojikit with the pseudo-terminal as its controlling terminal.
+// Standard input is the terminal too, or a pipe that the test feeds (for /M).
+class PtyRun {
+ public:
+  PtyRun(const TempFolder& folder, const std::vector<std::string>& args, bool kitty,
+         bool inputPipe = false)
+      : kitty_(kitty) {
+    winsize size = {};
+    size.ws_row = 50;
+    size.ws_col = 80;
+    EXPECT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
+    tcgetattr(slave_, &before_);
+    int input[2] = {-1, -1};
+    if (inputPipe) {
+      EXPECT_EQ(pipe2(input, O_CLOEXEC), 0);
+    }
+    child_ = fork();
+    if (child_ == 0) {
+      setsid();
+      ioctl(slave_, TIOCSCTTY, 0);
+      dup2(inputPipe ? input[0] : slave_, 0);
+      dup2(slave_, 1);
+      dup2(slave_, 2);
+      if (chdir(folder.path().c_str()) != 0) _exit(126);
+      setenv("TERM", "xterm-256color", 1);
+      std::vector<std::string> all = {MOJIKIT_BINARY};
+      all.insert(all.end(), args.begin(), args.end());
+      std::vector<char*> argv;
+      for (std::string& a : all) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(MOJIKIT_BINARY, argv.data());
+      _exit(127);
+    }
+    if (inputPipe) {
+      close(input[0]);
+      input_ = input[1];
+    }
+  }
+  ~PtyRun() {
+    if (child_ > 0 && !status_) {
+      kill(child_, SIGKILL);
+      waitpid(child_, nullptr, 0);
+    }
+    if (input_ >= 0) close(input_);
+    close(master_);
+    close(slave_);
+  }
+
+  // Reads what the editor sends for up to `ms`, answering its questions.
+  void Pump(int ms) {
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+      pollfd wait = {master_, POLLIN, 0};
+      if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) <= 0) return;
+      char bytes[4096];
+      ssize_t n = read(master_, bytes, sizeof bytes);
+      if (n <= 0) return;
+      received_.append(bytes, static_cast<size_t>(n));
+      Answer();
+    }
+  }
+  // Pumps until `text` has come; false when it does not within the time.
+  bool WaitFor(std::string_view text, int timeoutMs = 5000) {
+    for (int waited = 0; waited < timeoutMs; waited += 10) {
+      if (received_.find(text) != std::string::npos) return true;
+      Pump(10);
+    }
+    return received_.find(text) != std::string::npos;
+  }
+  // Pumps until the editor has sent nothing for a while: it waits for a key.
+  void WaitQuiet(int quietMs = 150) {
+    for (int i = 0; i < 100; ++i) {
+      const size_t size = received_.size();
+      Pump(quietMs);
+      if (received_.size() == size) return;
+    }
+  }
+  // Started: its screen is up, and in kitty mode the protocol is on.
+  void WaitStarted() {
+    EXPECT_TRUE(WaitFor("\x1B[?1049h"));
+    if (kitty_) {
+      EXPECT_TRUE(WaitFor(kKittyPush));
+    }
+    WaitQuiet();
+  }
+
+  void Type(std::string_view keys) {
+    EXPECT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+  void Feed(std::string_view bytes) {
+    EXPECT_EQ(write(input_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+
+  // The exit code, or 128 + the signal that ended it; nothing if it goes on.
+  std::optional<int> Wait(int timeoutMs = 20000) {
+    for (int waited = 0; waited < timeoutMs && !status_; waited += 10) {
+      int status = 0;
+      if (waitpid(child_, &status, WNOHANG) == child_) {
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      } else {
+        Pump(10);
+      }
+    }
+    Pump(20);
+    return status_;
+  }
+
+  const std::string& received() const { return received_; }
+  bool TerminalAsBefore() const {
+    termios after;
+    tcgetattr(slave_, &after);
+    return after.c_lflag == before_.c_lflag && after.c_iflag == before_.c_iflag;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  // The cursor after one narrow character, the kitty flags if kitty, and the
+  // device attributes, which every terminal answers.
+  void Answer() {
+    struct {
+      std::string_view question;
+      std::string_view answer;
+    } const questions[] = {
+        {"\x1B[6n", "\x1B[1;2R"},
+        {"\x1B[?u", kitty_ ? "\x1B[?0u" : ""},
+        {"\x1B[c", "\x1B[?62;22c"},
+    };
+    size_t next = answered_;
+    for (const auto& q : questions) {
+      size_t at = received_.find(q.question, answered_);
+      if (at == std::string::npos) continue;
+      if (!q.answer.empty()) Type(q.answer);
+      next = std::max(next, at + q.question.size());
+    }
+    answered_ = next;
+  }
+
+  bool kitty_;
+  int master_ = -1;
+  int slave_ = -1;
+  int input_ = -1;
+  pid_t child_ = -1;
+  termios before_{};
+  std::string received_;
+  size_t answered_ = 0;
+  std::optional<int> status_;
+};
+
+// A font of blank glyphs, so that the one dot put in shows where the editor was.
+std::vector<uint8_t> BlankFont(uint32_t glyphs) {
+  return MakeFont(kWidth, glyphs, kFullLayout, [](uint32_t, uint32_t) { return kPaper; });
+}
+
+// The glyphs (from 1) that hold any ink.
+std::vector<uint32_t> InkedGlyphs(const std::vector<uint8_t>& font) {
+  std::vector<uint32_t> inked;
+  for (size_t at = kHeaderBytes; at < font.size(); ++at) {
+    uint32_t glyph = static_cast<uint32_t>((at - kHeaderBytes) / kGlyphBytes) + 1;
+    if (font[at] != kPaper && (inked.empty() || inked.back() != glyph)) inked.push_back(glyph);
+  }
+  return inked;
+}
+
+class EditorOnPty : public ::testing::TestWithParam<Mode> {};
+
+// A macro of one PgDn repeated under Scroll Lock walks the font; F4 typed
+// right after the Alt-P that starts it must stop it at once, every time,
+// also when it comes in the same read as the Alt-P. Ins and F10 then mark
+// and write the glyph where it stopped.
+TEST_P(EditorOnPty, BothShiftKeysStopARepetitionEveryTime) {
+  constexpr uint32_t kGlyphs = 8836;
+  constexpr int kTries = 20;
+  const KeySet& keys = *GetParam().keys;
+  for (int i = 0; i < kTries; ++i) {
+    TempFolder folder;
+    folder.Write(kFont, BlankFont(kGlyphs));
+    PtyRun run(folder, {kFont, "/E"}, GetParam().kitty);
+    run.WaitStarted();
+    run.Type(std::string(keys.altL) + keys.pgDn + keys.altL + keys.f5);
+    run.WaitQuiet();
+    run.Type(keys.altP);
+    std::this_thread::sleep_for(std::chrono::milliseconds(i % 4));  // 0: the same read
+    run.Type(keys.f4);
+    run.Type(std::string(keys.ins) + keys.f10);
+    EXPECT_EQ(run.Wait(), 0) << "try " << i;
+    const std::vector<uint32_t> inked = InkedGlyphs(folder.Read(kFont));
+    ASSERT_EQ(inked.size(), 1u) << "try " << i;
+    EXPECT_LT(inked[0], kGlyphs) << "try " << i << ": the repetition ran to the end of the font";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EditorOnPty, ::testing::ValuesIn(kModes), ModeName);
+
+}  // namespace
+}  // namespace mojikit::testing
