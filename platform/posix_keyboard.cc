@@ -9,6 +9,7 @@ namespace mojikit {
 namespace {
 
 constexpr size_t kMaxQueuedKeys = 256;
+constexpr KeyWord kCtrlC = 0x03;
 
 }  // namespace
 
@@ -102,6 +103,8 @@ void PosixKeyboard::SetShiftState(uint8_t state) {
 void PosixKeyboard::TakeKey(const DecodedKey& decoded) {
   if (kittyKeys_ && decoded.report.present) TakeReport(decoded.report);
   if (decoded.status != DecodeStatus::Key) return;
+  // The kitty protocol sends Ctrl-C as a key where the terminal would interrupt.
+  if (kittyKeys_ && decoded.report.present && decoded.key == kCtrlC) terminal_.Interrupt();
   std::optional<KeyWord> key = prefix_.Feed(decoded.key);
   if (!key) return;
   if (std::optional<LockKey> lock = LockKeyFor(*key)) {

@@ -148,6 +148,15 @@ std::optional<PosixTerminal::Size> PosixTerminal::GetSize() const {
   return Size{size.ws_row, size.ws_col};
 }
 
+// A process outside the terminal's foreground group signals only itself.
+void PosixTerminal::Interrupt() {
+  if (fd_ >= 0 && tcgetpgrp(fd_) == getpgrp()) {
+    kill(0, SIGINT);
+  } else {
+    raise(SIGINT);
+  }
+}
+
 // The descriptor does not block; a terminal that takes no bytes for a long
 // while loses the rest.
 bool PosixTerminal::Write(std::string_view bytes) {

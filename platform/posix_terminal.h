@@ -45,6 +45,11 @@ class PosixTerminal {
   void WatchResize(bool on);
   std::optional<Size> GetSize() const;
 
+  // What the terminal does for its interrupt key: SIGINT to the foreground
+  // process group, which the rescue turns into a restored terminal and the
+  // signal's end. For a Ctrl-C that arrives as a key report instead.
+  void Interrupt();
+
   // Writes with a bounded wait; false when the rest had to be dropped.
   bool Write(std::string_view bytes);
 

@@ -257,6 +257,32 @@ TEST_P(EditorOnPty, BothShiftKeysStopARepetitionEveryTime) {
   }
 }
 
+// Ctrl-C ends the run as the terminal's interrupt does, also when the kitty
+// protocol sends it as a key report: status 130, the terminal as it was.
+TEST_P(EditorOnPty, CtrlCEndsTheRunAsAnInterrupt) {
+  const std::string withLocks = "\x1B[99;197u";  // Caps Lock and Num Lock on as well
+  std::vector<std::string> presses = {GetParam().keys->ctrlC};
+  if (GetParam().kitty) presses.push_back(withLocks);
+  for (const std::string& ctrlC : presses) {
+    TempFolder folder;
+    const std::vector<uint8_t> font = BlankFont(4);
+    folder.Write(kFont, font);
+    PtyRun run(folder, {kFont, "/E"}, GetParam().kitty);
+    run.WaitStarted();
+    run.Type(std::string(GetParam().keys->ins) + ctrlC);
+    EXPECT_EQ(run.Wait(5000), 128 + SIGINT) << ::testing::PrintToString(ctrlC);
+    const std::string& sent = run.received();
+    const size_t last = sent.rfind("\x1B[?1049l");
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_GT(last, sent.rfind("\x1B[?1049h"));
+    if (GetParam().kitty) {
+      EXPECT_GT(sent.rfind(kKittyPop), sent.rfind(kKittyPush));
+    }
+    EXPECT_TRUE(run.TerminalAsBefore());
+    EXPECT_EQ(folder.Read(kFont), font);  // the dot put in is not written
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, EditorOnPty, ::testing::ValuesIn(kModes), ModeName);
 
 }  // namespace
