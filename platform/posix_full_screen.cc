@@ -104,7 +104,8 @@ void PosixFullScreen::Update() {
   if (std::optional<PosixTerminal::Size> size = terminal_.GetSize()) {
     mirror_->SetSize(size->rows, size->columns);
   }
-  Write(mirror_->Update(*page_, LockStatusText(keyboard_.LockState())));
+  mirror_->SetHint(keyboard_.LockHint());
+  Write(mirror_->Update(*page_, LockStatusText(keyboard_.LockState(), keyboard_.KnownLocks())));
   lastUpdate_ = terminal_.reader().Now();
 }
 

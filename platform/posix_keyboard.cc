@@ -10,6 +10,9 @@ namespace {
 
 constexpr size_t kMaxQueuedKeys = 256;
 constexpr KeyWord kCtrlC = 0x03;
+constexpr std::string_view kLockHint = "  F5 F6 F7 switch, F4 = both Shift";
+// F6 and F7 give way to the keyboard's own lock keys.
+constexpr std::string_view kKittyLockHint = "  F5 = Scroll Lock, F4 = both Shift";
 
 }  // namespace
 
@@ -84,10 +87,23 @@ void PosixKeyboard::PollKeys() {
   if (reader_.Stale()) DecodeKeys(false);
 }
 
+void PosixKeyboard::SetKittyKeys(bool on) {
+  kittyKeys_ = on;
+  locksReported_ = false;
+}
+
+uint8_t PosixKeyboard::KnownLocks() const {
+  if (kittyKeys_ && !locksReported_) return kScrollLock;
+  return kScrollLock | kNumLock | kCapsLock;
+}
+
+std::string_view PosixKeyboard::LockHint() const { return kittyKeys_ ? kKittyLockHint : kLockHint; }
+
 void PosixKeyboard::LeaveFullScreen() {
   keyQueue_.clear();
   prefix_ = {};
   kittyKeys_ = false;
+  locksReported_ = false;
   heldShift_ = 0;
   momentaryShift_ = 0;
   keysBeforeMomentary_ = 0;
@@ -125,6 +141,7 @@ void PosixKeyboard::TakeReport(const KeyReport& report) {
   constexpr unsigned kShiftBit = 1;
   constexpr unsigned kCapsBit = 64;
   constexpr unsigned kNumBit = 128;
+  locksReported_ = true;
   shiftState_ &= static_cast<uint8_t>(~(kCapsLock | kNumLock));
   if (report.modifiers & kCapsBit) shiftState_ |= kCapsLock;
   if (report.modifiers & kNumBit) shiftState_ |= kNumLock;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string_view>
 
 #include "platform/platform.h"
 #include "platform/posix_terminal.h"
@@ -30,9 +31,12 @@ class PosixKeyboard {
   std::optional<KeyWord> TakeQueuedKey();
   // Reads what the terminal has sent without waiting, so that the lock keys act at once.
   void PollKeys();
-  // Whether the kitty keyboard protocol is on: its reports carry the lock states.
-  void SetKittyKeys(bool on) { kittyKeys_ = on; }
+  // Whether the kitty keyboard protocol is on: its reports carry the lock
+  // states, which cannot be asked for, so they are not known before the first.
+  void SetKittyKeys(bool on);
   bool kittyKeys() const { return kittyKeys_; }
+  uint8_t KnownLocks() const;         // the lock bits of LockState that are known
+  std::string_view LockHint() const;  // what switches the locks, for the status row
   // Leaving full screen drops the keys waiting and the Shift keys' state.
   void LeaveFullScreen();
 
@@ -53,6 +57,7 @@ class PosixKeyboard {
   std::deque<KeyWord> keyQueue_;
   KeyPrefix prefix_;
   bool kittyKeys_ = false;
+  bool locksReported_ = false;      // a kitty report has told Num and Caps Lock
   uint8_t heldShift_ = 0;           // Shift keys the kitty protocol reports held
   uint8_t momentaryShift_ = 0;      // F4: both Shift keys, until the next key is read
   size_t keysBeforeMomentary_ = 0;  // keys queued before that F4, still to be read

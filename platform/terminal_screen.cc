@@ -35,8 +35,6 @@ constexpr std::string_view kNarrowHigh =
 static_assert(kNarrowControls.size() == 32);
 static_assert(kNarrowHigh.size() == 128);
 
-constexpr std::string_view kLockHint = "   F5 F6 F7 switch them, F4 = both Shift keys";
-
 bool Visible(const ScreenCell& cell) {
   bool blank = cell.character == ' ' || cell.character == 0 || cell.character == 0xFF;
   return !blank || (cell.attribute & kBackgroundBits) != 0;
@@ -65,8 +63,11 @@ std::string AttributeSgr(uint8_t attribute) {
   return sgr;
 }
 
-std::string LockStatusText(uint8_t shiftState) {
-  auto state = [shiftState](uint8_t bit) { return (shiftState & bit) ? "on " : "off"; };
+std::string LockStatusText(uint8_t shiftState, uint8_t known) {
+  auto state = [shiftState, known](uint8_t bit) {
+    if ((known & bit) == 0) return "?  ";
+    return (shiftState & bit) ? "on " : "off";
+  };
   return std::string("Scroll Lock ") + state(kScrollLock) + "  Num Lock " + state(kNumLock) +
          "  Caps Lock " + state(kCapsLock);
 }
@@ -187,7 +188,7 @@ size_t TerminalScreen::DrawInfo(std::string_view status, std::string& out) {
            std::to_string(needRows_) + " rows needed.  ";
   }
   text += status;
-  text += kLockHint;
+  text += hint_;
   // The last cell stays free: writing there could scroll the terminal.
   text.resize(columns_ - 1u, ' ');
   if (text == info_) return 0;

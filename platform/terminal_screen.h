@@ -35,8 +35,9 @@ char NarrowForm(uint8_t character);
 // The SGR sequence for a PC attribute; 0x07 is the terminal's own colours.
 std::string AttributeSgr(uint8_t attribute);
 
-// The lock states, as the title and the spare row show them.
-std::string LockStatusText(uint8_t shiftState);
+// The lock states, as the title and the spare row show them; a lock whose bit
+// is not in `known` shows as "?".
+std::string LockStatusText(uint8_t shiftState, uint8_t known = kScrollLock | kNumLock | kCapsLock);
 
 class TerminalScreen {
  public:
@@ -46,6 +47,8 @@ class TerminalScreen {
   void SetNarrow(bool narrow);
   void SetSize(uint16_t rows, uint16_t columns);  // the terminal's size
   void Invalidate() { valid_ = false; }
+  // Text shown after the status on the spare row only (not in the title).
+  void SetHint(std::string_view hint) { hint_ = hint; }
 
   bool narrow() const { return narrow_; }
   uint16_t rows() const { return rows_; }
@@ -97,6 +100,7 @@ class TerminalScreen {
   std::optional<CursorPos> cursor_;  // the terminal's cursor, while known
   uint8_t attribute_ = 0x07;
   std::string info_;
+  std::string hint_;
   std::optional<std::string> title_;
 };
 

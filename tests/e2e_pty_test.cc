@@ -283,6 +283,37 @@ TEST_P(EditorOnPty, CtrlCEndsTheRunAsAnInterrupt) {
   }
 }
 
+// The last row says which keys switch the locks in this mode; under the
+// kitty protocol Num Lock and Caps Lock are not known before a key reports them.
+TEST_P(EditorOnPty, LastRowTellsTheLockKeysOfTheMode) {
+  struct Expected {
+    std::string atStart;
+    std::string key;  // a key that changes or reports the lock states
+    std::string after;
+  };
+  const Expected plain = {
+      "Scroll Lock off  Num Lock off  Caps Lock off  F5 F6 F7 switch, F4 = both Shift",
+      kPlainKeys.f6,
+      "Scroll Lock off  Num Lock on   Caps Lock off  F5 F6 F7 switch, F4 = both Shift"};
+  const Expected kitty = {
+      "Scroll Lock off  Num Lock ?    Caps Lock ?    F5 = Scroll Lock, F4 = both Shift",
+      "\x1B[1;129A\x1B[1;129:3A",  // Up with Num Lock on
+      "Scroll Lock off  Num Lock on   Caps Lock off  F5 = Scroll Lock, F4 = both Shift"};
+  const Expected& expected = GetParam().kitty ? kitty : plain;
+  TempFolder folder;
+  folder.Write(kFont, BlankFont(4));
+  PtyRun run(folder, {kFont, "/E"}, GetParam().kitty);
+  run.WaitStarted();
+  EXPECT_NE(run.received().find(expected.atStart), std::string::npos)
+      << ::testing::PrintToString(run.received());
+  EXPECT_NE(run.received().find("\x1B]2;MOJIKIT  " + expected.atStart.substr(0, 44)),
+            std::string::npos);
+  run.Type(expected.key);
+  EXPECT_TRUE(run.WaitFor(expected.after)) << ::testing::PrintToString(run.received());
+  run.Type(GetParam().keys->f10);
+  EXPECT_EQ(run.Wait(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, EditorOnPty, ::testing::ValuesIn(kModes), ModeName);
 
 }  // namespace

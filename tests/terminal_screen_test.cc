@@ -450,6 +450,8 @@ TEST(TerminalScreen, SpareRowAndTitleShowTheStatus) {
 
   const std::string on = LockStatusText(kScrollLock | kCapsLock);
   EXPECT_EQ(on, "Scroll Lock on   Num Lock off  Caps Lock on ");
+  EXPECT_EQ(LockStatusText(kScrollLock | kNumLock, kScrollLock),
+            "Scroll Lock on   Num Lock ?    Caps Lock ?  ");  // same width, so the hint stays put
   std::string bytes = f.renderer.Update(f.screen, on);
   terminal.Feed(bytes);
   EXPECT_EQ(terminal.Row(23).substr(0, on.size()), on);
