@@ -94,6 +94,19 @@ std::optional<KeyWord> PosixFullScreen::WaitKey() {
   }
 }
 
+void PosixFullScreen::WaitForInput() {
+  if (!mirror_) return;
+  using Wait = TerminalReader::Wait;
+  TerminalReader& reader = terminal_.reader();
+  while (!keyboard_.InputWaiting()) {
+    keyboard_.DecodeKeys(true);
+    Update();
+    Wait wait = reader.FillOrOther(reader.empty() ? -1 : kSequenceWaitMs, keyboard_.input());
+    if (wait == Wait::Closed) return;  // the terminal is gone: the stream alone is waited for
+    if (wait == Wait::Timeout) keyboard_.DecodeKeys(false);
+  }
+}
+
 void PosixFullScreen::PollKeys() {
   if (!mirror_) return;
   keyboard_.PollKeys();

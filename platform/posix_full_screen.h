@@ -33,6 +33,9 @@ class PosixFullScreen {
   // The next key, with the mirror up to date while it is awaited; nothing
   // when headless or when the terminal is gone.
   std::optional<KeyWord> WaitKey();
+  // Under /M: waits until standard input has a byte, with the mirror up to
+  // date and the terminal's lock and stop keys acting meanwhile.
+  void WaitForInput();
   // Takes the keys typed so far and updates the mirror when it is due.
   void PollKeys();
   void Update();  // brings the mirror up to date

@@ -21,6 +21,7 @@ class PosixKeyboard {
   // A byte of standard input; nothing at its end.
   std::optional<uint8_t> ReadInputByte();
   bool InputWaiting() const;  // whether a byte of standard input has come
+  int input() const { return input_; }
 
   // On the normal screen: the next key from the terminal; nothing without one.
   std::optional<KeyWord> WaitLineKey();

@@ -84,9 +84,9 @@ void PosixPlatform::LeaveFullScreen() {
 
 std::optional<uint8_t> PosixPlatform::ReadInputByte() {
   console_.Flush();
-  // Keys from a stream: the screen is brought up to date when they do not
-  // come at once.
-  if (fullScreen_.mirrored() && !keyboard_.InputWaiting()) fullScreen_.Update();
+  // Keys from a stream: when they do not come at once, the screen is brought
+  // up to date and the terminal's lock keys act while they are awaited.
+  fullScreen_.WaitForInput();
   return keyboard_.ReadInputByte();
 }
 

@@ -26,11 +26,14 @@ void TerminalReader::Append(const char* bytes, size_t count) {
   pendingSince_ = Now();
 }
 
-TerminalReader::Wait TerminalReader::Fill(int timeoutMs) {
-  pollfd wait = {fd_, POLLIN, 0};
-  int ready = poll(&wait, 1, timeoutMs);
+TerminalReader::Wait TerminalReader::Fill(int timeoutMs) { return FillOrOther(timeoutMs, -1); }
+
+TerminalReader::Wait TerminalReader::FillOrOther(int timeoutMs, int other) {
+  pollfd wait[] = {{fd_, POLLIN, 0}, {other, POLLIN, 0}};  // poll skips a negative descriptor
+  int ready = poll(wait, 2, timeoutMs);
   if (ready < 0) return errno == EINTR ? Wait::Interrupted : Wait::Closed;
   if (ready == 0) return Wait::Timeout;
+  if (wait[0].revents == 0) return Wait::OtherReady;
   char bytes[kReadSize];
   ssize_t n = read(fd_, bytes, sizeof bytes);
   if (n > 0) {

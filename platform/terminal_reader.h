@@ -17,7 +17,7 @@ using PlatformClock = std::function<std::chrono::milliseconds()>;
 
 class TerminalReader {
  public:
-  enum class Wait { Bytes, Timeout, Interrupted, Closed };
+  enum class Wait { Bytes, Timeout, Interrupted, Closed, OtherReady };
 
   explicit TerminalReader(PlatformClock clock = {});
   void SetFd(int fd) { fd_ = fd; }  // a non-blocking terminal descriptor
@@ -26,6 +26,9 @@ class TerminalReader {
   // Waits up to timeoutMs (-1: without bound) and adds what came. Interrupted:
   // woken by a signal or for nothing, so the caller may look around and wait again.
   Wait Fill(int timeoutMs);
+  // The same, and woken as well when `other` can be read (OtherReady, once
+  // the terminal has nothing more).
+  Wait FillOrOther(int timeoutMs, int other);
   // Adds what has come, without waiting.
   void FillReady();
 

@@ -314,6 +314,20 @@ TEST_P(EditorOnPty, LastRowTellsTheLockKeysOfTheMode) {
   EXPECT_EQ(run.Wait(), 0);
 }
 
+// Under /M the keys come from standard input, but a lock key typed on the
+// terminal shows while the editor still waits for that input.
+TEST_P(EditorOnPty, LockKeysActWhileTheStreamIsAwaited) {
+  TempFolder folder;
+  folder.Write(kFont, BlankFont(4));
+  PtyRun run(folder, {kFont, "/E", "/M"}, GetParam().kitty, true);
+  run.WaitStarted();
+  run.Type(GetParam().keys->f5);
+  EXPECT_TRUE(run.WaitFor("Scroll Lock on ", 3000)) << ::testing::PrintToString(run.received());
+  run.Feed("\x1A");  // the end of the stream
+  EXPECT_EQ(run.Wait(), 0);
+  EXPECT_TRUE(run.TerminalAsBefore());
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, EditorOnPty, ::testing::ValuesIn(kModes), ModeName);
 
 }  // namespace
