@@ -5,11 +5,13 @@
 
 #include <cerrno>
 
+#include "platform/key_codes.h"
+
 namespace mojikit {
 namespace {
 
 constexpr size_t kMaxQueuedKeys = 256;
-constexpr KeyWord kCtrlC = 0x03;
+constexpr KeyWord kCtrlC = ControlCode('C');
 constexpr std::string_view kLockHint = "  F5 F6 F7 switch, F4 = both Shift";
 // F6 and F7 give way to the keyboard's own lock keys.
 constexpr std::string_view kKittyLockHint = "  F5 = Scroll Lock, F4 = both Shift";
