@@ -9,6 +9,11 @@
 #include "font/font_header.h"
 #include "fonttool/outcome.h"
 
+// The build passes the project's version; a build without it would report a wrong one.
+#ifndef MOJIKIT_VERSION
+#error "MOJIKIT_VERSION must be defined by the build"
+#endif
+
 namespace mojikit {
 namespace {
 
@@ -79,8 +84,18 @@ constexpr std::string_view kGeneralHelp =
     "  import-glyphs FONT DIR    glyph images (PNG, PBM) back into the font\n"
     "  copy SRC DST --glyphs R   glyphs from one font into another of the same box\n"
     "\n"
+    "Options:\n"
+    "  -h, --help                this help, then exit\n"
+    "      --version             the version, then exit\n"
+    "\n"
     "'mojikit-font SUBCOMMAND --help' tells more about each.\n"
-    "Exit codes: 0 done, 1 the job failed (diff: the glyphs differ), 2 a wrong call.\n";
+    "Exit codes: 0 done, 1 the job failed (diff: the glyphs differ), 2 a wrong call.\n"
+    "The manual: man mojikit-font (and man mojikit).\n";
+
+constexpr std::string_view kVersionText = "mojikit-font (MOJIKIT) " MOJIKIT_VERSION
+                                          "\n"
+                                          "Copyright (C) 2026 the MOJIKIT authors.\n"
+                                          "There is NO WARRANTY, to the extent permitted by law.\n";
 
 constexpr std::string_view kGlyphForms =
     "A glyph is named by its number in the file (1411), its JIS code in hex\n"
@@ -500,6 +515,7 @@ ParsedCall ParseCall(const std::vector<std::string>& args) {
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     return {ParsedCall::Kind::Help, {}, std::string(kGeneralHelp)};
   }
+  if (args[0] == "--version") return {ParsedCall::Kind::Version, {}, std::string(kVersionText)};
   const SubcommandForm* form = nullptr;
   for (const SubcommandForm& s : kSubcommands) {
     if (args[0] == s.name) form = &s;

@@ -42,10 +42,10 @@ struct Invocation {
 };
 
 struct ParsedCall {
-  enum class Kind { Run, Help, Wrong };
+  enum class Kind { Run, Help, Version, Wrong };
   Kind kind = Kind::Run;
   Invocation invocation;
-  std::string text;  // the help text, or what is wrong with the call
+  std::string text;  // the help or version text, or what is wrong with the call
 };
 
 inline constexpr uint16_t kMaxScale = 16;

@@ -49,6 +49,7 @@ Outcome Run(const std::vector<std::string>& args) {
   const ParsedCall parsed = ParseCall(args);
   switch (parsed.kind) {
     case ParsedCall::Kind::Help:
+    case ParsedCall::Kind::Version:
       std::cout << parsed.text;
       return Outcome::Done();
     case ParsedCall::Kind::Wrong:

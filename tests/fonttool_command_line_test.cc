@@ -1,6 +1,8 @@
 // The subcommands and long options of mojikit-font.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "fonttool/command_line.h"
 
 namespace mojikit {
@@ -79,6 +81,21 @@ TEST(FontToolCommandLine, HelpForTheToolAndForEachSubcommand) {
     EXPECT_EQ(p.kind, Kind::Help) << c.args[0];
     EXPECT_NE(p.text.find(c.expected), std::string::npos) << p.text;
   }
+}
+
+TEST(FontToolCommandLine, VersionAndHelpFollowTheGnuForm) {
+  const ParsedCall version = ParseCall({"--version"});
+  EXPECT_EQ(version.kind, Kind::Version);
+  // The name, the package in brackets, the version; then the copyright.
+  const std::regex form(
+      "mojikit-font \\(MOJIKIT\\) [0-9]+\\.[0-9]+\\.[0-9]+\n"
+      "Copyright \\(C\\) [0-9]{4} [^\n]+\n(.+\n)*");
+  EXPECT_TRUE(std::regex_match(version.text, form)) << version.text;
+  const std::string help = ParseCall({"--help"}).text;
+  EXPECT_NE(help.find("-h, --help"), std::string::npos) << help;
+  EXPECT_NE(help.find("--version"), std::string::npos) << help;
+  // Only the tool takes --version, a subcommand does not.
+  EXPECT_EQ(ParseCall({"info", "--version"}).kind, Kind::Wrong);
 }
 
 TEST(FontToolCommandLine, WrongCallsSayWhatIsWrong) {
