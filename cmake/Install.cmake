@@ -1,6 +1,45 @@
-# What `cmake --install` puts where (GNU layout under the prefix), and the
-# Debian package `cpack` builds from it.
+# What `cmake --install` puts where (GNU layout under the prefix).
 include(GNUInstallDirs)
 
 # mojikit-font --version reports the project's version.
 target_compile_definitions(mojikit_fonttool PRIVATE MOJIKIT_VERSION="${PROJECT_VERSION}")
+
+# Debian's zsh reads vendor-completions; a zsh built elsewhere reads site-functions.
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  set(zsh_completions "${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions")
+else()
+  set(zsh_completions "${CMAKE_INSTALL_DATADIR}/zsh/site-functions")
+endif()
+set(MOJIKIT_ZSH_COMPLETION_DIR "${zsh_completions}" CACHE STRING
+  "Where zsh completion goes, under the prefix")
+
+install(TARGETS mojikit mojikit-font RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The pages name the keys page by its place under /usr; another prefix puts it elsewhere.
+foreach(page mojikit.1 mojikit-font.1)
+  set(source "${CMAKE_SOURCE_DIR}/docs/${page}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}")
+  file(READ "${source}" text)
+  string(REPLACE "/usr/share/doc/mojikit" "${CMAKE_INSTALL_FULL_DOCDIR}" text "${text}")
+  file(WRITE "${CMAKE_BINARY_DIR}/man/${page}" "${text}")
+  install(FILES "${CMAKE_BINARY_DIR}/man/${page}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+
+install(FILES completions/mojikit.bash
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME mojikit)
+install(FILES completions/mojikit-font.bash
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME mojikit-font)
+install(FILES completions/_mojikit completions/_mojikit-font
+  DESTINATION ${MOJIKIT_ZSH_COMPLETION_DIR})
+install(FILES docs/keys.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+add_test(NAME install.man_pages
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/man_pages_test.sh
+    ${CMAKE_SOURCE_DIR} ${PROJECT_VERSION} $<TARGET_FILE:mojikit-font>)
+add_test(NAME install.completion
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/completion_test.sh
+    ${CMAKE_SOURCE_DIR} $<TARGET_FILE:mojikit-font>)
+add_test(NAME install.prefix
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/prefix_test.sh
+    ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
+

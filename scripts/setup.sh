@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libncurses-dev tmux bc time
   libfreetype-dev libpng-dev zlib1g-dev xfonts-shinonome fonts-ipafont-gothic xfonts-utils
-  fontconfig pango1.0-tools fonts-noto-cjk xfonts-jisx0213)
+  fontconfig pango1.0-tools fonts-noto-cjk xfonts-jisx0213 man-db groff-base bsdextrautils zsh
+  dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
