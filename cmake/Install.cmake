@@ -1,4 +1,5 @@
-# What `cmake --install` puts where (GNU layout under the prefix).
+# What `cmake --install` puts where (GNU layout under the prefix), and the
+# Debian package `cpack` builds from it.
 include(GNUInstallDirs)
 
 # mojikit-font --version reports the project's version.
@@ -43,3 +44,28 @@ add_test(NAME install.prefix
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/prefix_test.sh
     ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
 
+# cpack: a Debian package of the same files, installed under the same prefix
+# (configure with -DCMAKE_INSTALL_PREFIX=/usr for a package of the system).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME mojikit)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(MOJIKIT_MAINTAINER "MOJIKIT maintainers <maintainers@users.noreply.c-seed-c982fc18.example>"
+  CACHE STRING "The Maintainer field of the Debian package")
+set(CPACK_PACKAGE_CONTACT ${MOJIKIT_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${MOJIKIT_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "transform and edit the bitmap kanji fonts of KAZ")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
+ mojikit makes new fonts from the bitmap kanji fonts of the KAZ word
+ processor (negative, upside down, turned for vertical printing, full layout,
+ larger box, thick outline, shadow and 3D) and edits their glyphs dot by dot
+ in the terminal. mojikit-font shows them, renders PNG sheets, compares them,
+ imports them from BDF, PCF, TrueType and OpenType fonts and exports BDF.")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# export --format pcf runs bdftopcf.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xfonts-utils)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
