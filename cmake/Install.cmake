@@ -6,13 +6,14 @@ include(GNUInstallDirs)
 target_compile_definitions(mojikit_fonttool PRIVATE MOJIKIT_VERSION="${PROJECT_VERSION}")
 
 # Debian's zsh reads vendor-completions; a zsh built elsewhere reads site-functions.
-if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+set(MOJIKIT_ZSH_COMPLETION_DIR "" CACHE STRING
+  "Where zsh completion goes, under the prefix (empty: chosen by the prefix)")
+set(zsh_completions "${MOJIKIT_ZSH_COMPLETION_DIR}")
+if(NOT zsh_completions AND CMAKE_INSTALL_PREFIX STREQUAL "/usr")
   set(zsh_completions "${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions")
-else()
+elseif(NOT zsh_completions)
   set(zsh_completions "${CMAKE_INSTALL_DATADIR}/zsh/site-functions")
 endif()
-set(MOJIKIT_ZSH_COMPLETION_DIR "${zsh_completions}" CACHE STRING
-  "Where zsh completion goes, under the prefix")
 
 install(TARGETS mojikit mojikit-font RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -30,8 +31,7 @@ install(FILES completions/mojikit.bash
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME mojikit)
 install(FILES completions/mojikit-font.bash
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME mojikit-font)
-install(FILES completions/_mojikit completions/_mojikit-font
-  DESTINATION ${MOJIKIT_ZSH_COMPLETION_DIR})
+install(FILES completions/_mojikit completions/_mojikit-font DESTINATION ${zsh_completions})
 install(FILES docs/keys.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 add_test(NAME install.man_pages
@@ -42,7 +42,7 @@ add_test(NAME install.completion
     ${CMAKE_SOURCE_DIR} $<TARGET_FILE:mojikit-font>)
 add_test(NAME install.prefix
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/prefix_test.sh
-    ${CMAKE_BINARY_DIR} ${PROJECT_VERSION})
+    ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} ${CMAKE_INSTALL_PREFIX})
 
 # cpack: a Debian package of the same files, installed under the same prefix
 # (configure with -DCMAKE_INSTALL_PREFIX=/usr for a package of the system).

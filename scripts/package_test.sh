@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${PACKAGE_BUILD_DIR:-build-package}
+[[ $build = /* ]] || build=$PWD/$build
 source_font=/usr/share/fonts/X11/misc/shnmk16.pcf.gz
 
 [ "$(id -u)" -eq 0 ] || { echo "package test: dpkg needs root" >&2; exit 1; }
@@ -24,8 +25,7 @@ if ! { BUILD_DIR=$build bash scripts/build.sh -DCMAKE_INSTALL_PREFIX=/usr -DMOJI
   exit 1
 fi
 rm -f "$log"
-deb=$(ls "$PWD/$build"/mojikit_*.deb)
-[[ $build = /* ]] && deb=$(ls "$build"/mojikit_*.deb)
+deb=$(ls "$build"/mojikit_*.deb)
 dpkg-deb --info "$deb" | sed -n 's/^ \(Package\|Version\|Depends\|Maintainer\):/\1:/p'
 
 work=$(mktemp -d)

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # `cmake --install` into a temporary prefix: exactly the expected files, in the
 # GNU places, and the installed tools run and report the project's version.
-#   prefix_test.sh BUILD_DIR VERSION
+#   prefix_test.sh BUILD_DIR VERSION CONFIGURED_PREFIX
 set -uo pipefail
-build_dir=$1 version=$2
+build_dir=$1 version=$2 configured=$3
+# Debian's zsh reads vendor-completions, any other zsh site-functions.
+zsh_dir=share/zsh/site-functions
+[ "$configured" = /usr ] && zsh_dir=share/zsh/vendor-completions
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
@@ -11,8 +14,6 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
 
-# The zsh folder depends on the prefix the build was configured for.
-zsh_dir=$(sed -n 's/^MOJIKIT_ZSH_COMPLETION_DIR:STRING=//p' "$build_dir/CMakeCache.txt")
 expected=$(sort <<EOF2
 bin/mojikit
 bin/mojikit-font
@@ -37,7 +38,6 @@ first=$("$prefix/bin/mojikit-font" --version | head -1)
 "$prefix/bin/mojikit" </dev/null | grep -q "MOJIKIT  version" || fail "mojikit shows no banner"
 
 # The pages name the keys page under the prefix the build was configured for.
-configured=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build_dir/CMakeCache.txt")
 grep -qF "$configured/share/doc/mojikit/keys.md" "$prefix/share/man/man1/mojikit.1" ||
   fail "mojikit.1 does not name $configured/share/doc/mojikit/keys.md"
 MANPATH=$prefix/share/man MANPAGER=cat man mojikit-font 2>/dev/null | grep -q "import SOURCE" ||
