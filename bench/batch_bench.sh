@@ -1,56 +1,99 @@
 #!/usr/bin/env bash
-# Times every batch operation against `cat input > output` on the same input,
-# measured in the same run, and prints the ratios.
-#   bench/batch_bench.sh [BUILD_DIR] [REPEATS]
+# Times every batch operation against a plain copy of its input, `cat FONT`
+# with its standard output on a new file, measured in the same interleaved
+# rounds by the same harness (bench/time_rounds), which execs both the same
+# way. Prints, for full and compact fonts of 16, 24, 48 and 64 dots, each
+# operation's median time, the copy's, the median of the per-round ratios and
+# the ratio of median CPU times, and marks ratios above the target.
+#   bench/batch_bench.sh [BUILD_DIR] [ROUNDS] [SIZES]
+# /I n is set against a copy of an input of the output's size.
 set -euo pipefail
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build=$(cd "${1:-build}" && pwd)
-repeats=${2:-15}
+rounds=${2:-21}
+sizes=${3:-16 24 48 64}
 tool=$build/mojikit
 make_font=$build/bench/make_bench_font
+timer=$build/bench/time_rounds
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-"$make_font" F64.F00 64 7802 full
-"$make_font" C64.F00 64 6874 compact
-"$make_font" F48.F00 48 7802 full
-"$make_font" F16.F00 16 7802 full
-cp F64.F00 O64.F00; cp F48.F00 O48.F00; cp F16.F00 O16.F00
-
-source "$here/timing.sh"
-
-# The copy of each input is measured once, with twice the runs, so that every
-# ratio for that input shares one reference.
-declare -A reference_for
-measure_copy() {
-  [ -n "${reference_for[$1]:-}" ] && return
-  local saved=$repeats
-  repeats=$((repeats * 2))
-  reference_for[$1]=$(measure copy.out sh -c "cat $1 > copy.out")
-  repeats=$saved
-}
-
-printf '%-22s %10s %10s %8s\n' "operation" "time (us)" "cat (us)" "ratio"
-row() {
-  local label=$1 input=$2; shift 2
-  measure_copy "$input"
-  local reference=${reference_for[$input]}
-  local t; t=$(measure "${input%?}" "$tool" "$input" "$@")
-  printf '%-22s %10d %10d %8.2f\n' "$label" "$t" "$reference" "$(echo "$t / $reference" | bc -l)"
-}
-
-for size in 64 48 16; do
-  f=F$size.F00
-  row "N $size" $f /N
-  row "V $size" $f /V
-  row "R $size" $f /R
-  row "R0 $size" $f /R0
-  row "T $size" $f /T
-  row "TS $size" $f /TS
-  row "T9 +overlay $size" $f /T9 /OO$size.F00
+for size in 16 24 32 40 48 56 64; do
+  "$make_font" F$size.F00 $size 7802 full
+  "$make_font" C$size.F00 $size 6874 compact
+  cp F$size.F00 O$size.F00  # the overlay font of /O
 done
-row "L 64 compact" C64.F00 /L
-row "LD 64 compact" C64.F00 /LD
-row "I 48 to 64" F48.F00 /I 64
-row "I 16 to 64" F16.F00 /I 64
+
+# One plan line: LABEL REMOVE STDOUT PROGRAM ARGUMENTS..., tab-separated.
+plan_line() { local IFS=$'\t'; echo "$*"; }
+copy_line() { plan_line "copy" copy.out copy.out /bin/cat "$1"; }
+op_line() {
+  local label=$1 input=$2; shift 2
+  plan_line "$label" "${input%?}" - "$tool" "$input" "$@"
+}
+
+target_for() {
+  case $1 in
+    T | TM | TS) echo 2.0 ;;
+    T[1-9]*) echo 3.0 ;;
+    *) echo 1.5 ;;
+  esac
+}
+
+# Runs one plan and prints its rows; the first line of the plan is the reference.
+report() {
+  local title=$1 plan=$2
+  echo "== $title"
+  "$timer" "$rounds" <"$plan" | {
+    IFS=$'\t' read -r _ ref_wall ref_cpu _ _
+    while IFS=$'\t' read -r label wall cpu ratio cpu_ratio; do
+      local target mark=""
+      target=$(target_for "${label%% *}")
+      if (($(echo "$ratio > $target" | bc -l))); then mark="  over $target"; fi
+      printf '%-18s %9d %9d %7.2f %7.2f%s\n' "$label" "$wall" "$ref_wall" "$ratio" "$cpu_ratio" "$mark"
+    done
+  }
+}
+
+printf '%-18s %9s %9s %7s %7s\n' "operation" "time(us)" "copy(us)" "ratio" "cpu"
+for size in $sizes; do
+  f=F$size.F00 c=C$size.F00
+  {
+    copy_line $f
+    for op in N V R R0 T TM TS T1 T2 T3 T4 T5 T6 T7 T8 T9; do
+      op_line "$op" $f /$op
+    done
+    for op in T T1 T5 T9; do
+      op_line "$op +O" $f /$op /OO$size.F00
+    done
+  } >plan.txt
+  report "${size}x$size full ($(stat -c %s $f) bytes)" plan.txt
+
+  {
+    copy_line $c
+    for op in L LD N V R R0 T T9; do
+      op_line "$op" $c /$op
+    done
+  } >plan.txt
+  report "${size}x$size compact ($(stat -c %s $c) bytes)" plan.txt
+
+  for new in 24 32 40 48 56 64; do
+    [ $new -gt $size ] || continue
+    {
+      copy_line F$new.F00
+      op_line "I $new" $f /I $new
+    } >plan.txt
+    report "${size}x$size full /I $new, against a copy of the ${new}x$new font" plan.txt
+  done
+done
+
+echo "== start-up: the usage screen against /bin/true"
+{
+  plan_line "true" - - /bin/true
+  plan_line "mojikit" - - "$tool"
+} >plan.txt
+"$timer" $((rounds * 5)) <plan.txt | while IFS=$'\t' read -r label wall cpu ratio cpu_ratio; do
+  mark=""
+  if [ "$label" = mojikit ] && (($(echo "$ratio > 1.3" | bc -l))); then mark="  over 1.3"; fi
+  printf '%-18s %9d %9s %7.2f %7.2f%s\n' "$label" "$wall" "" "$ratio" "$cpu_ratio" "$mark"
+done

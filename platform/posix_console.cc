@@ -56,7 +56,8 @@ PosixConsole::PosixConsole(int output, int error)
 void PosixConsole::PutCell(uint8_t character) {
   if (cells_.size() <= cursor_.row) cells_.resize(cursor_.row + 1u);
   std::string& row = cells_[cursor_.row];
-  if (row.size() <= cursor_.column) row.resize(cursor_.column + 1u, static_cast<char>(kBlank));
+  if (row.size() == cursor_.column) return row.push_back(static_cast<char>(character));
+  if (row.size() < cursor_.column) row.resize(cursor_.column + 1u, static_cast<char>(kBlank));
   row[cursor_.column] = static_cast<char>(character);
 }
 
