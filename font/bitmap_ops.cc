@@ -188,21 +188,120 @@ void ShiftRight(const GlyphGeometry& g, GlyphBuffer& glyph, uint16_t rows) {
   ShiftRows<Direction::kRight>(g, glyph, rows);
 }
 
+VectorIsa MachineVectorIsa() {
+  return __builtin_cpu_supports("avx2") ? VectorIsa::Avx2 : VectorIsa::Baseline;
+}
+
+namespace {
+
 // Block (row block i, byte column j) of the source lands, turned, in byte
 // column i of row block (bytesPerRow - 1 - j). Turning a block left is a
 // transpose with its rows taken in reverse order.
-void RotateLeft(const GlyphGeometry& g, const GlyphBuffer& from, GlyphBuffer& to) {
+void RotateByBlocks(const GlyphGeometry& g, const uint8_t* from, uint8_t* to) {
   const uint16_t n = g.bytesPerRow;
   for (uint16_t i = 0; i < n; ++i) {
     for (uint16_t j = 0; j < n; ++j) {
-      const uint8_t* src = from.bytes + 8 * i * n + j;
+      const uint8_t* src = from + 8 * i * n + j;
       uint64_t block = 0;
       for (int k = 0; k < 8; ++k) block = (block << 8) | src[k * n];
       block = Transpose8x8(block);
-      uint8_t* dst = to.bytes + 8 * (n - 1 - j) * n + i;
+      uint8_t* dst = to + 8 * (n - 1 - j) * n + i;
       for (int k = 0; k < 8; ++k, block >>= 8) dst[k * n] = static_cast<uint8_t>(block);
     }
   }
+}
+
+// Four rows of a 64 x 64 bit matrix; the compiler lowers the operations to
+// AVX2 in functions built for it and to SSE2 pairs elsewhere.
+using Rows4 = uint64_t __attribute__((vector_size(32)));
+
+// Loads and stores of four rows; macros, as a vector passed by value would
+// change the calling convention between the builds for and without AVX2.
+#define MOJIKIT_LOAD4(v, p) std::memcpy(&(v), (p), sizeof(Rows4))
+#define MOJIKIT_STORE4(p, v) std::memcpy((p), &(v), sizeof(Rows4))
+
+// Swaps the off-diagonal j x j blocks of every 2j x 2j block, for j of 4 and
+// more: rows k and k + j, four rows at a time.
+template <int kJ>
+[[gnu::always_inline]] inline void SwapBlocks(uint64_t* a, uint64_t mask) {
+  for (int base = 0; base < 64; base += 2 * kJ) {
+    for (int k = base; k < base + kJ; k += 4) {
+      Rows4 x, y;
+      MOJIKIT_LOAD4(x, a + k);
+      MOJIKIT_LOAD4(y, a + k + kJ);
+      const Rows4 t = (x ^ (y >> kJ)) & mask;
+      x ^= t;
+      y ^= t << kJ;
+      MOJIKIT_STORE4(a + k, x);
+      MOJIKIT_STORE4(a + k + kJ, y);
+    }
+  }
+}
+
+// The same for j of 2 and 1, whose row pairs lie within four rows.
+template <int kJ>
+[[gnu::always_inline]] inline void SwapBlocksInside(uint64_t* a, uint64_t mask) {
+  const Rows4 first = kJ == 2 ? Rows4{~0ull, ~0ull, 0, 0} : Rows4{~0ull, 0, ~0ull, 0};
+  for (int k = 0; k < 64; k += 4) {
+    Rows4 x;
+    MOJIKIT_LOAD4(x, a + k);
+    const Rows4 partner = kJ == 2 ? __builtin_shufflevector(x, x, 2, 3, 0, 1)
+                                  : __builtin_shufflevector(x, x, 1, 0, 3, 2);
+    const Rows4 t = (x ^ (partner >> kJ)) & mask & first;
+    const Rows4 back = kJ == 2 ? __builtin_shufflevector(t, t, 2, 3, 0, 1)
+                               : __builtin_shufflevector(t, t, 1, 0, 3, 2);
+    x ^= t ^ (back << kJ);
+    MOJIKIT_STORE4(a + k, x);
+  }
+}
+
+// Row r of the matrix, leftmost element in bit 63, becomes column r.
+[[gnu::always_inline]] inline void Transpose64Body(uint64_t* a) {
+  SwapBlocks<32>(a, 0x00000000FFFFFFFFull);
+  SwapBlocks<16>(a, 0x0000FFFF0000FFFFull);
+  SwapBlocks<8>(a, 0x00FF00FF00FF00FFull);
+  SwapBlocks<4>(a, 0x0F0F0F0F0F0F0F0Full);
+  SwapBlocksInside<2>(a, 0x3333333333333333ull);
+  SwapBlocksInside<1>(a, 0x5555555555555555ull);
+}
+
+void Transpose64Baseline(uint64_t* a) { Transpose64Body(a); }
+__attribute__((target("avx2"))) void Transpose64Avx2(uint64_t* a) { Transpose64Body(a); }
+
+// Boxes of 32 to 64 dots: the glyph as the top left of a 64 x 64 matrix,
+// transposed; source column c is then matrix row c, which is destination
+// row W-1-c. Rows past the glyph are left as they are: they land past the
+// destination rows' last dot.
+template <int kBytes>
+void RotateByTranspose(const uint8_t* from, uint8_t* to, VectorIsa isa) {
+  constexpr int kWidth = 8 * kBytes;
+  alignas(32) uint64_t m[64] = {};
+  for (int r = 0; r < kWidth; ++r) m[r] = LoadRow<kBytes>(from + r * kBytes);
+  isa == VectorIsa::Avx2 ? Transpose64Avx2(m) : Transpose64Baseline(m);
+  for (int y = 0; y < kWidth; ++y) StoreRow<kBytes>(to + y * kBytes, m[kWidth - 1 - y]);
+}
+
+}  // namespace
+
+void RotateLeft(const GlyphGeometry& g, const uint8_t* from, uint8_t* to, VectorIsa isa) {
+  switch (g.bytesPerRow) {
+    case 4:
+      return RotateByTranspose<4>(from, to, isa);
+    case 5:
+      return RotateByTranspose<5>(from, to, isa);
+    case 6:
+      return RotateByTranspose<6>(from, to, isa);
+    case 7:
+      return RotateByTranspose<7>(from, to, isa);
+    case 8:
+      return RotateByTranspose<8>(from, to, isa);
+    default:
+      return RotateByBlocks(g, from, to);
+  }
+}
+
+void RotateLeft(const GlyphGeometry& g, const GlyphBuffer& from, GlyphBuffer& to) {
+  RotateLeft(g, from.bytes, to.bytes, MachineVectorIsa());
 }
 
 void MergeInk(const GlyphGeometry& g, GlyphBuffer& destination, const GlyphBuffer& source) {

@@ -28,7 +28,15 @@ inline void ShiftRight(const GlyphGeometry& g, GlyphBuffer& glyph) {
   ShiftRight(g, glyph, g.width);
 }
 
+// The instruction sets that the faster kernels are built for. The best one the
+// machine has is chosen at run time (the binary also runs without AVX2); the
+// tests force each.
+enum class VectorIsa : uint8_t { Baseline, Avx2 };
+VectorIsa MachineVectorIsa();
+
 // A quarter turn counter-clockwise: to dot (W-1-c, r) := from dot (r, c).
+// Touches only the glyph's bytes at both ends; from and to do not overlap.
+void RotateLeft(const GlyphGeometry& g, const uint8_t* from, uint8_t* to, VectorIsa isa);
 void RotateLeft(const GlyphGeometry& g, const GlyphBuffer& from, GlyphBuffer& to);
 inline void RotateLeft(const GlyphGeometry& g, GlyphBuffers& b) {
   RotateLeft(g, b.current, b.work);

@@ -215,6 +215,42 @@ INSTANTIATE_TEST_SUITE_P(Widths, EveryWidthTest,
                          ::testing::Values(8, 16, 24, 32, 40, 48, 56, 64, 72, 80),
                          [](const auto& info) { return "W" + std::to_string(info.param); });
 
+// The quarter turn in each instruction set, forced, against the dot rule: for
+// every box size, random glyphs, a glyph of ink, one dot at each corner.
+class RotateIsaTest : public ::testing::TestWithParam<VectorIsa> {};
+
+TEST_P(RotateIsaTest, EveryBoxSizeMatchesTheDotDefinition) {
+  if (GetParam() == VectorIsa::Avx2 && MachineVectorIsa() != VectorIsa::Avx2) {
+    GTEST_SKIP() << "no AVX2 on this machine";
+  }
+  for (uint16_t w = 8; w <= 80; w += 8) {
+    const GlyphGeometry g = GlyphGeometry::ForWidth(w);
+    const int last = w - 1;
+    std::vector<GlyphBuffer> glyphs = {PatternBuffer(g, w), PatternBuffer(g, w + 100),
+                                       PaperGlyph(g),
+                                       DotsGlyph(g, {{0, 0}, {0, last}, {last, 0}, {last, last}})};
+    glyphs.push_back(glyphs[2]);
+    std::memset(glyphs.back().bytes, kInkByte, g.bytesPerGlyph);
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+      const GlyphBuffer& from = glyphs[i];
+      GlyphBuffer to;
+      std::memset(to.bytes, 0xA5, sizeof to.bytes);
+      RotateLeft(g, from.bytes, to.bytes, GetParam());
+      ASSERT_EQ(
+          Picture(g, to),
+          Picture(g, ByDots(g, [&](int y, int x) { return IsInk(g, from.bytes, x, last - y); })))
+          << "width " << w << ", glyph " << i;
+      ASSERT_TRUE(TailUntouched(g, to)) << "width " << w;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Isas, RotateIsaTest,
+                         ::testing::Values(VectorIsa::Baseline, VectorIsa::Avx2),
+                         [](const auto& info) {
+                           return info.param == VectorIsa::Avx2 ? "Avx2" : "Baseline";
+                         });
+
 // An edge dot pushed out and the opposite shift bringing back paper, not ink.
 TEST(ShiftEdgeTest, InkPushedOutIsLost) {
   const GlyphGeometry g = GlyphGeometry::ForWidth(16);

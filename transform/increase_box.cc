@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "font/row_bytes.h"
 #include "transform/glyph_stream.h"
 
 namespace mojikit {
@@ -26,11 +27,12 @@ constexpr GlyphRules RulesFor(const GlyphGeometry& larger) {
 
 // Each old row goes to the start of the same row of the larger box; the rest
 // of the larger box is paper.
+template <int kBytes>
 void PlaceGlyph(const GlyphGeometry& old, const GlyphGeometry& larger, const uint8_t* in,
                 uint8_t* out) {
   std::memset(out, kPaperByte, larger.bytesPerGlyph);
-  for (uint16_t r = 0; r < old.width; ++r, in += old.bytesPerRow, out += larger.bytesPerRow) {
-    std::memcpy(out, in, old.bytesPerRow);
+  for (uint16_t r = 0; r < old.width; ++r, in += kBytes, out += larger.bytesPerRow) {
+    std::memcpy(out, in, kBytes);
   }
 }
 
@@ -48,9 +50,13 @@ BatchResult IncreaseBoxSize(GlyphStream& stream, uint16_t newSize) {
   SetHeaderWord(job.header, kBytesPerGlyphOffset, larger.bytesPerGlyph);
   const BatchResult header = stream.WriteHeader();
   if (Stopped(header)) return header;
-  return stream.EachGlyph(RulesFor(larger), [old, larger](const uint8_t* in, uint8_t* out) {
-    PlaceGlyph(old, larger, in, out);
+  BatchResult result;
+  WithRowBytes(old.bytesPerRow, [&](auto bytes) {
+    result = stream.EachGlyph(RulesFor(larger), [old, larger](const uint8_t* in, uint8_t* out) {
+      PlaceGlyph<decltype(bytes)::value>(old, larger, in, out);
+    });
   });
+  return result;
 }
 
 BatchResult IncreaseBoxSize(BatchJob& job, uint16_t newSize) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "font/row_bytes.h"
 #include "transform/glyph_stream.h"
 
 namespace mojikit {
@@ -22,11 +23,12 @@ void Negate(const GlyphGeometry& g, const uint8_t* in, uint8_t* out) {
 }
 
 // Row r goes to row W-1-r.
-void Flip(const GlyphGeometry& g, const uint8_t* in, uint8_t* out) {
-  uint8_t* to = out + g.bytesPerGlyph;
-  for (uint16_t r = 0; r < g.width; ++r, in += g.bytesPerRow) {
-    to -= g.bytesPerRow;
-    std::memcpy(to, in, g.bytesPerRow);
+template <int kBytes>
+void Flip(uint16_t width, const uint8_t* in, uint8_t* out) {
+  uint8_t* to = out + width * kBytes;
+  for (uint16_t r = 0; r < width; ++r, in += kBytes) {
+    to -= kBytes;
+    std::memcpy(to, in, kBytes);
   }
 }
 
@@ -39,7 +41,13 @@ BatchResult NegateFont(GlyphStream& stream) {
 
 BatchResult FlipFont(GlyphStream& stream) {
   const GlyphGeometry g = stream.job().geometry;
-  return stream.EachGlyph(kRules, [g](const uint8_t* in, uint8_t* out) { Flip(g, in, out); });
+  BatchResult result;
+  WithRowBytes(g.bytesPerRow, [&](auto bytes) {
+    result = stream.EachGlyph(kRules, [g](const uint8_t* in, uint8_t* out) {
+      Flip<decltype(bytes)::value>(g.width, in, out);
+    });
+  });
+  return result;
 }
 
 BatchResult NegateFont(BatchJob& job) {

@@ -28,22 +28,15 @@ Turn ExceptionTurn(uint32_t glyphNumber) {
   return Turn::Left;
 }
 
-// Fills the work glyph from the current one; a right turn is three left ones.
-void TurnGlyph(const GlyphGeometry& g, GlyphBuffers& b, Turn turn) {
-  switch (turn) {
-    case Turn::None:
-      CopyCurrentToWork(g, b);
-      return;
-    case Turn::Right:
-      RotateLeft(g, b);
-      CopyWorkToCurrent(g, b);
-      RotateLeft(g, b);
-      CopyWorkToCurrent(g, b);
-      [[fallthrough]];
-    case Turn::Left:
-      RotateLeft(g, b);
-      return;
+// A right turn is three left ones, through the work and current buffers.
+void TurnRight(const GlyphGeometry& g, GlyphBuffers& b, const uint8_t* in, uint8_t* out) {
+  std::memcpy(b.current.bytes, in, g.bytesPerGlyph);
+  for (int turn = 0; turn < 2; ++turn) {
+    RotateLeft(g, b);
+    CopyWorkToCurrent(g, b);
   }
+  RotateLeft(g, b);
+  std::memcpy(out, b.work.bytes, g.bytesPerGlyph);
 }
 
 }  // namespace
@@ -55,11 +48,18 @@ BatchResult RotateFont(GlyphStream& stream, bool rotateExceptions) {
   uint32_t glyphNumber = 0;  // from 1, partial glyphs included
   // A final partial glyph is completed with paper and kept; the count comes
   // before the write.
+  const VectorIsa isa = MachineVectorIsa();
   return stream.EachGlyph(GlyphRules{}, [&](const uint8_t* in, uint8_t* out) {
     ++glyphNumber;
-    std::memcpy(b.current.bytes, in, g.bytesPerGlyph);
-    TurnGlyph(g, b, rotateExceptions ? ExceptionTurn(glyphNumber) : Turn::Left);
-    std::memcpy(out, b.work.bytes, g.bytesPerGlyph);
+    switch (rotateExceptions ? ExceptionTurn(glyphNumber) : Turn::Left) {
+      case Turn::Left:
+        return RotateLeft(g, in, out, isa);
+      case Turn::None:
+        std::memcpy(out, in, g.bytesPerGlyph);
+        return;
+      case Turn::Right:
+        return TurnRight(g, b, in, out);
+    }
   });
 }
 
