@@ -17,10 +17,12 @@
 namespace mojikit {
 namespace {
 
+using test_support::Dot;
 using test_support::DrawGlyph;
 using test_support::FakeBatchIo;
 using test_support::IsInk;
 using test_support::JobFixture;
+using test_support::PaperGlyph;
 using test_support::PatternGlyph;
 using test_support::PatternGlyphs;
 using test_support::Picture;
@@ -675,6 +677,74 @@ TEST(OutlineGlyphTest, AgreesWithTheShiftWalkForEveryBoxSize) {
     }
   }
 }
+
+// The planned kernel in each instruction set, forced, against the shift walk:
+// every box it serves, every setting, random glyphs with paper rows at the
+// edges, a glyph of ink and one with ink only along the box's edges.
+class OutlineKernelIsaTest : public ::testing::TestWithParam<VectorIsa> {};
+
+TEST_P(OutlineKernelIsaTest, AgreesWithTheShiftWalk) {
+  if (GetParam() == VectorIsa::Avx2 && MachineVectorIsa() != VectorIsa::Avx2) {
+    GTEST_SKIP() << "no AVX2 on this machine";
+  }
+  uint32_t seed = 777;
+  auto random = [&seed] {
+    seed = seed * 1103515245 + 12345;
+    return static_cast<uint8_t>(seed >> 16);
+  };
+  for (uint16_t width = 8; width <= 64; width += 8) {
+    const GlyphGeometry g = GlyphGeometry::ForWidth(width);
+    ASSERT_TRUE(OutlineKernel::Serves(g));
+    for (int variant = 0; variant < 40; ++variant) {
+      const ThickSettings s{(variant & 1) != 0, (variant & 3) == 3, uint8_t(variant % 10),
+                            (variant & 4) != 0};
+      GlyphBuffers slow;
+      for (uint8_t& byte : slow.current.bytes) byte = random() | random();
+      for (uint8_t& byte : slow.overlay.bytes) byte = random() | random() | random();
+      const int kind = variant % 8;
+      if (kind == 5) std::memset(slow.current.bytes, kInkByte, g.bytesPerGlyph);
+      if (kind == 6) {
+        slow.current = PaperGlyph(g);
+        for (int i = 0; i < width; ++i) {
+          for (Dot d : {Dot{0, i}, Dot{width - 1, i}, Dot{i, 0}, Dot{i, width - 1}}) {
+            test_support::SetInk(g, slow.current.bytes, d.first, d.second);
+          }
+        }
+      }
+      if (kind == 7) {
+        const int top = variant % 7, bottom = variant % 5;
+        for (int r = 0; r < width; ++r) {
+          if (r < top || r >= width - bottom) {
+            std::memset(slow.current.bytes + r * g.bytesPerRow, kPaperByte, g.bytesPerRow);
+          }
+        }
+      }
+      const GlyphBuffers read = slow;
+      GlyphBuffer out, moved;
+      std::memset(out.bytes, 0xA5, sizeof out.bytes);
+      std::memset(moved.bytes, 0xA5, sizeof moved.bytes);
+      // Exactly a glyph each, as at the end of a chunk: the sanitizer build
+      // catches a read past it.
+      const Bytes in(read.current.bytes, read.current.bytes + g.bytesPerGlyph);
+      const Bytes overlay(read.overlay.bytes, read.overlay.bytes + g.bytesPerGlyph);
+      OutlineKernel(g, s)(in.data(), s.overlay ? overlay.data() : nullptr, out.bytes, moved.bytes,
+                          GetParam());
+      OutlineByShifts(g, slow, s);
+      ASSERT_EQ(Picture(g, out), Picture(g, slow.work)) << width << " " << variant;
+      ASSERT_EQ(Picture(g, moved), Picture(g, slow.current)) << width << " " << variant;
+      for (size_t i = g.bytesPerGlyph; i < kGlyphBufferBytes; ++i) {
+        ASSERT_EQ(out.bytes[i], 0xA5) << "written past the glyph, width " << width;
+        ASSERT_EQ(moved.bytes[i], 0xA5) << "written past the glyph, width " << width;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Isas, OutlineKernelIsaTest,
+                         ::testing::Values(VectorIsa::Baseline, VectorIsa::Avx2),
+                         [](const auto& info) {
+                           return info.param == VectorIsa::Avx2 ? "Avx2" : "Baseline";
+                         });
 
 TEST(ThickOutlineFontTest, StreamsWholeGlyphsAndCountsAfterWriting) {
   JobFixture f(16);

@@ -1,9 +1,11 @@
 #include "transform/thick_outline.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
 #include "font/bitmap_ops.h"
+#include "font/row_bytes.h"
 #include "transform/glyph_stream.h"
 
 namespace mojikit {
@@ -60,147 +62,166 @@ void OutlineWithBitmapOps(const GlyphGeometry& g, GlyphBuffers& b, const ThickSe
   ToggleInk(g, b.work, b.current);
 }
 
-// Boxes of up to 64 dots: each row is one word, leftmost dot in the top bit,
-// loaded once per glyph. Bits below the row's dots are never shown: a left
-// shift brings paper in at the last dot, whatever lies below it.
-class RowGlyph {
- public:
-  explicit RowGlyph(const GlyphGeometry& g)
-      : height_(g.width), bytesPerRow_(g.bytesPerRow), lastDot_(uint64_t{1} << (64 - g.width)) {
-    for (uint64_t& row : rows_) row = kPaperRow;
-  }
+// Four rows of ink words; the compiler lowers the operations to AVX2 in the
+// functions built for it and to SSE2 pairs elsewhere.
+using Rows4 = uint64_t __attribute__((vector_size(32)));
 
-  // Whole 8-byte loads and stores: the bits past a row's end are never shown,
-  // and the buffer has room past the last row (boxes here are at most 512
-  // bytes). The last row is stored byte by byte so nothing past the glyph is
-  // written.
-  void Load(const GlyphBuffer& glyph) {
-    uint64_t* row = Rows();
-    for (uint16_t r = 0; r < height_; ++r) {
-      uint64_t word;
-      std::memcpy(&word, glyph.bytes + r * bytesPerRow_, sizeof word);
-      row[r] = ByteOrder(word);
+// out[i] |= (in[i] & mask) moved `shift` dots left or right, for n rows.
+template <bool kLeft>
+[[gnu::always_inline]] inline void OrShifted(uint64_t* __restrict out,
+                                             const uint64_t* __restrict in, int n, uint64_t mask,
+                                             int shift) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    Rows4 v, o;
+    std::memcpy(&v, in + i, sizeof v);
+    std::memcpy(&o, out + i, sizeof o);
+    v &= mask;
+    o |= kLeft ? v << shift : v >> shift;
+    std::memcpy(out + i, &o, sizeof o);
+  }
+  for (; i < n; ++i) {
+    const uint64_t v = in[i] & mask;
+    out[i] |= kLeft ? v << shift : v >> shift;
+  }
+}
+
+// A row of kBytes bytes as ink bits, leftmost dot in bit 63; only the row's
+// own bytes are read, so a glyph at the very end of a chunk is safe.
+template <int kBytes>
+uint64_t InkRow(const uint8_t* p) {
+  uint64_t word = 0;
+  std::memcpy(&word, p, kBytes);
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  return ~word;
+}
+
+template <int kBytes>
+void StoreInkRow(uint8_t* p, uint64_t ink) {
+  uint64_t word = ~ink;
+  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+  std::memcpy(p, &word, kBytes);
+}
+
+using Pass = OutlineKernel::Pass;
+
+// Ink rows, one word each, for boxes of 8 * kBytes dots. Bits below a row's
+// last dot are never stored, and no pass takes them.
+template <int kBytes>
+[[gnu::always_inline]] inline void OutlineBody(const Pass* passes, int count, const Pass& last,
+                                               const uint8_t* in, const uint8_t* overlay,
+                                               uint8_t* out, uint8_t* moved) {
+  constexpr int kWidth = 8 * kBytes;
+  uint64_t ink[kWidth];
+  uint64_t result[kWidth] = {};
+  for (int r = 0; r < kWidth; ++r) ink[r] = InkRow<kBytes>(in + r * kBytes);
+  for (int i = 0; i < count; ++i) {
+    const Pass& p = passes[i];
+    uint64_t* to = result + p.firstRow + p.dy;
+    const int rows = p.lastRow - p.firstRow + 1;
+    if (p.dx < 0) {
+      OrShifted<true>(to, ink + p.firstRow, rows, p.columns, -p.dx);
+    } else {
+      OrShifted<false>(to, ink + p.firstRow, rows, p.columns, p.dx);
     }
   }
-  void Store(GlyphBuffer& glyph) const {
-    const uint64_t* rows = Rows();
-    uint8_t* out = glyph.bytes;
-    for (uint16_t r = 0; r + 1 < height_; ++r, out += bytesPerRow_) {
-      const uint64_t word = ByteOrder(rows[r]);
-      std::memcpy(out, &word, sizeof word);
-    }
-    for (uint16_t i = 0; i < bytesPerRow_; ++i) {
-      out[i] = static_cast<uint8_t>(rows[height_ - 1] >> (56 - 8 * i));
-    }
+  if (overlay != nullptr) {
+    for (int r = 0; r < kWidth; ++r) result[r] |= InkRow<kBytes>(overlay + r * kBytes);
   }
+  // The glyph where the walk leaves it: its ink is cleared from the result.
+  uint64_t glyph[kWidth] = {};
+  OrShifted<false>(glyph + last.firstRow + last.dy, ink + last.firstRow,
+                   last.lastRow - last.firstRow + 1, last.columns, last.dx);
+  for (int r = 0; r < kWidth; ++r) StoreInkRow<kBytes>(out + r * kBytes, result[r] & ~glyph[r]);
+  if (moved != nullptr) {
+    for (int r = 0; r < kWidth; ++r) StoreInkRow<kBytes>(moved + r * kBytes, glyph[r]);
+  }
+}
 
-  // A one-dot move. Up and down move the window over the rows instead of the
-  // rows; the row that leaves the box and the one that enters become paper.
-  void Shift(Move m) {
-    uint64_t* row = Rows();
-    switch (m) {
-      case Move::Left:
-        for (uint16_t r = 0; r < height_; ++r) row[r] = (row[r] << 1) | lastDot_;
-        return;
-      case Move::Right:
-        for (uint16_t r = 0; r < height_; ++r) row[r] = (row[r] >> 1) | kFirstDot;
-        return;
-      case Move::Up:
-        row[0] = kPaperRow;
-        row[height_] = kPaperRow;
-        ++first_;
-        return;
-      case Move::Down:
-        row[height_ - 1] = kPaperRow;
-        row[-1] = kPaperRow;
-        --first_;
-        return;
-    }
-  }
-  // A move followed by merging the moved glyph into `result`, in one pass.
-  void ShiftInto(Move m, RowGlyph& result) {
-    uint64_t* __restrict row = Rows();
-    uint64_t* __restrict out = result.Rows();
-    switch (m) {
-      case Move::Left:
-        for (uint16_t r = 0; r < height_; ++r) out[r] &= row[r] = (row[r] << 1) | lastDot_;
-        return;
-      case Move::Right:
-        for (uint16_t r = 0; r < height_; ++r) out[r] &= row[r] = (row[r] >> 1) | kFirstDot;
-        return;
-      case Move::Up:
-      case Move::Down:
-        Shift(m);
-        result.MergeInkOf(*this);
-        return;
-    }
-  }
-  void MergeInkOf(const RowGlyph& other) {
-    uint64_t* row = Rows();
-    const uint64_t* from = other.Rows();
-    for (uint16_t r = 0; r < height_; ++r) row[r] &= from[r];
-  }
-  void ClearInkOf(const RowGlyph& other) {
-    uint64_t* row = Rows();
-    const uint64_t* from = other.Rows();
-    for (uint16_t r = 0; r < height_; ++r) row[r] |= ~from[r];
-  }
+template <int kBytes>
+void OutlineBaseline(const Pass* passes, int count, const Pass& last, const uint8_t* in,
+                     const uint8_t* overlay, uint8_t* out, uint8_t* moved) {
+  OutlineBody<kBytes>(passes, count, last, in, overlay, out, moved);
+}
 
- private:
-  static constexpr uint64_t kFirstDot = uint64_t{1} << 63;
-  static constexpr uint64_t kPaperRow = ~uint64_t{0};
-  // Room for the window to move: 4 rows for the move, depth + 1 for the 3D
-  // band and 1 for the walk, each way.
-  static constexpr int kMargin = 16;
-
-  // Rows are stored most significant byte first; the swap is its own inverse.
-  static uint64_t ByteOrder(uint64_t word) {
-    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(word);
-    return word;
-  }
-  uint64_t* Rows() { return rows_ + first_; }
-  const uint64_t* Rows() const { return rows_ + first_; }
-
-  uint16_t height_;
-  uint16_t bytesPerRow_;
-  uint64_t lastDot_;
-  int first_ = kMargin;
-  uint64_t rows_[64 + 2 * kMargin];
-};
-
-// Wider vectors where the machine has them: four rows at a time.
-__attribute__((target_clones("avx2", "default"))) void OutlineWithRows(const GlyphGeometry& g,
-                                                                       GlyphBuffers& b,
-                                                                       const ThickSettings& s) {
-  RowGlyph glyph(g), result(g);
-  glyph.Load(b.current);
-  if (s.shadow) result.Load(b.current);
-  if (s.move) {
-    for (int i = 0; i < 4; ++i) glyph.Shift(Move::Down);
-    for (int i = 0; i < 4; ++i) glyph.Shift(Move::Right);
-  }
-  if (!s.shadow) result.MergeInkOf(glyph);
-  WalkOutline(s.depth, [&](Move m) { glyph.ShiftInto(m, result); });
-  glyph.Shift(Move::Right);
-  if (s.overlay) {
-    RowGlyph overlay(g);
-    overlay.Load(b.overlay);
-    result.MergeInkOf(overlay);
-  }
-  // Every dot that is ink in the glyph, where it now stands, is cleared.
-  result.ClearInkOf(glyph);
-  result.Store(b.work);
-  glyph.Store(b.current);
+template <int kBytes>
+__attribute__((target("avx2"))) void OutlineAvx2(const Pass* passes, int count, const Pass& last,
+                                                 const uint8_t* in, const uint8_t* overlay,
+                                                 uint8_t* out, uint8_t* moved) {
+  OutlineBody<kBytes>(passes, count, last, in, overlay, out, moved);
 }
 
 }  // namespace
 
-void OutlineGlyph(const GlyphGeometry& g, GlyphBuffers& b, const ThickSettings& settings) {
-  if (g.width <= 64) {
-    OutlineWithRows(g, b, settings);
-  } else {
-    OutlineWithBitmapOps(g, b, settings);
+// Where the walk puts the glyph is a sum of one-dot moves from the glyph as
+// read, and a dot survives to a step only if no earlier move pushed it out of
+// the box: the glyph at a step is the input, clipped to the columns and rows
+// that every move so far kept inside, moved by the step's offset. A position
+// visited again has a clip no larger than at its first visit, so only first
+// visits add ink.
+OutlineKernel::OutlineKernel(const GlyphGeometry& g, const ThickSettings& s) : width_(g.width) {
+  const int last = g.width - 1;
+  int x = 0, y = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
+  const auto clipped = [&] {
+    Pass p;
+    p.dx = static_cast<int8_t>(x);
+    p.dy = static_cast<int8_t>(y);
+    p.firstRow = static_cast<int8_t>(-minY);
+    p.lastRow = static_cast<int8_t>(last - maxY);
+    const int firstColumn = -minX, lastColumn = last - maxX;
+    p.columns = firstColumn > lastColumn
+                    ? 0
+                    : (~uint64_t{0} >> firstColumn) & (~uint64_t{0} << (63 - lastColumn));
+    return p;
+  };
+  const auto add = [&] {
+    for (int i = 0; i < count_; ++i) {
+      if (passes_[i].dx == x && passes_[i].dy == y) return;
+    }
+    const Pass p = clipped();
+    if (p.columns == 0 || p.firstRow > p.lastRow) return;
+    passes_[count_++] = p;
+  };
+  const auto move = [&](Move m) {
+    x += m == Move::Right ? 1 : m == Move::Left ? -1 : 0;
+    y += m == Move::Down ? 1 : m == Move::Up ? -1 : 0;
+    minX = std::min(minX, x), maxX = std::max(maxX, x);
+    minY = std::min(minY, y), maxY = std::max(maxY, y);
+  };
+  if (s.shadow) add();  // the glyph as read
+  if (s.move) {
+    for (int i = 0; i < 4; ++i) move(Move::Down);
+    for (int i = 0; i < 4; ++i) move(Move::Right);
   }
+  if (!s.shadow) add();  // the glyph, moved
+  WalkOutline(s.depth, [&](Move m) {
+    move(m);
+    add();
+  });
+  move(Move::Right);
+  last_ = clipped();
+}
+
+void OutlineKernel::operator()(const uint8_t* in, const uint8_t* overlay, uint8_t* out,
+                               uint8_t* moved, VectorIsa isa) const {
+  WithRowBytes(width_ / 8, [&](auto bytes) {
+    constexpr int kBytes = decltype(bytes)::value;
+    if constexpr (kBytes <= 8) {
+      if (isa == VectorIsa::Avx2) {
+        OutlineAvx2<kBytes>(passes_, count_, last_, in, overlay, out, moved);
+      } else {
+        OutlineBaseline<kBytes>(passes_, count_, last_, in, overlay, out, moved);
+      }
+    }
+  });
+}
+
+void OutlineGlyph(const GlyphGeometry& g, GlyphBuffers& b, const ThickSettings& settings) {
+  if (!OutlineKernel::Serves(g)) return OutlineWithBitmapOps(g, b, settings);
+  GlyphBuffer moved;
+  OutlineKernel(g, settings)(b.current.bytes, settings.overlay ? b.overlay.bytes : nullptr,
+                             b.work.bytes, moved.bytes, MachineVectorIsa());
+  std::memcpy(b.current.bytes, moved.bytes, g.bytesPerGlyph);
 }
 
 BatchResult ThickOutlineFont(GlyphStream& stream, const ThickSettings& settings) {
@@ -213,6 +234,19 @@ BatchResult ThickOutlineFont(GlyphStream& stream, const ThickSettings& settings)
   constexpr GlyphRules rules{.partial = GlyphRules::PartialGlyph::Dropped,
                              .count = GlyphRules::Count::AfterWrite,
                              .writeError = GlyphRules::WriteError::AsFullDisk};
+  if (OutlineKernel::Serves(g)) {
+    // Straight from the glyph in the input chunk into the output chunk.
+    const OutlineKernel kernel(g, settings);
+    const VectorIsa isa = MachineVectorIsa();
+    if (!settings.overlay) {
+      return stream.EachGlyph(
+          rules, [&](const uint8_t* in, uint8_t* out) { kernel(in, nullptr, out, nullptr, isa); });
+    }
+    return stream.EachGlyphWithOverlay(
+        rules, [&](const uint8_t* in, const uint8_t* overlay, uint8_t* out) {
+          kernel(in, overlay, out, nullptr, isa);
+        });
+  }
   // The outline moves the glyph about in the current buffer as it goes.
   const auto outline = [&](const uint8_t* in, uint8_t* out) {
     std::memcpy(b.current.bytes, in, size);
