@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "core/console.h"
@@ -150,9 +151,14 @@ void WriteGridCell(EditorState& ed, uint16_t row, uint16_t column, uint8_t chara
 }
 
 bool InkKeepsAttributes(const EditorState& ed, const GlyphBuffer& glyph) {
-  uint8_t uncovered = 0;  // ink on a cell without the text attribute
-  for (uint16_t i = 0; i < ed.run.input.bytesPerGlyph; ++i) {
-    uncovered |= static_cast<uint8_t>(~glyph.bytes[i] & ~ed.textAttributeCells[i]);
+  // Ink on a cell without the text attribute, a word at a time: a glyph is a
+  // whole number of words.
+  uint64_t uncovered = 0;
+  for (uint16_t i = 0; i < ed.run.input.bytesPerGlyph; i += 8) {
+    uint64_t ink, cells;
+    std::memcpy(&ink, glyph.bytes + i, 8);
+    std::memcpy(&cells, ed.textAttributeCells.data() + i, 8);
+    uncovered |= ~ink & ~cells;
   }
   return uncovered == 0;
 }

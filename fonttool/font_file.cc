@@ -86,19 +86,29 @@ std::optional<std::string> RefusalReason(const FontHeader& header) {
   return std::nullopt;
 }
 
-Expected<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
+Expected<std::vector<uint8_t>> ReadFileBytes(const std::string& path, size_t slack) {
   using Result = Expected<std::vector<uint8_t>>;
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return Result::Failure(SystemError("cannot open", path));
-  struct stat st;
+  struct stat st {};
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     close(fd);
     return Result::Failure(Quoted(path) + " is a folder, not a file");
   }
+  // Read straight into room sized from the file, with `slack` to spare, so a
+  // large font is held once: no doubling growth, no chunk copied in. Past
+  // the size the file gave, a small read shows whether it goes on.
   std::vector<uint8_t> bytes;
-  uint8_t chunk[1 << 16];
+  const size_t expected = S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0;
+  bytes.reserve(expected + slack);
+  bytes.resize(expected);
+  size_t have = 0;
+  uint8_t more[1 << 12];
   for (;;) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
+    const bool inRoom = have < bytes.size();
+    uint8_t* into = inRoom ? bytes.data() + have : more;
+    const size_t room = inRoom ? bytes.size() - have : sizeof more;
+    const ssize_t n = read(fd, into, room);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       const std::string why = SystemError("cannot read", path);
@@ -106,16 +116,19 @@ Expected<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
       return Result::Failure(why);
     }
     if (n == 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + n);
+    if (!inRoom) bytes.insert(bytes.end(), more, more + n);
+    have += static_cast<size_t>(n);
   }
+  bytes.resize(have);
   close(fd);
   return bytes;
 }
 
 Expected<FontImage> ReadFontImage(const std::string& path) {
-  Expected<std::vector<uint8_t>> read = ReadFileBytes(path);
+  // Room for the paper that completes a partial last glyph.
+  Expected<std::vector<uint8_t>> read = ReadFileBytes(path, kGlyphBufferBytes);
   if (!read.ok()) return Expected<FontImage>::Failure(read.error());
-  const std::vector<uint8_t>& bytes = read.value();
+  std::vector<uint8_t>& bytes = read.value();
   if (bytes.size() < kHeaderBytes) {
     return Expected<FontImage>::Failure(Quoted(path) +
                                         " is not a font: " + std::to_string(bytes.size()) +
@@ -123,7 +136,9 @@ Expected<FontImage> ReadFontImage(const std::string& path) {
   }
   FontImage font;
   std::copy_n(bytes.begin(), kHeaderBytes, font.header.begin());
-  font.glyphData.assign(bytes.begin() + kHeaderBytes, bytes.end());
+  // The glyphs stay where they were read: the header is taken off the front.
+  bytes.erase(bytes.begin(), bytes.begin() + kHeaderBytes);
+  font.glyphData = std::move(bytes);
   const uint32_t size = font.BytesPerGlyph();
   if (size != 0 && font.glyphData.size() % size != 0) {
     font.partialBytes = static_cast<uint32_t>(font.glyphData.size() % size);

@@ -36,7 +36,7 @@ FontImage BlankFont(uint16_t width, bool fullLayout);
 std::optional<std::string> RefusalReason(const FontHeader& header);
 
 // Every byte of a file.
-Expected<std::vector<uint8_t>> ReadFileBytes(const std::string& path);
+Expected<std::vector<uint8_t>> ReadFileBytes(const std::string& path, size_t slack = 0);
 
 // The file as it is; fails only when it cannot be read or has no whole header.
 Expected<FontImage> ReadFontImage(const std::string& path);

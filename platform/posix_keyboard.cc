@@ -22,19 +22,19 @@ PosixKeyboard::PosixKeyboard(int input, PosixTerminal& terminal)
     : input_(input), terminal_(terminal), reader_(terminal.reader()) {}
 
 std::optional<uint8_t> PosixKeyboard::ReadInputByte() {
-  uint8_t byte = 0;
-  for (;;) {
-    ssize_t n = read(input_, &byte, 1);
-    if (n == 1) {
-      momentaryShift_ = 0;  // a key of the stream read after F4
-      return byte;
-    }
+  while (inputAt_ == inputEnd_) {
+    ssize_t n = read(input_, inputBytes_, sizeof inputBytes_);
     if (n < 0 && errno == EINTR) continue;
-    return std::nullopt;
+    if (n <= 0) return std::nullopt;
+    inputAt_ = 0;
+    inputEnd_ = static_cast<uint16_t>(n);
   }
+  momentaryShift_ = 0;  // a key of the stream read after F4
+  return inputBytes_[inputAt_++];
 }
 
 bool PosixKeyboard::InputWaiting() const {
+  if (inputAt_ != inputEnd_) return true;
   pollfd ready = {input_, POLLIN, 0};
   return poll(&ready, 1, 0) != 0;
 }

@@ -52,6 +52,10 @@ class PosixKeyboard {
   void TakeReport(const KeyReport& report);
 
   int input_;
+  // Standard input is read in blocks: a macro stream of a whole font is
+  // hundreds of thousands of bytes.
+  uint8_t inputBytes_[4096];
+  uint16_t inputAt_ = 0, inputEnd_ = 0;
   PosixTerminal& terminal_;
   TerminalReader& reader_;
   uint8_t shiftState_ = 0;
