@@ -243,6 +243,7 @@ Continuation Dispatch(EditorState& ed, Key key, bool drawDue) {
     Key key = ed.helpKey;
     if (next != C::HelpKey) {
       PutEditCursor(ed);
+      DescribeView(ed);
       key = ReadKey(ed.run);
     }
     next = Dispatch(ed, key, drawDue);

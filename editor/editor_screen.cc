@@ -223,7 +223,35 @@ void ApplyCursorMode(EditorState& ed) {
   ed.flags.screenChanged = true;
 }
 
-void ShowCompareView(EditorState& ed) { DrawCurrentGlyphAt(ed, kCompareViewColumn); }
+void ShowCompareView(EditorState& ed) {
+  ed.compareShown = true;
+  DrawCurrentGlyphAt(ed, kCompareViewColumn);
+}
+
+void DescribeView(EditorState& ed, bool glyphShown) {
+  RunState& run = ed.run;
+  const uint16_t glyph = run.input.glyphNumber;
+  if (glyph != ed.describedGlyph) {
+    // The converter is asked only when the glyph changes.
+    ed.describedGlyph = glyph;
+    ed.describedJis = JisOfGlyph(IsFullLayout(run.header), glyph).value_or(0);
+    ed.describedCharacter = ed.describedJis != 0 ? ed.jisChars.Convert(ed.describedJis) : 0;
+  }
+  EditorView view;
+  view.width = glyphShown ? run.input.width : 0;
+  view.editColumn = kEditViewColumn;
+  view.compareColumn = kCompareViewColumn;
+  view.compareShown = ed.compareShown;
+  view.dotChar = run.options.dotChar;
+  view.cursor = {ed.cursor.row, ed.cursor.column};
+  view.mode = ed.modeLetter;
+  view.glyphNumber = glyph;
+  view.jis = ed.describedJis;
+  view.character = ed.describedCharacter;
+  view.modified = ed.flags.glyphModified || ed.flags.screenChanged;
+  view.fileName = run.options.inputName;
+  run.platform.SetEditorView(view);
+}
 
 void ClearMessageLine(EditorState& ed) {
   ed.messagePosition = {ed.run.input.width, 0};

@@ -43,6 +43,10 @@ void WriteGridCell(EditorState& ed, uint16_t row, uint16_t column, uint8_t chara
 // ink cells carry the text attribute already.
 bool InkKeepsAttributes(const EditorState& ed, const GlyphBuffer& glyph);
 
+// Tells the platform where the glyph views are and what the status row shows;
+// `glyphShown` is false while the page shows something else (the help).
+void DescribeView(EditorState& ed, bool glyphShown = true);
+
 // Blanks the status row and leaves the cursor at its start for a message.
 void ClearMessageLine(EditorState& ed);
 

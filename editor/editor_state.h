@@ -11,6 +11,7 @@
 #include "font/font_header.h"
 #include "font/glyph_buffer.h"
 #include "font/glyph_file.h"
+#include "font/jis_char.h"
 #include "platform/platform.h"
 
 namespace mojikit {
@@ -72,6 +73,13 @@ struct EditorState {
   // Where the input and second font files stand after the editor's last read
   // or write of them, so that a read right after a write needs no seek.
   std::array<int64_t, 2> fileOffsets = {-1, -1};  // -1: not known
+  // What the view hint tells the platform: whether Alt-C has drawn the
+  // compare view, and the code and character of the glyph last described.
+  bool compareShown = false;
+  uint16_t describedGlyph = 0;
+  uint16_t describedJis = 0;
+  char32_t describedCharacter = 0;
+  JisCharConverter jisChars;
 
   GlyphGeometry geometry() const { return run.input.Geometry(); }
 };

@@ -70,6 +70,7 @@ Key ShowHelp(EditorState& ed) {
   CaptureScreen(ed, ed.run.buffers.work);
   SetCursor(ed.run, 0, 0);
   PrintText(ed.run, HelpText());
+  DescribeView(ed, false);
   const Key key = ReadKey(ed.run);
   // DrawGlyph lays the grid afresh under the saved picture.
   DrawGlyph(ed, ed.run.buffers.work);

@@ -1,50 +1,14 @@
 #include "fonttool/jis_unicode.h"
 
-#include <iconv.h>
-
 #include <cerrno>
 #include <cstring>
 
+#include "font/jis_char.h"
+
 namespace mojikit {
-namespace {
-
-constexpr uint8_t kEucHighBit = 0x80;
-
-// A converter from EUC-JP to UTF-32 that closes itself.
-class EucToUtf32 {
- public:
-  EucToUtf32() : cd_(iconv_open("UTF-32LE", "EUC-JP")) {}
-  ~EucToUtf32() {
-    if (ok()) iconv_close(cd_);
-  }
-  EucToUtf32(const EucToUtf32&) = delete;
-  EucToUtf32& operator=(const EucToUtf32&) = delete;
-
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-  // The one code point of a two-byte EUC-JP character, or 0.
-  char32_t Convert(uint16_t jis) {
-    char in[2] = {static_cast<char>((jis >> 8) | kEucHighBit),
-                  static_cast<char>((jis & 0xFF) | kEucHighBit)};
-    unsigned char out[8] = {};
-    char* inPtr = in;
-    char* outPtr = reinterpret_cast<char*>(out);
-    size_t inLeft = sizeof in;
-    size_t outLeft = sizeof out;
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // forget any earlier failure
-    if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) return 0;
-    if (inLeft != 0 || sizeof out - outLeft != 4) return 0;  // not exactly one code point
-    return out[0] | out[1] << 8 | out[2] << 16 | static_cast<char32_t>(out[3]) << 24;
-  }
-
- private:
-  iconv_t cd_;
-};
-
-}  // namespace
 
 Expected<JisUnicode> JisUnicode::Load() {
-  EucToUtf32 converter;
+  JisCharConverter converter;
   if (!converter.ok()) {
     return Expected<JisUnicode>::Failure(std::string("iconv cannot convert EUC-JP: ") +
                                          std::strerror(errno));

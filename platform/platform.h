@@ -22,6 +22,25 @@ struct CursorPos {
   bool operator==(const CursorPos&) const = default;
 };
 
+// What the editor has where on its page, so that a terminal can show the
+// glyph views with square dots and turn a click on a dot into the keys that
+// reach it. The page itself stays as the editor drew it.
+struct EditorView {
+  uint16_t width = 0;  // the glyph box; 0 while the page shows no glyph view
+  uint16_t editColumn = 0;
+  uint16_t compareColumn = 0;
+  bool compareShown = false;
+  uint8_t dotChar = 0;
+  CursorPos cursor;  // the editing position inside the grid
+  char mode = 'r';   // the cursor mode's letter: r, I, D or N
+  uint16_t glyphNumber = 0;
+  uint16_t jis = 0;        // 0: none
+  char32_t character = 0;  // 0: none
+  bool modified = false;
+  std::string_view fileName;
+  bool operator==(const EditorView&) const = default;
+};
+
 // Where teletype text goes: messages of an orderly end and of an error end
 // carry the same text but go to different streams.
 enum class OutputStream { Normal, Error };
@@ -61,6 +80,8 @@ class Platform {
   // the normal screen and streams.
   virtual void EnterFullScreen(uint16_t rows, uint16_t columns) = 0;
   virtual void LeaveFullScreen() = 0;
+  // Where the glyph views are; only how the page is shown depends on it.
+  virtual void SetEditorView(const EditorView& view) = 0;
 
   // Keys. ReadInputByte serves /M: a byte of standard input, or nothing at its
   // end. WaitKey waits for a key press; nothing when no keyboard can be read.

@@ -40,6 +40,7 @@ void PosixFullScreen::Leave() {
     mirror_.reset();
   }
   page_.reset();
+  view_ = {};
   keyboard_.LeaveFullScreen();
 }
 
@@ -118,9 +119,14 @@ void PosixFullScreen::Update() {
     mirror_->SetSize(size->rows, size->columns);
   }
   mirror_->SetHint(keyboard_.LockHint());
+  mirror_->SetEditorView(view_);
+  mirror_->SetSquare(keyboard_.squareView());
   Write(mirror_->Update(*page_, LockStatusText(keyboard_.LockState(), keyboard_.KnownLocks())));
   lastUpdate_ = terminal_.reader().Now();
 }
+
+// Leaving full screen forgets it: the next editor describes its own.
+void PosixFullScreen::SetEditorView(const EditorView& view) { view_ = view; }
 
 void PosixFullScreen::Beep() {
   if (mirror_) Write("\a");

@@ -40,6 +40,7 @@ class PosixFullScreen {
   void PollKeys();
   void Update();  // brings the mirror up to date
   void Beep();
+  void SetEditorView(const EditorView& view);
 
  private:
   void StartMirror();
@@ -53,6 +54,7 @@ class PosixFullScreen {
   std::optional<TerminalScreen> mirror_;
   TerminalControls controls_;
   std::chrono::milliseconds lastUpdate_{};
+  EditorView view_;
 };
 
 }  // namespace mojikit

@@ -135,6 +135,10 @@ void PosixKeyboard::TakeKey(const DecodedKey& decoded) {
     }
     return;
   }
+  if (*key == kViewSwitchKey) {
+    squareView_ = !squareView_;
+    return;
+  }
   if (keyQueue_.size() < kMaxQueuedKeys) keyQueue_.push_back(*key);
 }
 

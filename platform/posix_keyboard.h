@@ -46,6 +46,8 @@ class PosixKeyboard {
   uint8_t ShiftState() const;
   uint8_t LockState() const { return shiftState_; }  // without the Shift keys
   void SetShiftState(uint8_t state);
+  // F3: square dots (the start) or the page as it is.
+  bool squareView() const { return squareView_; }
 
  private:
   void TakeKey(const DecodedKey& decoded);
@@ -66,6 +68,7 @@ class PosixKeyboard {
   uint8_t heldShift_ = 0;           // Shift keys the kitty protocol reports held
   uint8_t momentaryShift_ = 0;      // F4: both Shift keys, until the next key is read
   size_t keysBeforeMomentary_ = 0;  // keys queued before that F4, still to be read
+  bool squareView_ = true;
 };
 
 }  // namespace mojikit

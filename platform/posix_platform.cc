@@ -80,6 +80,8 @@ void PosixPlatform::LeaveFullScreen() {
   console_.WriteHeldErrors();
 }
 
+void PosixPlatform::SetEditorView(const EditorView& view) { fullScreen_.SetEditorView(view); }
+
 // Keys.
 
 std::optional<uint8_t> PosixPlatform::ReadInputByte() {

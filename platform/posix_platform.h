@@ -49,6 +49,7 @@ class PosixPlatform : public Platform {
   void WriteCell(uint8_t character, uint8_t attribute) override;
   void EnterFullScreen(uint16_t rows, uint16_t columns) override;
   void LeaveFullScreen() override;
+  void SetEditorView(const EditorView& view) override;
 
   std::optional<uint8_t> ReadInputByte() override;
   std::optional<KeyWord> WaitKey() override;

@@ -71,4 +71,8 @@ struct LockKey {
 };
 std::optional<LockKey> LockKeyFor(KeyWord key);
 
+// F3 switches the terminal between square dots and the page, cell for cell;
+// like the lock keys it acts below the editor.
+inline constexpr KeyWord kViewSwitchKey = 0x3D00;
+
 }  // namespace mojikit

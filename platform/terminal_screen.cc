@@ -35,6 +35,89 @@ constexpr std::string_view kNarrowHigh =
 static_assert(kNarrowControls.size() == 32);
 static_assert(kNarrowHigh.size() == 128);
 
+constexpr std::string_view kSquareViewHint = ", F3 square dots";
+constexpr std::string_view kPageViewHint = ", F3 the page";
+
+// The square view: two terminal columns a dot, with styles of its own beyond
+// the PC attributes. On colour terminals paper and ink have colours of their
+// own, so that the terminal's background plays no part, and the cursor takes
+// the colour of its mode (as its background on paper, its characters' colour
+// on ink); on monochrome terminals the characters carry it all.
+constexpr uint16_t kSquareStyle = 0x100;
+constexpr uint16_t kPaper = kSquareStyle;
+constexpr uint16_t kGuide = kSquareStyle + 1;  // paper on the edges of an 8 x 8 block
+constexpr uint16_t kInk = kSquareStyle + 2;
+constexpr uint16_t kCursor = kSquareStyle + 3;  // then two a mode: over paper, over ink
+constexpr std::string_view kSquareSgr[] = {
+    "\x1b[0;30;107m",   "\x1b[0;30;47m",   "\x1b[0;30;40m",
+    "\x1b[0;1;30;104m", "\x1b[0;1;94;40m",  // reg
+    "\x1b[0;1;30;102m", "\x1b[0;1;92;40m",  // Ins
+    "\x1b[0;1;30;101m", "\x1b[0;1;91;40m",  // Del
+    "\x1b[0;1;30;105m", "\x1b[0;1;95;40m",  // NEG
+};
+constexpr std::string_view kMonochromePaper = "\x1b[0m";
+constexpr std::string_view kMonochromeCursor[] = {"\x1b[0;1m", "\x1b[0;7m"};
+constexpr std::string_view kModeLetters = "rIDN";
+// The cursor's two halves in each mode: reg, Ins, Del, NEG.
+constexpr std::string_view kCursorCharacters[] = {"[]", "++", "--", "~~"};
+constexpr uint8_t kFullBlock = 0xDB;
+constexpr uint8_t kMiddleDot = 0xFA;
+constexpr uint16_t kViewGap = 2;  // terminal columns between the two views
+// Under the grid of a view that follows the cursor: the page's status row,
+// then the terminal's last row for the notice and the status; the square
+// view has the glyph's row between them.
+constexpr uint16_t kRowsUnderGrid = 2;
+constexpr uint16_t kRowsUnderSquareGrid = 3;
+
+size_t ModeIndex(char letter) {
+  const size_t at = kModeLetters.find(letter);
+  return at == std::string_view::npos ? 0 : at;
+}
+
+// What the grid is drawn with, and the blank of Del: plain paper.
+bool GridCharacter(uint8_t c) {
+  return c == ' ' || c == '.' || c == '`' || c == 0xB3 || c == 0xB4 || c == 0xC3 || c == 0xC4 ||
+         c == 0xC5;
+}
+
+// Terminal columns a code point takes: two for the wide East Asian ones.
+unsigned CellWidth(char32_t c) {
+  const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+                    (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                    (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                    (c >= 0xFFE0 && c <= 0xFFE6);
+  return wide ? 2 : 1;
+}
+
+// Cuts UTF-8 text to at most `room` terminal cells, at a character's start;
+// the cells it then takes.
+size_t FitCells(std::string& text, size_t room) {
+  size_t cells = 0;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<uint8_t>(text[i]);
+    const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    char32_t c = lead & (0x7F >> length);
+    for (size_t k = 1; k < length && i + k < text.size(); ++k) {
+      c = (c << 6) | (static_cast<uint8_t>(text[i + k]) & 0x3F);
+    }
+    const unsigned width = lead < 0x80 ? 1 : CellWidth(c);
+    if (cells + width > room) {
+      text.resize(i);
+      break;
+    }
+    cells += width;
+    i += length;
+  }
+  return cells;
+}
+
+std::string Hex4(unsigned n) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text(4, '0');
+  for (int i = 3; i >= 0; --i, n >>= 4) text[i] = kDigits[n & 15];
+  return text;
+}
+
 bool Visible(const ScreenCell& cell) {
   bool blank = cell.character == ' ' || cell.character == 0 || cell.character == 0xFF;
   return !blank || (cell.attribute & kBackgroundBits) != 0;
@@ -92,6 +175,14 @@ void TerminalScreen::SetNarrow(bool narrow) {
   valid_ = false;
 }
 
+void TerminalScreen::SetEditorView(const EditorView& view) { view_ = view; }
+
+void TerminalScreen::SetSquare(bool square) {
+  if (square == square_) return;
+  square_ = square;
+  valid_ = false;
+}
+
 void TerminalScreen::SetSize(uint16_t rows, uint16_t columns) {
   if (rows == rows_ && columns == columns_) return;
   rows_ = rows;
@@ -101,7 +192,8 @@ void TerminalScreen::SetSize(uint16_t rows, uint16_t columns) {
 
 // What is shown where. Content beyond the terminal is cut off, and the last
 // row then tells the size needed; while the content leaves the last row free,
-// that row shows the status.
+// that row shows the status. With a glyph view on the page, a page that does
+// not fit follows the cursor and keeps the page's status row in sight.
 TerminalScreen::Layout TerminalScreen::Plan(const TextScreen& screen) {
   uint16_t needRows = screen.cursor().row + 1u;
   uint16_t needColumns = screen.cursor().column + 1u;
@@ -126,23 +218,76 @@ TerminalScreen::Layout TerminalScreen::Plan(const TextScreen& screen) {
     layout.infoRow = static_cast<uint16_t>(rows_ - 1);
     layout.rows = std::min(layout.rows, *layout.infoRow);
   }
+  const uint16_t w = view_.width;
+  if (!clipped || w == 0 || w >= screen.rows() || rows_ <= kRowsUnderGrid) return layout;
+  layout.follows = true;
+  const bool allRows = needRows < rows_;
+  layout.gridRows = allRows ? needRows : static_cast<uint16_t>(rows_ - kRowsUnderGrid);
+  layout.pinned = !allRows;
+  layout.rows = static_cast<uint16_t>(layout.gridRows + (layout.pinned ? 1 : 0));
+  const auto column = static_cast<uint16_t>(view_.editColumn + view_.cursor.column);
+  Follow(layout, allRows ? 0 : view_.cursor.row, column, column, allRows ? needRows : w,
+         needColumns);
   return layout;
+}
+
+// The square view: the editing grid two columns a dot, the compare view to
+// its right once it was drawn, then the page's status row and the status.
+TerminalScreen::Layout TerminalScreen::PlanSquare() {
+  const uint16_t w = view_.width;
+  const auto width = static_cast<uint16_t>(view_.compareShown ? 4 * w + kViewGap : 2 * w);
+  const auto needRows = static_cast<uint16_t>(w + kRowsUnderSquareGrid);
+  const bool clipped = needRows > rows_ || width > columns_;
+  needRows_ = clipped ? needRows : 0;
+  needColumns_ = clipped ? width : 0;
+  Layout layout;
+  layout.square = true;
+  layout.follows = true;
+  layout.columns = columns_;
+  if (rows_ > kRowsUnderSquareGrid) {
+    layout.gridRows = std::min<uint16_t>(w, rows_ - kRowsUnderSquareGrid);
+    layout.pinned = true;
+    layout.infoRow = static_cast<uint16_t>(rows_ - 1);
+  } else {
+    layout.gridRows = rows_;  // no room for more than the grid
+  }
+  layout.rows = static_cast<uint16_t>(layout.gridRows + (layout.pinned ? 1 : 0));
+  const auto x = static_cast<uint16_t>(2 * view_.cursor.column);
+  Follow(layout, view_.cursor.row, x, static_cast<uint16_t>(x + 1), w, width);
+  return layout;
+}
+
+// Moves the kept window just enough to show the cursor's row and its columns
+// [cursorLeft, cursorRight], in content of `height` rows and `width` columns.
+void TerminalScreen::Follow(Layout& layout, uint16_t cursorRow, uint16_t cursorLeft,
+                            uint16_t cursorRight, uint16_t height, uint16_t width) {
+  const uint16_t rows = std::max<uint16_t>(1, layout.gridRows);
+  if (cursorRow < top_) top_ = cursorRow;
+  if (cursorRow >= top_ + rows) top_ = static_cast<uint16_t>(cursorRow - rows + 1);
+  top_ = height > rows ? std::min<uint16_t>(top_, height - rows) : 0;
+  const uint16_t columns = std::max<uint16_t>(1, columns_);
+  if (cursorLeft < left_) left_ = cursorLeft;
+  if (cursorRight >= left_ + columns) left_ = static_cast<uint16_t>(cursorRight - columns + 1);
+  left_ = width > columns ? std::min<uint16_t>(left_, width - columns) : 0;
+  layout.top = top_;
+  layout.left = left_;
 }
 
 void TerminalScreen::Reset(const Layout& layout, std::string& out) {
   out += controls_.resetAttributes;
   out += controls_.clearScreen;
-  shown_.assign(size_t{rows_} * columns_, ScreenCell{});
+  shown_.assign(size_t{rows_} * columns_, Cell{});
   cursor_ = CursorPos{0, 0};
   attribute_ = kDefaultAttribute;
   info_.clear();
+  glyphInfo_.clear();
   layout_ = layout;
   valid_ = true;
 }
 
 std::string TerminalScreen::Update(const TextScreen& screen, std::string_view status) {
   std::string out;
-  Layout layout = Plan(screen);
+  Layout layout = view_.width != 0 && square_ ? PlanSquare() : Plan(screen);
   if (!valid_ || !(layout == layout_)) Reset(layout, out);
   // The status row first, so that the cells leave their attribute in force.
   std::string body;
@@ -166,11 +311,11 @@ size_t TerminalScreen::DrawCells(const TextScreen& screen, std::string& out) {
   size_t written = 0;
   for (uint16_t r = 0; r < layout_.rows; ++r) {
     for (uint16_t c = 0; c < layout_.columns; ++c) {
-      const ScreenCell& want = screen.At(r, c);
-      ScreenCell& have = Shown(r, c);
+      const Cell want = Want(screen, r, c);
+      Cell& have = Shown(r, c);
       if (want == have) continue;
       MoveTo(r, c, out);
-      UseAttribute(want.attribute, out);
+      UseAttribute(want.style, out);
       const Glyph& glyph = glyphs_[want.character];
       Put({glyph.bytes, glyph.size}, 1, out);
       have = want;
@@ -180,27 +325,164 @@ size_t TerminalScreen::DrawCells(const TextScreen& screen, std::string& out) {
   return written;
 }
 
+// The page cell that a terminal cell of the page view shows, if any.
+std::optional<CursorPos> TerminalScreen::PageCellAt(uint16_t row, uint16_t column) const {
+  if (row >= layout_.rows || column >= layout_.columns) return std::nullopt;
+  if (!layout_.follows) return CursorPos{row, column};
+  const auto pageColumn = static_cast<uint16_t>(layout_.left + column);
+  if (row < layout_.gridRows)
+    return CursorPos{static_cast<uint16_t>(layout_.top + row), pageColumn};
+  return CursorPos{view_.width, pageColumn};  // the pinned status row
+}
+
+TerminalScreen::Cell TerminalScreen::Want(const TextScreen& screen, uint16_t row,
+                                          uint16_t column) const {
+  if (!layout_.square) {
+    const std::optional<CursorPos> at = PageCellAt(row, column);
+    if (!at || at->row >= screen.rows() || at->column >= screen.columns()) return {};
+    const ScreenCell& cell = screen.At(at->row, at->column);
+    return {cell.character, cell.attribute};
+  }
+  const auto x = static_cast<uint16_t>(layout_.left + column);
+  if (row < layout_.gridRows)
+    return SquareCell(screen, static_cast<uint16_t>(layout_.top + row), x);
+  // The page's status row; its part from the compare view's column on goes
+  // under the compare view.
+  uint16_t pageColumn = x;
+  const auto compareX = static_cast<uint16_t>(2 * view_.width + kViewGap);
+  if (view_.compareShown && x >= compareX) {
+    pageColumn = static_cast<uint16_t>(view_.compareColumn + (x - compareX));
+  } else if (view_.compareShown && x >= view_.compareColumn) {
+    return {};
+  }
+  if (view_.width >= screen.rows() || pageColumn >= screen.columns()) return {};
+  const ScreenCell& cell = screen.At(view_.width, pageColumn);
+  return {cell.character, cell.attribute};
+}
+
+// Terminal column x of the square view on grid row `row`.
+TerminalScreen::Cell TerminalScreen::SquareCell(const TextScreen& screen, uint16_t row,
+                                                uint16_t x) const {
+  const uint16_t w = view_.width;
+  const auto compareX = static_cast<uint16_t>(2 * w + kViewGap);
+  uint16_t dot = 0;
+  uint16_t pageColumn = 0;
+  bool editing = false;
+  if (x < 2 * w) {
+    dot = x / 2;
+    pageColumn = static_cast<uint16_t>(view_.editColumn + dot);
+    editing = true;
+  } else if (view_.compareShown && x >= compareX && x < compareX + 2 * w) {
+    dot = static_cast<uint16_t>((x - compareX) / 2);
+    pageColumn = static_cast<uint16_t>(view_.compareColumn + dot);
+  } else {
+    return {};
+  }
+  if (row >= screen.rows() || pageColumn >= screen.columns()) return {};
+  const bool left = x % 2 == 0;
+  const uint8_t c = screen.At(row, pageColumn).character;
+  const bool ink = c == view_.dotChar;
+  if (editing && view_.cursor.row == row && view_.cursor.column == dot) {
+    const size_t mode = ModeIndex(view_.mode);
+    const auto style = static_cast<uint16_t>(kCursor + 2 * mode + (ink ? 1 : 0));
+    return {static_cast<uint8_t>(kCursorCharacters[mode][left ? 0 : 1]), style};
+  }
+  if (ink) return {kFullBlock, kInk};
+  if (!GridCharacter(c)) return {left ? c : static_cast<uint8_t>(' '), kPaper};
+  const bool guide = row % 8 == 0 || row % 8 == 7 || dot % 8 == 0 || dot % 8 == 7;
+  if (!guide) return {' ', kPaper};
+  return {static_cast<uint8_t>(!controls_.colour && left ? kMiddleDot : ' '), kGuide};
+}
+
+std::optional<GridDot> TerminalScreen::DotAt(uint16_t row, uint16_t column) const {
+  const uint16_t w = view_.width;
+  if (!valid_ || w == 0) return std::nullopt;
+  if (layout_.square) {
+    const auto x = static_cast<uint16_t>(layout_.left + column);
+    if (row >= layout_.gridRows || column >= columns_ || x >= 2 * w) return std::nullopt;
+    const auto r = static_cast<uint16_t>(layout_.top + row);
+    if (r >= w) return std::nullopt;
+    return GridDot{r, static_cast<uint16_t>(x / 2)};
+  }
+  const std::optional<CursorPos> at = PageCellAt(row, column);
+  if (!at || at->row >= w || at->column < view_.editColumn || at->column >= view_.editColumn + w) {
+    return std::nullopt;
+  }
+  return GridDot{at->row, static_cast<uint16_t>(at->column - view_.editColumn)};
+}
+
+// Glyph number, JIS code and character, the cursor's column and row and the
+// modified mark.
+std::string TerminalScreen::GlyphInfo() const {
+  std::string text = std::to_string(view_.glyphNumber);
+  if (view_.jis != 0) text += " JIS " + Hex4(view_.jis);
+  if (view_.character != 0) {
+    text += ' ';
+    AppendUtf8(text, view_.character);
+  }
+  text +=
+      "  col " + std::to_string(view_.cursor.column) + " row " + std::to_string(view_.cursor.row);
+  text += view_.modified ? "  [+]  " : "       ";
+  return text;
+}
+
+// The notice and the status on the last row, as in the page view; the square
+// view puts the glyph's row above it.
 size_t TerminalScreen::DrawInfo(std::string_view status, std::string& out) {
   if (!layout_.infoRow) return 0;
+  size_t written = 0;
   std::string text;
-  if (needRows_ != 0) {
+  if (layout_.square) {
+    text = GlyphInfo() + std::string(view_.fileName);
+    if (needRows_ != 0) {
+      text +=
+          "   " + std::to_string(needColumns_) + " x " + std::to_string(needRows_) + " shows all";
+    }
+    written += DrawTextRow(static_cast<uint16_t>(*layout_.infoRow - 1), text, glyphInfo_, out);
+    text.clear();
+  } else if (needRows_ != 0) {
     text = "Too small: " + std::to_string(needColumns_) + " columns x " +
            std::to_string(needRows_) + " rows needed.  ";
   }
   text += status;
   text += hint_;
-  // The last cell stays free: writing there could scroll the terminal.
-  text.resize(columns_ - 1u, ' ');
-  if (text == info_) return 0;
-  MoveTo(*layout_.infoRow, 0, out);
+  if (view_.width != 0) text += layout_.square ? kPageViewHint : kSquareViewHint;
+  return written + DrawTextRow(*layout_.infoRow, text, info_, out);
+}
+
+// A row of text in the status colours, sent when it differs from `shown`.
+size_t TerminalScreen::DrawTextRow(uint16_t row, std::string text, std::string& shown,
+                                   std::string& out) {
+  // The last cell stays free: writing there could scroll the terminal. A
+  // wide character leaves one more, in case the terminal counts it otherwise.
+  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return c >= 0; });
+  const size_t room = columns_ - (ascii ? 1u : 2u);
+  const size_t cells = FitCells(text, room);
+  text.append(room - cells, ' ');
+  if (text == shown) return 0;
+  MoveTo(row, 0, out);
   UseAttribute(kInfoAttribute, out);
-  Put(text, text.size(), out);
-  info_ = std::move(text);
-  return info_.size();
+  Put(text, room, out);
+  if (!ascii) cursor_.reset();  // where the terminal left it is not sure
+  shown = std::move(text);
+  return shown.size();
 }
 
 void TerminalScreen::PlaceCursor(CursorPos pos, std::string& out) {
   if (layout_.rows == 0 || layout_.columns == 0) return;
+  if (layout_.follows) {
+    // The edit cursor's cell, or the page cursor on the status row.
+    const bool onStatus = pos.row == view_.width;
+    uint16_t row = layout_.pinned && onStatus
+                       ? layout_.gridRows
+                       : static_cast<uint16_t>(view_.cursor.row - layout_.top);
+    uint16_t column =
+        static_cast<uint16_t>(layout_.square && !onStatus ? 2 * view_.cursor.column
+                                                          : view_.editColumn + view_.cursor.column);
+    if (onStatus) column = pos.column;
+    column = column >= layout_.left ? static_cast<uint16_t>(column - layout_.left) : 0;
+    pos = {row, column};
+  }
   MoveTo(std::min<uint16_t>(pos.row, layout_.rows - 1u),
          std::min<uint16_t>(pos.column, layout_.columns - 1u), out);
 }
@@ -234,18 +516,26 @@ bool TerminalScreen::Resend(uint16_t row, uint16_t from, uint16_t to, size_t lim
                             std::string& out) const {
   size_t start = out.size();
   for (uint16_t c = from; c < to; ++c) {
-    const ScreenCell& cell = Shown(row, c);
+    const Cell& cell = Shown(row, c);
     const Glyph& glyph = glyphs_[cell.character];
-    if (cell.attribute != attribute_ || out.size() - start + glyph.size >= limit) return false;
+    if (cell.style != attribute_ || out.size() - start + glyph.size >= limit) return false;
     out.append(glyph.bytes, glyph.size);
   }
   return out.size() - start < limit;
 }
 
-void TerminalScreen::UseAttribute(uint8_t attribute, std::string& out) {
-  if (attribute == attribute_) return;
-  out += AttributeSgr(attribute);
-  attribute_ = attribute;
+void TerminalScreen::UseAttribute(uint16_t style, std::string& out) {
+  if (style == attribute_) return;
+  if (style < kSquareStyle) {
+    out += AttributeSgr(static_cast<uint8_t>(style));
+  } else if (controls_.colour) {
+    out += kSquareSgr[style - kSquareStyle];
+  } else if (style >= kCursor) {
+    out += kMonochromeCursor[(style - kCursor) % 2];
+  } else {
+    out += kMonochromePaper;
+  }
+  attribute_ = style;
 }
 
 // Text written at the cursor, `cells` columns wide. After the last column the
@@ -311,6 +601,7 @@ TerminalControls LoadTerminalControls(int fd) {
   TakeCapability("civis", controls.hideCursor);
   TakeCapability("cnorm", controls.showCursor);
   TakeCapability("sgr0", controls.resetAttributes);
+  controls.colour = tigetnum("colors") >= 8;
   std::string cup;
   if (TakeCapability("cup", cup) && !IsAnsiCursorAddress(cup.c_str())) {
     controls.cursorAddress = cup;

@@ -21,6 +21,7 @@ struct TerminalControls {
   std::string hideCursor = "\x1b[?25l";
   std::string showCursor = "\x1b[?25h";
   std::string resetAttributes = "\x1b[m";
+  bool colour = true;         // false: a monochrome terminal, characters carry the square view
   std::string cursorAddress;  // terminfo's cup, kept only when it is not ANSI's
 
   std::string MoveTo(uint16_t row, uint16_t column) const;
@@ -39,9 +40,25 @@ std::string AttributeSgr(uint8_t attribute);
 // is not in `known` shows as "?".
 std::string LockStatusText(uint8_t shiftState, uint8_t known = kScrollLock | kNumLock | kCapsLock);
 
+// A dot of the editing grid, as a click on the terminal names it.
+struct GridDot {
+  uint16_t row = 0;
+  uint16_t column = 0;
+  bool operator==(const GridDot&) const = default;
+};
+
 class TerminalScreen {
  public:
   explicit TerminalScreen(TerminalControls controls = {});
+
+  // Where the editor's glyph views are (width 0: none), and whether they are
+  // shown with square dots (two columns a dot) or as the page, cell for cell.
+  // Without a glyph view the page is shown as it is.
+  void SetEditorView(const EditorView& view);
+  void SetSquare(bool square);
+  bool square() const { return square_; }
+  // The dot of the editing grid drawn at a terminal cell, as last sent.
+  std::optional<GridDot> DotAt(uint16_t row, uint16_t column) const;
 
   // Each of these makes the next update redraw everything.
   void SetNarrow(bool narrow);
@@ -60,10 +77,26 @@ class TerminalScreen {
 
  private:
   struct Layout {
-    uint16_t rows = 0;  // emulated rows and columns shown
+    uint16_t rows = 0;  // terminal rows and columns that show the page or the views
     uint16_t columns = 0;
     std::optional<uint16_t> infoRow;  // the terminal row for notice and status
+    bool square = false;
+    // A view that follows the cursor: the first grid row and column shown (in
+    // the square view, terminal columns of the views side by side), how many
+    // rows show the grid, and then the page's status row under them.
+    bool follows = false;
+    uint16_t top = 0;
+    uint16_t left = 0;
+    uint16_t gridRows = 0;
+    bool pinned = false;  // the row under the grid rows shows the page's status row
     bool operator==(const Layout&) const = default;
+  };
+  // A terminal cell as sent: a code page 437 code and a PC attribute, or one
+  // of the square view's own styles (kSquareStyle and up).
+  struct Cell {
+    uint8_t character = ' ';
+    uint16_t style = 0x07;
+    bool operator==(const Cell&) const = default;
   };
   struct Glyph {
     char bytes[4];
@@ -71,18 +104,24 @@ class TerminalScreen {
   };
 
   Layout Plan(const TextScreen& screen);
+  Layout PlanSquare();
+  void Follow(Layout& layout, uint16_t cursorRow, uint16_t cursorLeft, uint16_t cursorRight,
+              uint16_t height, uint16_t width);
+  Cell Want(const TextScreen& screen, uint16_t row, uint16_t column) const;
+  Cell SquareCell(const TextScreen& screen, uint16_t row, uint16_t x) const;
+  std::optional<CursorPos> PageCellAt(uint16_t row, uint16_t column) const;
+  std::string GlyphInfo() const;
   void Reset(const Layout& layout, std::string& out);
   size_t DrawCells(const TextScreen& screen, std::string& out);
   size_t DrawInfo(std::string_view status, std::string& out);
+  size_t DrawTextRow(uint16_t row, std::string text, std::string& shown, std::string& out);
   void PlaceCursor(CursorPos pos, std::string& out);
   void MoveTo(uint16_t row, uint16_t column, std::string& out);
   bool Resend(uint16_t row, uint16_t from, uint16_t to, size_t limit, std::string& out) const;
-  void UseAttribute(uint8_t attribute, std::string& out);
+  void UseAttribute(uint16_t style, std::string& out);
   void Put(std::string_view bytes, size_t cells, std::string& out);
-  ScreenCell& Shown(uint16_t row, uint16_t column) {
-    return shown_[size_t{row} * columns_ + column];
-  }
-  const ScreenCell& Shown(uint16_t row, uint16_t column) const {
+  Cell& Shown(uint16_t row, uint16_t column) { return shown_[size_t{row} * columns_ + column]; }
+  const Cell& Shown(uint16_t row, uint16_t column) const {
     return shown_[size_t{row} * columns_ + column];
   }
 
@@ -96,10 +135,15 @@ class TerminalScreen {
   Layout layout_;
   uint16_t needRows_ = 0;  // what the content needs, when it does not fit
   uint16_t needColumns_ = 0;
-  std::vector<ScreenCell> shown_;    // rows_ x columns_: what the terminal shows
+  std::vector<Cell> shown_;          // rows_ x columns_: what the terminal shows
   std::optional<CursorPos> cursor_;  // the terminal's cursor, while known
-  uint8_t attribute_ = 0x07;
+  uint16_t attribute_ = 0x07;
+  EditorView view_;
+  bool square_ = true;
+  uint16_t top_ = 0;  // where a following view stands, kept between updates
+  uint16_t left_ = 0;
   std::string info_;
+  std::string glyphInfo_;
   std::string hint_;
   std::optional<std::string> title_;
 };

@@ -186,10 +186,15 @@ class EditorInTmux : public ::testing::Test {
     tmux_->WaitForText("$");
   }
 
-  // Starts the editor from the shell and waits for the first glyph.
-  void StartEditor(const std::string& options = "") {
+  // Starts the editor from the shell and waits for the first glyph; F3 then
+  // shows the page cell for cell, as these tests read it.
+  void StartEditor(const std::string& options = "", bool pageView = true) {
     tmux_->Line(std::string(MOJIKIT_BINARY) + " " + kFont + " /E" + options + "; echo EXIT=$?");
     tmux_->WaitForRow(kWidth, Status(1));
+    if (!pageView) return;
+    tmux_->Keys({"F3"});
+    const std::string top = GridRow(font_, 1, 0);
+    tmux_->WaitFor([&](const Screen& s) { return s[0].rfind(top, 0) == 0; });
   }
 
   void ExpectGlyph(const Screen& screen, const std::vector<uint8_t>& font, uint32_t glyph) {

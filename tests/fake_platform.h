@@ -66,6 +66,7 @@ class FakePlatform : public Platform {
   int restores = 0;
   bool fullScreen = false;
   int fullScreenEntries = 0;
+  EditorView view;  // the last view the editor described
 
   const TextScreen& screen() const { return screen_; }
   uint8_t CharAt(uint16_t row, uint16_t column) const { return screen_.At(row, column).character; }
@@ -94,6 +95,7 @@ class FakePlatform : public Platform {
 
   void EnterFullScreen(uint16_t rows, uint16_t columns) override;
   void LeaveFullScreen() override { fullScreen = false; }
+  void SetEditorView(const EditorView& v) override { view = v; }
 
   std::optional<uint8_t> ReadInputByte() override;
   std::optional<KeyWord> WaitKey() override;
