@@ -1,5 +1,6 @@
 #include "platform/posix_full_screen.h"
 
+#include "platform/mouse_keys.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_reader.h"
 
@@ -41,6 +42,8 @@ void PosixFullScreen::Leave() {
   }
   page_.reset();
   view_ = {};
+  mouseKeys_.clear();
+  mouse_.Reset();
   keyboard_.LeaveFullScreen();
 }
 
@@ -51,7 +54,7 @@ void PosixFullScreen::StartMirror() {
   mirror_.emplace(controls_);
   terminal_.SetRescueText(kCancel + RestoreSequence());
   terminal_.WatchResize(true);
-  Write(controls_.enterScreen + std::string(kTitlePush));
+  Write(controls_.enterScreen + std::string(kTitlePush) + std::string(kMouseOn));
   AskTerminal();
   terminal_.SetRescueText(kCancel + RestoreSequence());
   Update();
@@ -73,7 +76,8 @@ void PosixFullScreen::AskTerminal() {
 }
 
 std::string PosixFullScreen::RestoreSequence() const {
-  std::string restore = keyboard_.kittyKeys() ? std::string(kKittyPop) : std::string();
+  std::string restore(kMouseOff);
+  if (keyboard_.kittyKeys()) restore += kKittyPop;
   restore += controls_.resetAttributes;
   restore += controls_.showCursor;
   restore += controls_.leaveScreen;
@@ -86,8 +90,19 @@ std::optional<KeyWord> PosixFullScreen::WaitKey() {
   using Wait = TerminalReader::Wait;
   TerminalReader& reader = terminal_.reader();
   for (;;) {
+    // The keys of a click are made from the editor's view when the click is
+    // taken, so that the keys before it have moved the cursor already.
+    if (!mouseKeys_.empty()) {
+      const KeyWord key = mouseKeys_.front();
+      mouseKeys_.pop_front();
+      return key;
+    }
     keyboard_.DecodeKeys(true);
-    if (std::optional<KeyWord> key = keyboard_.TakeQueuedKey()) return key;
+    if (std::optional<PosixKeyboard::Input> input = keyboard_.TakeQueued()) {
+      if (!input->mouse) return input->key;
+      mouse_.Take(*input->mouse, *mirror_, view_, mouseKeys_);
+      continue;
+    }
     Update();
     Wait wait = reader.Fill(reader.empty() ? -1 : kSequenceWaitMs);
     if (wait == Wait::Closed) return std::nullopt;

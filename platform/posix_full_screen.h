@@ -6,10 +6,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/mouse_keys.h"
 #include "platform/platform.h"
 #include "platform/posix_keyboard.h"
 #include "platform/posix_terminal.h"
@@ -55,6 +57,8 @@ class PosixFullScreen {
   TerminalControls controls_;
   std::chrono::milliseconds lastUpdate_{};
   EditorView view_;
+  MouseKeys mouse_;
+  std::deque<KeyWord> mouseKeys_;  // the rest of a click's keys
 };
 
 }  // namespace mojikit

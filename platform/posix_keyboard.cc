@@ -67,9 +67,9 @@ void PosixKeyboard::DecodeKeys(bool moreMayFollow) {
   }
 }
 
-std::optional<KeyWord> PosixKeyboard::TakeQueuedKey() {
+std::optional<PosixKeyboard::Input> PosixKeyboard::TakeQueued() {
   if (keyQueue_.empty()) return std::nullopt;
-  KeyWord key = keyQueue_.front();
+  Input input = keyQueue_.front();
   keyQueue_.pop_front();
   if (momentaryShift_ != 0) {
     if (keysBeforeMomentary_ == 0) {
@@ -78,7 +78,7 @@ std::optional<KeyWord> PosixKeyboard::TakeQueuedKey() {
       --keysBeforeMomentary_;
     }
   }
-  return key;
+  return input;
 }
 
 // The rest of a sequence that has not come within the usual wait is not
@@ -120,6 +120,9 @@ void PosixKeyboard::SetShiftState(uint8_t state) {
 
 void PosixKeyboard::TakeKey(const DecodedKey& decoded) {
   if (kittyKeys_ && decoded.report.present) TakeReport(decoded.report);
+  if (decoded.status == DecodeStatus::Mouse && keyQueue_.size() < kMaxQueuedKeys) {
+    keyQueue_.push_back({0, decoded.mouse});
+  }
   if (decoded.status != DecodeStatus::Key) return;
   // The kitty protocol sends Ctrl-C as a key where the terminal would interrupt.
   if (kittyKeys_ && decoded.report.present && decoded.key == kCtrlC) terminal_.Interrupt();
@@ -139,7 +142,7 @@ void PosixKeyboard::TakeKey(const DecodedKey& decoded) {
     squareView_ = !squareView_;
     return;
   }
-  if (keyQueue_.size() < kMaxQueuedKeys) keyQueue_.push_back(*key);
+  if (keyQueue_.size() < kMaxQueuedKeys) keyQueue_.push_back({*key, std::nullopt});
 }
 
 // The lock states and the Shift keys as the kitty protocol reports them.

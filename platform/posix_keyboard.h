@@ -29,7 +29,12 @@ class PosixKeyboard {
   // Full screen. Decodes the bytes read so far into the queue; while
   // `moreMayFollow` an unfinished sequence waits for the rest.
   void DecodeKeys(bool moreMayFollow);
-  std::optional<KeyWord> TakeQueuedKey();
+  // A key, or a mouse report that the full screen turns into keys.
+  struct Input {
+    KeyWord key = 0;
+    std::optional<MouseReport> mouse;
+  };
+  std::optional<Input> TakeQueued();
   // Reads what the terminal has sent without waiting, so that the lock keys act at once.
   void PollKeys();
   // Whether the kitty keyboard protocol is on: its reports carry the lock
@@ -61,7 +66,7 @@ class PosixKeyboard {
   PosixTerminal& terminal_;
   TerminalReader& reader_;
   uint8_t shiftState_ = 0;
-  std::deque<KeyWord> keyQueue_;
+  std::deque<Input> keyQueue_;
   KeyPrefix prefix_;
   bool kittyKeys_ = false;
   bool locksReported_ = false;      // a kitty report has told Num and Caps Lock

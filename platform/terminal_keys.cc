@@ -383,7 +383,32 @@ DecodedKey DecodeUtf8(std::string_view bytes, bool more) {
   return Found(*byte, length);
 }
 
+// ESC [ < button ; column ; row, then M (press, motion) or m (release).
+DecodedKey DecodeMouseReport(std::string_view seq, bool more) {
+  size_t i = 3;
+  while (i < seq.size() && ((seq[i] >= '0' && seq[i] <= '9') || seq[i] == ';')) ++i;
+  if (i == seq.size()) return (more && i < kMaxSequence) ? NeedMore() : Skip(i);
+  const size_t length = i + 1;
+  if (seq[i] != 'M' && seq[i] != 'm') return Skip(i);
+  std::optional<Params> p = ParseParams(seq.substr(3, i - 3));
+  if (!p || p->count != 3 || p->Value(1) == 0 || p->Value(2) == 0 || p->Value(1) > 0xFFFF ||
+      p->Value(2) > 0xFFFF) {
+    return Skip(length);
+  }
+  DecodedKey decoded = {DecodeStatus::Mouse, 0, length};
+  decoded.mouse = {p->Value(0), static_cast<uint16_t>(p->Value(2) - 1),
+                   static_cast<uint16_t>(p->Value(1) - 1), seq[i] == 'm'};
+  return decoded;
+}
+
 }  // namespace
+
+std::optional<DecodedKey> DecodeMouse(std::string_view bytes, bool moreMayFollow) {
+  if (bytes.size() < 3 || bytes[0] != kEsc || bytes[1] != '[' || bytes[2] != '<') {
+    return std::nullopt;
+  }
+  return DecodeMouseReport(bytes, moreMayFollow);
+}
 
 DecodedKey DecodeKey(std::string_view bytes, bool moreMayFollow) {
   if (bytes.empty()) return NeedMore();

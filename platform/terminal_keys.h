@@ -11,7 +11,22 @@
 
 namespace mojikit {
 
-enum class DecodeStatus { Key, NeedMore, Ignored };
+enum class DecodeStatus { Key, NeedMore, Ignored, Mouse };
+
+// A mouse report in the SGR form (ESC [ < b ; x ; y M, or m for a release).
+struct MouseReport {
+  unsigned button =
+      0;  // 0 left, 1 middle, 2 right; +4 Shift, +8 Alt, +16 Ctrl, +32 motion, 64 up: wheel
+  uint16_t row = 0;  // the terminal cell, from 0
+  uint16_t column = 0;
+  bool release = false;
+  bool operator==(const MouseReport&) const = default;
+};
+inline constexpr unsigned kMouseMotion = 32;
+inline constexpr unsigned kMouseWheel = 64;
+// Mouse reporting in the SGR form, with motion while a button is held.
+inline constexpr std::string_view kMouseOn = "\x1b[?1002h\x1b[?1006h";
+inline constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1002l";
 
 // What a key sequence tells besides the key; the kitty keyboard protocol sends
 // it with every key, releases and the lock states included.
@@ -28,11 +43,16 @@ struct DecodedKey {
   KeyWord key;
   size_t length;
   KeyReport report = {};
+  MouseReport mouse = {};  // when status is Mouse
 };
 
 // Decodes the first key in `bytes`. While `moreMayFollow`, a lone ESC or the
 // start of a longer sequence asks for more; otherwise it is decided at once.
 DecodedKey DecodeKey(std::string_view bytes, bool moreMayFollow);
+// A mouse report at the start of `bytes` (status Mouse), or the rest of one
+// still to come; nothing when the bytes do not start one. DecodeKey passes
+// over mouse reports.
+std::optional<DecodedKey> DecodeMouse(std::string_view bytes, bool moreMayFollow);
 
 // Kitty keyboard protocol flags asked for: distinct escape codes, press and
 // release events, every key as an escape code, and the text of text keys.

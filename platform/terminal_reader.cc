@@ -55,7 +55,8 @@ void TerminalReader::FillReady() {
 }
 
 DecodedKey TerminalReader::TakeKey(bool moreMayFollow) {
-  DecodedKey decoded = DecodeKey(bytes_, moreMayFollow);
+  std::optional<DecodedKey> mouse = DecodeMouse(bytes_, moreMayFollow);
+  DecodedKey decoded = mouse ? *mouse : DecodeKey(bytes_, moreMayFollow);
   if (decoded.status != DecodeStatus::NeedMore) bytes_.erase(0, decoded.length);
   return decoded;
 }
