@@ -56,10 +56,12 @@ void MouseKeys::Take(const MouseReport& report, const TerminalScreen& screen,
   const bool motion = (report.button & kMouseMotion) != 0;
   const std::optional<GridDot> dot = screen.DotAt(report.row, report.column);
   if (!motion) {
+    // A press off the grid starts no drag either.
     held_.reset();
+    if (!dot) return;
     if (button == kLeftButton) held_ = MouseAction::Insert;
     if (button == kRightButton) held_ = MouseAction::Delete;
-    if (held_ && dot) KeysForMouse(view, *dot, *held_, false, out);
+    if (held_) KeysForMouse(view, *dot, *held_, false, out);
     return;
   }
   if (!held_ || !dot) return;

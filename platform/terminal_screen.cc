@@ -332,7 +332,7 @@ std::optional<CursorPos> TerminalScreen::PageCellAt(uint16_t row, uint16_t colum
   const auto pageColumn = static_cast<uint16_t>(layout_.left + column);
   if (row < layout_.gridRows)
     return CursorPos{static_cast<uint16_t>(layout_.top + row), pageColumn};
-  return CursorPos{view_.width, pageColumn};  // the pinned status row
+  return CursorPos{view_.width, column};  // the status row stays in sight, unscrolled
 }
 
 TerminalScreen::Cell TerminalScreen::Want(const TextScreen& screen, uint16_t row,
@@ -346,13 +346,13 @@ TerminalScreen::Cell TerminalScreen::Want(const TextScreen& screen, uint16_t row
   const auto x = static_cast<uint16_t>(layout_.left + column);
   if (row < layout_.gridRows)
     return SquareCell(screen, static_cast<uint16_t>(layout_.top + row), x);
-  // The page's status row; its part from the compare view's column on goes
-  // under the compare view.
-  uint16_t pageColumn = x;
+  // The page's status row, unscrolled so that it stays in sight; its part
+  // from the compare view's column on goes under the compare view.
+  uint16_t pageColumn = column;
   const auto compareX = static_cast<uint16_t>(2 * view_.width + kViewGap);
-  if (view_.compareShown && x >= compareX) {
-    pageColumn = static_cast<uint16_t>(view_.compareColumn + (x - compareX));
-  } else if (view_.compareShown && x >= view_.compareColumn) {
+  if (view_.compareShown && column >= compareX) {
+    pageColumn = static_cast<uint16_t>(view_.compareColumn + (column - compareX));
+  } else if (view_.compareShown && column >= view_.compareColumn) {
     return {};
   }
   if (view_.width >= screen.rows() || pageColumn >= screen.columns()) return {};
@@ -479,8 +479,8 @@ void TerminalScreen::PlaceCursor(CursorPos pos, std::string& out) {
     uint16_t column =
         static_cast<uint16_t>(layout_.square && !onStatus ? 2 * view_.cursor.column
                                                           : view_.editColumn + view_.cursor.column);
-    if (onStatus) column = pos.column;
     column = column >= layout_.left ? static_cast<uint16_t>(column - layout_.left) : 0;
+    if (onStatus) column = pos.column;
     pos = {row, column};
   }
   MoveTo(std::min<uint16_t>(pos.row, layout_.rows - 1u),

@@ -1,6 +1,9 @@
 // JIS X 0208 and Unicode as iconv's EUC-JP maps them, and UTF-8 output.
 #include <gtest/gtest.h>
 
+#include "font/font_header.h"
+#include "font/jis_char.h"
+#include "fonttool/glyph_codes.h"
 #include "fonttool/jis_unicode.h"
 
 namespace mojikit {
@@ -48,6 +51,26 @@ TEST(JisUnicode, Utf8OfEachLength) {
   EXPECT_EQ(Utf8(0x00E9), "\xC3\xA9");
   EXPECT_EQ(Utf8(0x4E9C), "\xE4\xBA\x9C");
   EXPECT_EQ(Utf8(0x20B9F), "\xF0\xA0\xAE\x9F");
+}
+
+}  // namespace
+}  // namespace mojikit
+
+namespace mojikit {
+namespace {
+
+// The editor's status row names a glyph's JIS code with font/'s own lookup;
+// it must agree with mojikit-font's for every glyph of both layouts.
+TEST(JisOfGlyph, AgreesWithTheGlyphCodesOfMojikitFont) {
+  for (const bool full : {true, false}) {
+    for (uint32_t n = 0; n <= kFullLayoutGlyphs + 1; ++n) {
+      ASSERT_EQ(JisOfGlyph(full, n), JisOfGlyphNumber(full, n)) << full << " " << n;
+    }
+  }
+  JisCharConverter converter;
+  ASSERT_TRUE(converter.ok());
+  EXPECT_EQ(converter.Convert(0x3021), U'\u4E9C');
+  EXPECT_EQ(converter.Convert(0x2922), 0u);  // a cell without a character
 }
 
 }  // namespace

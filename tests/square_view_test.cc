@@ -1,0 +1,327 @@
+// The terminal's square view of the editor's page, the view that follows the
+// cursor, and where a click lands. The page is drawn as the editor draws it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/editor_screen.h"
+#include "platform/cp437.h"
+#include "platform/terminal_screen.h"
+
+namespace mojikit {
+namespace {
+
+constexpr uint8_t kDot = 0xB2;
+constexpr std::string_view kLocks = "Scroll Lock off  Num Lock off  Caps Lock off";
+
+// Just enough of a terminal: absolute moves, SGR, clears, text and line ends.
+class Model {
+ public:
+  Model(uint16_t rows, uint16_t columns)
+      : columns_(columns), text_(size_t{rows} * columns, " "), sgr_(text_.size(), "0") {}
+
+  void Feed(std::string_view b) {
+    for (size_t i = 0; i < b.size();) {
+      if (b[i] == 0x1B && i + 1 < b.size() && b[i + 1] == ']') {
+        i = b.find('\a', i) + 1;
+      } else if (b[i] == 0x1B && i + 1 < b.size() && b[i + 1] == '[') {
+        size_t end = i + 2;
+        while (end < b.size() && !(b[end] >= 0x40 && b[end] <= 0x7E)) ++end;
+        Csi(b.substr(i + 2, end - i - 2), b[end]);
+        i = end + 1;
+      } else if (b[i] == '\r') {
+        column_ = 0, ++i;
+      } else if (b[i] == '\n') {
+        ++row_, ++i;
+      } else if (b[i] == '\b') {
+        --column_, ++i;
+      } else {
+        auto lead = static_cast<uint8_t>(b[i]);
+        size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        if (row_ < Rows() && column_ < columns_) {
+          text_[At(row_, column_)] = std::string(b.substr(i, n));
+          sgr_[At(row_, column_)] = sgr_now_;
+        }
+        ++column_;
+        i += n;
+      }
+    }
+  }
+  std::string Text(uint16_t row, uint16_t column, size_t length) const {
+    std::string t;
+    for (size_t c = column; c < column + length && c < columns_; ++c) t += text_[At(row, c)];
+    return t;
+  }
+  std::string Row(uint16_t row) const { return Text(row, 0, columns_); }
+  const std::string& Sgr(uint16_t row, uint16_t column) const { return sgr_[At(row, column)]; }
+  CursorPos cursor() const { return {row_, column_}; }
+
+ private:
+  uint16_t Rows() const { return static_cast<uint16_t>(text_.size() / columns_); }
+  size_t At(size_t row, size_t column) const { return row * columns_ + column; }
+  void Csi(std::string_view params, char final) {
+    if (final == 'm') {
+      sgr_now_ = params.empty() ? "0" : std::string(params);
+    } else if (final == 'H') {
+      const size_t semi = params.find(';');
+      row_ = params.empty() ? 0 : static_cast<uint16_t>(std::stoi(std::string(params)) - 1);
+      column_ = semi == std::string_view::npos
+                    ? 0
+                    : static_cast<uint16_t>(std::stoi(std::string(params.substr(semi + 1))) - 1);
+    } else if (final == 'C') {
+      column_ = static_cast<uint16_t>(column_ + std::stoi(std::string(params)));
+    } else if (final == 'J') {
+      for (auto& t : text_) t = " ";
+    }
+  }
+  uint16_t columns_;
+  std::vector<std::string> text_;
+  std::vector<std::string> sgr_;
+  std::string sgr_now_ = "0";
+  uint16_t row_ = 0;
+  uint16_t column_ = 0;
+};
+
+// A glyph with ink on its diagonal and its first row, on the editor's grid,
+// with its status text under it; the compare view, when asked, holds its
+// mirror image.
+void DrawPage(TextScreen& page, uint16_t w, bool compare) {
+  auto draw = [&](uint16_t left, bool mirrored) {
+    for (uint16_t r = 0; r < w; ++r) {
+      std::string_view line = r % 8 == 0 || r % 8 == 7 ? GridSeparatorLine(w) : GridPatternLine(w);
+      for (uint16_t c = 0; c < w; ++c) {
+        const uint16_t x = mirrored ? w - 1 - c : c;
+        const bool ink = r == x || r == 0;
+        page.SetCursor({r, static_cast<uint16_t>(left + c)});
+        page.WriteCell(ink ? kDot : static_cast<uint8_t>(c < 64 ? line[c] : ' '), 7);
+      }
+    }
+    const std::string status = StatusText(123, 'r');
+    for (size_t i = 0; i < status.size(); ++i) {
+      page.SetCursor({w, static_cast<uint16_t>(left + i)});
+      page.WriteCell(static_cast<uint8_t>(status[i]), 7);
+    }
+  };
+  draw(0, false);
+  if (compare) draw(kCompareViewColumn, true);
+}
+
+EditorView ViewOf(uint16_t w, CursorPos cursor, char mode = 'r', bool compare = false) {
+  EditorView view;
+  view.width = w;
+  view.compareColumn = kCompareViewColumn;
+  view.compareShown = compare;
+  view.dotChar = kDot;
+  view.cursor = cursor;
+  view.mode = mode;
+  view.glyphNumber = 1411;
+  view.jis = 0x3021;
+  view.character = U'\u4E9C';
+  view.fileName = "K16X16.F00";
+  return view;
+}
+
+struct Stage {
+  Stage(uint16_t w, uint16_t rows, uint16_t columns, bool compare = false)
+      : page(std::max<uint16_t>(50, w + 1), std::max<uint16_t>(80, w + kCompareViewColumn)),
+        model(rows, columns) {
+    DrawPage(page, w, compare);
+    renderer.SetSize(rows, columns);
+  }
+  void Show(const EditorView& view) {
+    page.SetCursor(view.cursor);
+    renderer.SetEditorView(view);
+    model.Feed(renderer.Update(page, kLocks));
+  }
+  TextScreen page;
+  TerminalScreen renderer;
+  Model model;
+};
+
+// What the square view shows for dot (r, c) of the test glyph: ink, or
+// paper on or off the 8-dot guide lines.
+bool Ink(uint16_t r, uint16_t c) { return r == c || r == 0; }
+std::string Expected(uint16_t r, uint16_t c) { return Ink(r, c) ? "██" : "  "; }
+std::string ExpectedSgr(bool ink, uint16_t r, uint16_t c) {
+  if (ink) return "0;30;40";
+  return r % 8 == 0 || r % 8 == 7 || c % 8 == 0 || c % 8 == 7 ? "0;30;47" : "0;30;107";
+}
+
+class SquareViewTest : public ::testing::TestWithParam<uint16_t> {};
+
+TEST_P(SquareViewTest, TwoColumnsADotWithTheGuideLinesAndTheStatusUnder) {
+  const uint16_t w = GetParam();
+  Stage s(w, w + 3, std::max(4 * w + 2, 100), true);
+  s.Show(ViewOf(w, {3, 5}, 'r', true));
+  for (uint16_t r = 0; r < w; ++r) {
+    for (uint16_t c = 0; c < w; ++c) {
+      if (r == 3 && c == 5) continue;
+      // Above 39 dots the compare view covers the page's grid on the right,
+      // and the square view shows the page as it is.
+      const bool covered = c >= kCompareViewColumn;
+      const bool ink = covered ? Ink(r, w - 1 - (c - kCompareViewColumn)) : Ink(r, c);
+      ASSERT_EQ(s.model.Text(r, 2 * c, 2), ink ? "██" : "  ") << r << "," << c;
+      ASSERT_EQ(s.model.Sgr(r, 2 * c + 1), ExpectedSgr(ink, r, c)) << r << "," << c;
+      // The compare view: the page's copy at its column, mirrored here.
+      ASSERT_EQ(s.model.Text(r, 2 * w + 2 + 2 * c, 2), Expected(r, w - 1 - c)) << r << "," << c;
+    }
+  }
+  EXPECT_EQ(s.model.Text(3, 10, 2), "[]");
+  EXPECT_EQ(s.model.cursor(), (CursorPos{3, 10}));
+  // The page's status row, the compare view's part under the compare view.
+  EXPECT_EQ(s.model.Text(w, 0, 7), "  123 r");
+  EXPECT_EQ(s.model.Text(w, 2 * w + 2, 7), "  123 r");
+  EXPECT_EQ(s.model.Row(w + 1).rfind("1411 JIS 3021 亜  col 5 row 3       K16X16.F00 ", 0), 0u)
+      << s.model.Row(w + 1);
+  EXPECT_NE(s.model.Row(w + 2).find(std::string(kLocks)), std::string::npos) << s.model.Row(w + 2);
+  EXPECT_NE(s.model.Row(w + 2).find(", F3 the page"), std::string::npos) << s.model.Row(w + 2);
+  EXPECT_EQ(s.model.Row(w + 1).find("shows all"), std::string::npos);  // everything shows
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, SquareViewTest, ::testing::Values(16, 24, 48, 64));
+
+TEST(SquareView, CursorShowsItsModeOnInkAndOnPaper) {
+  struct {
+    char mode;
+    std::string_view characters;
+    std::string_view onPaper;
+    std::string_view onInk;
+  } const cases[] = {
+      {'r', "[]", "0;1;30;104", "0;1;94;40"},
+      {'I', "++", "0;1;30;102", "0;1;92;40"},
+      {'D', "--", "0;1;30;101", "0;1;91;40"},
+      {'N', "~~", "0;1;30;105", "0;1;95;40"},
+  };
+  for (const auto& c : cases) {
+    for (const CursorPos at : {CursorPos{2, 5}, CursorPos{4, 4}}) {  // paper, ink
+      Stage s(16, 24, 80);
+      s.Show(ViewOf(16, at, c.mode));
+      const auto x = static_cast<uint16_t>(2 * at.column);
+      EXPECT_EQ(s.model.Text(at.row, x, 2), c.characters) << c.mode;
+      EXPECT_EQ(s.model.Sgr(at.row, x), at.row == at.column ? c.onInk : c.onPaper) << c.mode;
+      s.Show(ViewOf(16, {0, 0}, c.mode));  // moved away, the dot shows as it is
+      EXPECT_EQ(s.model.Text(at.row, x, 2), Expected(at.row, at.column)) << c.mode;
+    }
+  }
+}
+
+TEST(SquareView, MonochromeTerminalsGetTheGuideLinesAsCharacters) {
+  TerminalControls controls;
+  controls.colour = false;
+  TextScreen page(50, 80);
+  DrawPage(page, 16, false);
+  TerminalScreen renderer(controls);
+  renderer.SetSize(24, 80);
+  renderer.SetEditorView(ViewOf(16, {2, 5}));
+  Model model(24, 80);
+  const std::string bytes = renderer.Update(page, kLocks);
+  model.Feed(bytes);
+  EXPECT_EQ(bytes.find("107m"), std::string::npos);
+  EXPECT_EQ(model.Text(1, 0, 6), "· ██  ");  // guide column 0, ink, paper
+  EXPECT_EQ(model.Text(1, 2, 2), "██");      // ink
+  EXPECT_EQ(model.Text(2, 10, 2), "[]");
+  EXPECT_EQ(model.Sgr(2, 10), "0;1");
+}
+
+// 48 dots need 96 x 51 in the square view: at 80 x 24 the view follows the
+// cursor to the last row and column and back, the cursor and the status rows
+// always in sight.
+TEST(SquareView, FollowsTheCursorWhereTheTerminalIsTooSmall) {
+  struct {
+    uint16_t rows;
+    CursorPos cursor;
+    CursorPos shown;  // where the cursor cell shows
+  } const cases[] = {
+      {24, {0, 0}, {0, 0}},   {24, {47, 47}, {20, 78}}, {24, {47, 0}, {20, 0}},
+      {24, {0, 47}, {0, 78}}, {50, {47, 47}, {46, 78}}, {50, {0, 0}, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    Stage s(48, c.rows, 80);
+    s.Show(ViewOf(48, c.cursor));
+    EXPECT_EQ(s.model.cursor(), c.shown)
+        << c.rows << ": " << c.cursor.row << "," << c.cursor.column;
+    EXPECT_EQ(s.model.Text(c.shown.row, c.shown.column, 2), "[]");
+    const uint16_t gridRows = std::min<uint16_t>(48, c.rows - 3);
+    EXPECT_EQ(s.model.Text(gridRows, 0, 7), "  123 r") << c.rows << ": " << c.cursor.row;
+    EXPECT_NE(s.model.Row(c.rows - 2).find("96 x 51 shows all"), std::string::npos)
+        << s.model.Row(c.rows - 2);
+    // The dot left of the cursor's, and the one above it, are the glyph's.
+    if (c.cursor.column > 0) {
+      EXPECT_EQ(s.model.Text(c.shown.row, c.shown.column - 2, 2),
+                Expected(c.cursor.row, c.cursor.column - 1));
+    }
+    if (c.cursor.row > 0) {
+      EXPECT_EQ(s.model.Text(c.shown.row - 1, c.shown.column, 2),
+                Expected(c.cursor.row - 1, c.cursor.column));
+    }
+  }
+}
+
+TEST(SquareView, KeepsItsWindowWhileTheCursorStaysInIt) {
+  Stage s(48, 24, 80);
+  const uint16_t path[][2] = {{47, 47}, {30, 40}, {26, 8}, {25, 7}, {0, 0}};
+  const uint16_t top[] = {27, 27, 26, 25, 0};
+  const uint16_t left[] = {16, 16, 16, 14, 0};  // terminal columns cut off at the left
+  for (size_t i = 0; i < std::size(path); ++i) {
+    s.Show(ViewOf(48, {path[i][0], path[i][1]}));
+    EXPECT_EQ(s.model.cursor(), (CursorPos{static_cast<uint16_t>(path[i][0] - top[i]),
+                                           static_cast<uint16_t>(2 * path[i][1] - left[i])}))
+        << i;
+    EXPECT_EQ(s.renderer.DotAt(0, 0), (GridDot{top[i], static_cast<uint16_t>(left[i] / 2)})) << i;
+  }
+}
+
+TEST(SquareView, ClicksNameTheDotDrawnThere) {
+  Stage s(16, 24, 80, true);
+  s.Show(ViewOf(16, {0, 0}, 'r', true));
+  EXPECT_EQ(s.renderer.DotAt(3, 10), (GridDot{3, 5}));
+  EXPECT_EQ(s.renderer.DotAt(3, 11), (GridDot{3, 5}));
+  EXPECT_EQ(s.renderer.DotAt(15, 31), (GridDot{15, 15}));
+  EXPECT_EQ(s.renderer.DotAt(16, 0), std::nullopt);  // the status row
+  EXPECT_EQ(s.renderer.DotAt(3, 32), std::nullopt);  // between the views
+  EXPECT_EQ(s.renderer.DotAt(3, 40), std::nullopt);  // the compare view
+  s.renderer.SetSquare(false);
+  s.Show(ViewOf(16, {0, 0}, 'r', true));
+  EXPECT_EQ(s.renderer.DotAt(3, 5), (GridDot{3, 5}));
+  EXPECT_EQ(s.renderer.DotAt(3, 16), std::nullopt);
+  EXPECT_EQ(s.renderer.DotAt(16, 3), std::nullopt);
+  s.renderer.SetEditorView({});  // no glyph view on the page: no dots
+  EXPECT_EQ(s.renderer.DotAt(3, 5), std::nullopt);
+}
+
+// The page view, cell for cell: where the page fits, the editor's view
+// changes nothing; where it does not, it follows the cursor and keeps the
+// page's status row under it.
+TEST(PageView, UnchangedWhereItFitsAndFollowsTheCursorWhereNot) {
+  for (const uint16_t rows : {50, 24}) {
+    TextScreen page(50, 80);
+    DrawPage(page, 48, false);
+    page.SetCursor({47, 47});
+    TerminalScreen plain;
+    plain.SetSize(rows, 80);
+    const std::string without = plain.Update(page, kLocks);
+    TerminalScreen withView;
+    withView.SetSize(rows, 80);
+    withView.SetSquare(false);
+    withView.SetEditorView(ViewOf(48, {47, 47}));
+    const std::string with = withView.Update(page, kLocks);
+    Model model(rows, 80);
+    model.Feed(with);
+    if (rows == 50) {
+      // Only the last row's hint names F3.
+      EXPECT_EQ(with.substr(0, with.find("Scroll")), without.substr(0, without.find("Scroll")));
+      EXPECT_EQ(model.cursor(), (CursorPos{47, 47}));
+      continue;
+    }
+    EXPECT_EQ(model.cursor(), (CursorPos{21, 47}));
+    EXPECT_EQ(model.Text(21, 47, 1), "▓");
+    EXPECT_EQ(model.Text(22, 0, 7), "  123 r");
+    EXPECT_EQ(model.Row(23).rfind("Too small: 48 columns x 49 rows needed.", 0), 0u);
+    EXPECT_EQ(withView.DotAt(21, 47), (GridDot{47, 47}));
+    EXPECT_EQ(withView.DotAt(22, 3), std::nullopt);
+  }
+}
+
+}  // namespace
+}  // namespace mojikit
