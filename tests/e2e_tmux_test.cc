@@ -353,6 +353,98 @@ TEST_F(EditorInTmux, SmallTerminalSaysWhatItNeeds) {
   Leave();
 }
 
+// The square view, the default: 48 dots at 80 x 24 follow the cursor to the
+// last row and column and back, with the cursor cell and the status rows in
+// sight, and Ins there writes what the keys alone write.
+TEST_F(EditorInTmux, SquareViewFollowsTheCursorAt80x24) {
+  constexpr uint16_t kBig = 48;
+  std::vector<uint8_t> big =
+      MakeFont(kBig, 2, kFullLayout, [](uint32_t, uint32_t) { return 0xFF; });
+  folder_.Write("K48X48.F00", big);
+  tmux_->Run({"resize-window", "-t", "t", "-x", "80", "-y", "24"});
+  tmux_->Line(std::string(MOJIKIT_BINARY) + " K48X48.F00 /E; echo EXIT=$?");
+  tmux_->WaitForText("col 0 row 0");
+  auto shows = [](const Screen& s, const std::string& text, size_t row) {
+    return s[row].find(text) != std::string::npos;
+  };
+  tmux_->Keys({"End", "End"});
+  Screen corner = tmux_->WaitFor([&](const Screen& s) { return shows(s, "col 47 row 47", 22); });
+  EXPECT_EQ(corner[20].substr(corner[20].size() - 2), "[]") << Tmux::Dump(corner);
+  EXPECT_EQ(tmux_->Show("#{cursor_x},#{cursor_y}"), "78,20");
+  EXPECT_EQ(corner[21], "    1 r");
+  EXPECT_TRUE(shows(corner, "96 x 51 shows all", 22)) << corner[22];
+  EXPECT_TRUE(shows(corner, "Scroll Lock off", 23)) << corner[23];
+  tmux_->Keys({"IC", "Home", "Home"});
+  Screen home = tmux_->WaitFor([&](const Screen& s) { return shows(s, "col 0 row 0  [+]", 22); });
+  EXPECT_EQ(home[0].rfind("[]", 0), 0u) << Tmux::Dump(home);
+  EXPECT_EQ(home[21], "    1 r");
+  tmux_->Keys({"F10"});
+  tmux_->WaitForText("EXIT=0");
+  big[kHeaderBytes + kBig * kBig / 8 - 1] = 0xFE;  // the last dot of glyph 1
+  EXPECT_EQ(folder_.Read("K48X48.F00"), big);
+}
+
+// F3 is handled below the editor: it switches the view, and a macro
+// recorded around it holds the other keys only.
+TEST_F(EditorInTmux, F3SwitchesTheViewAndIsNotRecorded) {
+  StartEditor("", false);
+  tmux_->Keys({"M-l", "Right", "F3", "IC", "M-l"});
+  std::vector<uint8_t> expected = font_;
+  SetInk(expected, 1, 0, 1);
+  ExpectGlyph(
+      tmux_->WaitFor([&](const Screen& s) { return s[0].rfind(GridRow(expected, 1, 0), 0) == 0; }),
+      expected, 1);
+  tmux_->Keys({"M-k", "A"});
+  tmux_->Keys({"F3", "NPage"});
+  tmux_->WaitFor([](const Screen& s) { return s[48].rfind("2 JIS 2122", 0) == 0; });
+  tmux_->Keys({"M-p"});  // from (0, 1): a dot at (0, 2) of glyph 2
+  tmux_->WaitFor([](const Screen& s) { return s[48].find("col 2 row 0") != std::string::npos; });
+  Leave();
+  SetInk(expected, 2, 0, 2);
+  EXPECT_EQ(folder_.Read(kFont), expected);
+  const std::vector<uint8_t> macro = folder_.Read("tanukiA");
+  const std::vector<uint8_t> keys = {0, 0x4D, 0, 0x52};  // Right, Ins
+  EXPECT_NE(std::search(macro.begin(), macro.end(), keys.begin(), keys.end()), macro.end());
+  const std::vector<uint8_t> f3 = {0, 0x3D};
+  EXPECT_EQ(std::search(macro.begin(), macro.end(), f3.begin(), f3.end()), macro.end());
+}
+
+// An SGR mouse report for the cell at terminal row and column (from 0).
+std::string MouseReport(unsigned button, unsigned row, unsigned column, bool release = false) {
+  return "\x1b[<" + std::to_string(button) + ";" + std::to_string(column + 1) + ";" +
+         std::to_string(row + 1) + (release ? "m" : "M");
+}
+
+// A click, a drag and a right click, as the square view shows the dots (two
+// columns each), recorded as a macro and played on the next glyph.
+TEST_F(EditorInTmux, ClicksAndDragsAreTheKeysTheyStandFor) {
+  StartEditor("", false);
+  tmux_->Keys({"M-l"});
+  for (const std::string& report :
+       {MouseReport(0, 2, 10), MouseReport(32, 2, 12), MouseReport(32, 3, 15),
+        MouseReport(32, 4, 14), MouseReport(0, 4, 14, true), MouseReport(2, 0, 1),
+        MouseReport(2, 0, 1, true)}) {
+    tmux_->Run({"send-keys", "-t", "t", "-l", report});
+  }
+  tmux_->WaitFor([](const Screen& s) { return s[48].find("col 0 row 0") != std::string::npos; });
+  tmux_->Keys({"Home", "Home", "M-l", "NPage"});
+  tmux_->WaitFor([](const Screen& s) { return s[48].rfind("2 JIS 2122", 0) == 0; });
+  tmux_->Keys({"M-p"});
+  tmux_->WaitFor([](const Screen& s) { return s[48].find("[+]") != std::string::npos; });
+  tmux_->Keys({"PPage"});  // glyph 2 is written
+  tmux_->WaitFor([](const Screen& s) { return s[48].rfind("1 JIS 2121", 0) == 0; });
+  Leave();
+  // The keys alone: Ins at (2, 5), a line through (2, 6), (2, 7), (3, 7)
+  // and (4, 7), Del at (0, 0).
+  std::vector<uint8_t> expected = font_;
+  for (uint32_t glyph : {1u, 2u}) {
+    for (auto [r, c] : {std::pair{2, 5}, {2, 6}, {2, 7}, {3, 7}, {4, 7}})
+      SetInk(expected, glyph, r, c);
+    expected[kHeaderBytes + (glyph - 1) * kGlyphBytes] |= 0x80;
+  }
+  EXPECT_EQ(folder_.Read(kFont), expected);
+}
+
 // SIGTERM or SIGHUP to the editor: the shell afterwards finds its terminal
 // as it was, and the normal screen.
 class EditorSignalInTmux : public EditorInTmux, public ::testing::WithParamInterface<int> {};
