@@ -62,10 +62,9 @@ uint32_t ReadHeader(RunState& run, FileHandle file, FontHeader& header) {
 void CheckHeader(RunState& run, const FontHeader& header, uint32_t bytesRead,
                  const std::string& prefix) {
   if (bytesRead < kHeaderBytes) FailWithMessage(run, prefix + kTooSmallMessage);
-  if (HeaderWord(header, kWidthOffset) != HeaderWord(header, kHeightOffset)) {
-    FailWithMessage(run, prefix + kNotSquareMessage);
-  }
-  if (CheckGeometry(header) != GeometryFault::None) {
+  const GeometryFault fault = CheckGeometry(header);
+  if (fault == GeometryFault::NotSquare) FailWithMessage(run, prefix + kNotSquareMessage);
+  if (fault != GeometryFault::None) {
     FailWithMessage(run, prefix + kGeometryMessage + GeometryDetails(header));
   }
 }

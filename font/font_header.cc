@@ -23,11 +23,17 @@ void SetHeaderWord(FontHeader& header, size_t offset, uint16_t value) {
   header[offset + 1] = static_cast<uint8_t>(value >> 8);
 }
 
-GeometryFault CheckGeometry(const FontHeader& header) {
-  const uint32_t width = HeaderWord(header, kWidthOffset);
+GeometryFault CheckWidth(uint32_t width) {
   if (width == 0) return GeometryFault::ZeroWidth;
   if (width % 8 != 0) return GeometryFault::NotMultipleOf8;
   if (width > kMaxGlyphWidth) return GeometryFault::TooWide;
+  return GeometryFault::None;
+}
+
+GeometryFault CheckGeometry(const FontHeader& header) {
+  const uint32_t width = HeaderWord(header, kWidthOffset);
+  if (HeaderWord(header, kHeightOffset) != width) return GeometryFault::NotSquare;
+  if (const GeometryFault fault = CheckWidth(width); fault != GeometryFault::None) return fault;
   if (HeaderWord(header, kBytesPerGlyphOffset) != width * width / 8) {
     return GeometryFault::BadBytesPerGlyph;
   }

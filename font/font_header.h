@@ -42,9 +42,19 @@ uint16_t HeaderWord(const FontHeader& header, size_t offset);
 void SetHeaderWord(FontHeader& header, size_t offset, uint16_t value);
 inline bool IsFullLayout(const FontHeader& h) { return h[kLayoutOffset] == kFullLayout; }
 
-// Why a square header lies beyond what the glyph buffers can hold.
-enum class GeometryFault { None, ZeroWidth, NotMultipleOf8, TooWide, BadBytesPerGlyph };
+// Why a header's box is not one the glyph buffers can hold: both commands
+// refuse such a font, each in its own words.
+enum class GeometryFault {
+  None,
+  NotSquare,  // height differs from width
+  ZeroWidth,
+  NotMultipleOf8,
+  TooWide,
+  BadBytesPerGlyph,
+};
 GeometryFault CheckGeometry(const FontHeader& header);
+// The width part of it: None for a multiple of 8 from 8 to kMaxGlyphWidth.
+GeometryFault CheckWidth(uint32_t width);
 
 // File offset of glyph n (1-based).
 inline uint32_t GlyphOffset(uint32_t n, uint32_t bytesPerGlyph) {

@@ -1,5 +1,8 @@
 #include "font/layout_table.h"
 
+#include "font/font_header.h"
+#include "font/jis_grid.h"
+
 namespace mojikit {
 
 const std::array<LayoutRun, 18> kLayoutTable = {{
@@ -22,5 +25,57 @@ const std::array<LayoutRun, 18> kLayoutTable = {{
     {2966, 42},  // row 16 cell 1 to row 47 cell 52; row 47 cells 53-94
     {3384, 0},   // row 48 cell 1 to row 83 cell 94; end
 }};
+
+uint32_t LayoutGlyphs(bool fullLayout) {
+  return fullLayout ? kFullLayoutGlyphs : kCompactLayoutGlyphs;
+}
+
+std::optional<uint32_t> CompactToFull(uint32_t compact) {
+  if (compact == 0) return std::nullopt;
+  uint32_t before = 0;  // compact glyphs in the runs passed
+  uint32_t full = 0;    // full cells in the runs passed
+  for (const LayoutRun& run : kLayoutTable) {
+    if (compact <= before + run.copy) return full + (compact - before);
+    before += run.copy;
+    full += run.copy + run.hole;
+  }
+  return std::nullopt;
+}
+
+std::optional<uint32_t> FullToCompact(uint32_t full) {
+  if (full == 0) return std::nullopt;
+  uint32_t compact = 0;
+  uint32_t start = 0;  // full cells before the current run
+  for (const LayoutRun& run : kLayoutTable) {
+    if (full <= start + run.copy) return compact + (full - start);
+    if (full <= start + run.copy + run.hole) return std::nullopt;
+    compact += run.copy;
+    start += run.copy + run.hole;
+  }
+  return std::nullopt;
+}
+
+std::optional<uint32_t> GlyphNumberOfJis(bool fullLayout, uint16_t jis) {
+  const std::optional<GridCell> cell = CellOfJis(jis);
+  if (!cell) return std::nullopt;
+  const uint32_t full = FullNumberOfCell(*cell);
+  return fullLayout ? std::optional<uint32_t>(full) : FullToCompact(full);
+}
+
+std::optional<uint16_t> JisOfGlyphNumber(bool fullLayout, uint32_t n) {
+  const std::optional<uint32_t> full = fullLayout ? std::optional<uint32_t>(n) : CompactToFull(n);
+  if (!full) return std::nullopt;
+  const std::optional<GridCell> cell = CellOfFullNumber(*full);
+  if (!cell) return std::nullopt;
+  return JisOfCell(*cell);
+}
+
+std::vector<uint32_t> LayoutCells(bool fullLayout) {
+  std::vector<uint32_t> cells;
+  const uint32_t glyphs = LayoutGlyphs(fullLayout);
+  cells.reserve(glyphs);
+  for (uint32_t n = 1; n <= glyphs; ++n) cells.push_back(fullLayout ? n : *CompactToFull(n));
+  return cells;
+}
 
 }  // namespace mojikit

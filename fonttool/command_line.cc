@@ -365,7 +365,7 @@ Status ApplyImportOption(const WrittenOption& o, Invocation& call) {
   }
   if (o.name == "size") {
     const std::optional<uint32_t> size = ParseUnsigned(value);
-    if (!size || *size < 8 || *size > kMaxGlyphWidth || *size % 8 != 0) {
+    if (!size || CheckWidth(*size) != GeometryFault::None) {
       return "--size must be a multiple of 8 from 8 to " + std::to_string(kMaxGlyphWidth);
     }
     call.size = static_cast<uint16_t>(*size);

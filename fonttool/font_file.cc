@@ -9,6 +9,8 @@
 #include <cstring>
 #include <utility>
 
+#include "font/layout_table.h"
+
 namespace mojikit {
 namespace {
 
@@ -26,6 +28,9 @@ std::string GeometryReason(GeometryFault fault, const FontHeader& header) {
   switch (fault) {
     case GeometryFault::None:
       return {};
+    case GeometryFault::NotSquare:
+      return "the box is " + w + " x " + std::to_string(HeaderWord(header, kHeightOffset)) +
+             " dots, not square";
     case GeometryFault::ZeroWidth:
       return "the box width is 0";
     case GeometryFault::NotMultipleOf8:
@@ -69,18 +74,11 @@ FontImage BlankFont(uint16_t width, bool fullLayout) {
   SetHeaderWord(font.header, kHeightOffset, width);
   SetHeaderWord(font.header, kBytesPerGlyphOffset, g.bytesPerGlyph);
   font.header[kLayoutOffset] = fullLayout ? kFullLayout : 0;
-  const uint32_t glyphs = fullLayout ? kFullLayoutGlyphs : kCompactLayoutGlyphs;
-  font.glyphData.assign(size_t{glyphs} * g.bytesPerGlyph, kPaperByte);
+  font.glyphData.assign(size_t{LayoutGlyphs(fullLayout)} * g.bytesPerGlyph, kPaperByte);
   return font;
 }
 
 std::optional<std::string> RefusalReason(const FontHeader& header) {
-  const uint16_t width = HeaderWord(header, kWidthOffset);
-  const uint16_t height = HeaderWord(header, kHeightOffset);
-  if (width != height) {
-    return "the box is " + std::to_string(width) + " x " + std::to_string(height) +
-           " dots, not square";
-  }
   const GeometryFault fault = CheckGeometry(header);
   if (fault != GeometryFault::None) return GeometryReason(fault, header);
   return std::nullopt;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "font/layout_table.h"
+
 namespace mojikit {
 namespace {
 
@@ -41,8 +43,8 @@ std::string GapText(uint16_t gap) {
 std::string LayoutText(const FontImage& font) {
   const bool full = font.FullLayout();
   return std::string(full ? "full" : "compact") + " (layout byte " +
-         std::to_string(font.header[kLayoutOffset]) + "), " +
-         std::to_string(full ? kFullLayoutGlyphs : kCompactLayoutGlyphs) + " glyphs";
+         std::to_string(font.header[kLayoutOffset]) + "), " + std::to_string(LayoutGlyphs(full)) +
+         " glyphs";
 }
 
 std::string GlyphsText(const FontImage& font) {

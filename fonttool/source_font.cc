@@ -238,7 +238,7 @@ Status SourceFont::ChooseSize(std::optional<uint16_t> size) {
   if (FT_Select_Size(face, best) != 0) return "cannot give its bitmaps";
   const int strike = face->available_sizes[best].height;
   box_ = size.value_or(static_cast<uint16_t>(strike));
-  if (box_ % 8 != 0 || box_ < 8 || box_ > kMaxGlyphWidth) {
+  if (CheckWidth(box_) != GeometryFault::None) {
     return "has bitmaps of " + std::to_string(strike) +
            " dots: give a box with --size, a multiple of 8 from 8 to 80";
   }

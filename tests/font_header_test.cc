@@ -68,6 +68,17 @@ TEST(CheckGeometryTest, FaultsOfTheHeader) {
   }
 }
 
+// A box that is not square is told first, whatever else is wrong.
+TEST(CheckGeometryTest, NotSquareComesFirst) {
+  for (const uint16_t width : {16, 12, 0, 88}) {
+    FontHeader h = Filled(0);
+    SetHeaderWord(h, kWidthOffset, width);
+    SetHeaderWord(h, kHeightOffset, 24);
+    SetHeaderWord(h, kBytesPerGlyphOffset, width * width / 8);
+    EXPECT_EQ(CheckGeometry(h), GeometryFault::NotSquare) << width;
+  }
+}
+
 TEST(ReplaceNameTest, ThreeCodes) {
   FontHeader h = Filled(0xEE);
   ReplaceName(h, {0x3F37, 0x424E, 0x3273});
