@@ -5,7 +5,7 @@
 #include "tests/e2e_support.h"
 #include "tests/font_fixture.h"
 
-namespace mojikit::testing {
+namespace mojikit::test {
 namespace {
 
 constexpr const char* kFont = "K16X16.F00";
@@ -173,4 +173,4 @@ TEST(EndToEnd, BadHeaderRefusedBeforeOutputExists) {
 }
 
 }  // namespace
-}  // namespace mojikit::testing
+}  // namespace mojikit::test

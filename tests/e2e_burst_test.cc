@@ -15,7 +15,7 @@
 #include "tests/fake_platform.h"
 #include "tests/font_fixture.h"
 
-namespace mojikit::testing {
+namespace mojikit::test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -181,4 +181,4 @@ TEST(EndToEndBurst, HundredThousandKeysMatchTheInProcessRun) {
 }
 
 }  // namespace
-}  // namespace mojikit::testing
+}  // namespace mojikit::test

@@ -9,7 +9,7 @@
 #include "tests/e2e_support.h"
 #include "tests/font_fixture.h"
 
-namespace mojikit::testing {
+namespace mojikit::test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -118,4 +118,4 @@ TEST(EndToEndEditor, FontWithoutGlyphsIsRefused) {
 }
 
 }  // namespace
-}  // namespace mojikit::testing
+}  // namespace mojikit::test

@@ -23,7 +23,7 @@
 #include "tests/e2e_support.h"
 #include "tests/font_fixture.h"
 
-namespace mojikit::testing {
+namespace mojikit::test {
 namespace {
 
 constexpr const char* kFont = "K16X16.F00";
@@ -331,4 +331,4 @@ TEST_P(EditorOnPty, LockKeysActWhileTheStreamIsAwaited) {
 INSTANTIATE_TEST_SUITE_P(Modes, EditorOnPty, ::testing::ValuesIn(kModes), ModeName);
 
 }  // namespace
-}  // namespace mojikit::testing
+}  // namespace mojikit::test

@@ -11,7 +11,7 @@
 #include <iterator>
 #include <stdexcept>
 
-namespace mojikit::testing {
+namespace mojikit::test {
 namespace {
 
 std::string Slurp(const std::string& path) {
@@ -91,4 +91,4 @@ Outcome RunTool(const TempFolder& folder, const std::vector<std::string>& args,
   return RunProgram(folder, MOJIKIT_BINARY, args, input);
 }
 
-}  // namespace mojikit::testing
+}  // namespace mojikit::test

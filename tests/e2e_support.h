@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace mojikit::testing {
+namespace mojikit::test {
 
 struct Outcome {
   int exitCode = -1;  // or 128 + signal
@@ -40,4 +40,4 @@ Outcome RunProgram(const TempFolder& folder, const std::string& program,
 Outcome RunTool(const TempFolder& folder, const std::vector<std::string>& args,
                 const std::string& input = "");
 
-}  // namespace mojikit::testing
+}  // namespace mojikit::test

@@ -22,7 +22,7 @@
 #include "tests/e2e_support.h"
 #include "tests/font_fixture.h"
 
-namespace mojikit::testing {
+namespace mojikit::test {
 namespace {
 
 constexpr const char* kFont = "K16X16.F00";
@@ -480,4 +480,4 @@ INSTANTIATE_TEST_SUITE_P(Signals, EditorSignalInTmux, ::testing::Values(SIGTERM,
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 }  // namespace
-}  // namespace mojikit::testing
+}  // namespace mojikit::test

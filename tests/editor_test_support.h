@@ -88,14 +88,14 @@ inline Bytes PaperGlyph(uint16_t width) { return Bytes(Geometry(width).bytesPerG
 
 // A font whose glyphs are the given bitmaps, after a header for `width`.
 inline Bytes FontOf(uint16_t width, const std::vector<Bytes>& glyphs) {
-  Bytes font = testing::MakeFont(width, 0);
+  Bytes font = test::MakeFont(width, 0);
   for (const Bytes& g : glyphs) font.insert(font.end(), g.begin(), g.end());
   return font;
 }
 
 // Glyphs that differ from one another, for fonts where content only has to be told apart.
 inline Bytes PatternFont(uint16_t width, uint32_t glyphs) {
-  Bytes font = testing::MakeFont(width, 0);
+  Bytes font = test::MakeFont(width, 0);
   const Bytes body = test_support::PatternGlyphs(Geometry(width), glyphs);
   font.insert(font.end(), body.begin(), body.end());
   return font;

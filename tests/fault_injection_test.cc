@@ -19,7 +19,7 @@
 namespace mojikit {
 namespace {
 
-using testing::MakeFont;
+using test::MakeFont;
 using Files = std::map<std::string, std::vector<uint8_t>>;
 using Kind = InjectedFault::Kind;
 

@@ -7,7 +7,7 @@
 
 #include "font/font_header.h"
 
-namespace mojikit::testing {
+namespace mojikit::test {
 
 inline FontHeader MakeHeader(uint16_t width, uint8_t layout = kFullLayout) {
   FontHeader h{};
@@ -38,4 +38,4 @@ inline std::vector<uint8_t> MakeFont(
   return font;
 }
 
-}  // namespace mojikit::testing
+}  // namespace mojikit::test

@@ -7,7 +7,7 @@
 #include "fonttool/export_bdf.h"
 #include "tests/fonttool_test_support.h"
 
-namespace mojikit::testing {
+namespace mojikit::test {
 namespace {
 
 class BdfExport : public ::testing::Test {
@@ -97,4 +97,4 @@ TEST_F(BdfExport, FreeTypeReadsTheFontAndItsDots) {
 }
 
 }  // namespace
-}  // namespace mojikit::testing
+}  // namespace mojikit::test

@@ -14,7 +14,7 @@
 #include "fonttool/import.h"
 #include "tests/fonttool_test_support.h"
 
-namespace mojikit::testing {
+namespace mojikit::test {
 namespace {
 
 constexpr const char* kNotoSansCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
@@ -301,4 +301,4 @@ TEST(EmBoxOfBaseTable, IdeographicBaselinesOfTheHanScriptFirst) {
 }
 
 }  // namespace
-}  // namespace mojikit::testing
+}  // namespace mojikit::test

@@ -4,7 +4,7 @@
 #include "fonttool/diff.h"
 #include "tests/fonttool_test_support.h"
 
-namespace mojikit::testing {
+namespace mojikit::test {
 namespace {
 
 TEST(CompareFonts, CountsTheDotsApartInEachGlyph) {
@@ -51,4 +51,4 @@ TEST(CompareFonts, DifferentLayoutsArePairedByCell) {
 }
 
 }  // namespace
-}  // namespace mojikit::testing
+}  // namespace mojikit::test

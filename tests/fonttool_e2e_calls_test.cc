@@ -6,7 +6,7 @@
 #include "tests/font_fixture.h"
 #include "tests/fonttool_test_support.h"
 
-namespace mojikit::testing {
+namespace mojikit::test {
 namespace {
 
 constexpr const char* kLatinBdf =
@@ -213,4 +213,4 @@ TEST(HelpCall, GoesToStandardOutputWithExitCode0) {
 }
 
 }  // namespace
-}  // namespace mojikit::testing
+}  // namespace mojikit::test

@@ -7,7 +7,7 @@
 #include "fonttool/glyph_codes.h"
 #include "tests/fonttool_test_support.h"
 
-namespace mojikit::testing {
+namespace mojikit::test {
 namespace {
 
 FontImage Load(const TempFolder& dir, const std::string& name) {
@@ -183,4 +183,4 @@ TEST_P(ImportOutline, MojikitRotatesThickensAndEnlargesTheResult) {
 INSTANTIATE_TEST_SUITE_P(Sizes, ImportOutline, ::testing::Values(24, 48));
 
 }  // namespace
-}  // namespace mojikit::testing
+}  // namespace mojikit::test

@@ -8,7 +8,7 @@
 #include "tests/font_fixture.h"
 #include "tests/fonttool_test_support.h"
 
-namespace mojikit::testing {
+namespace mojikit::test {
 namespace {
 
 TEST(FontFile, PartialLastGlyphIsPaddedWithPaper) {
@@ -116,4 +116,4 @@ TEST(AtomicFile, FailuresSayWhyAndLeaveNothing) {
 }
 
 }  // namespace
-}  // namespace mojikit::testing
+}  // namespace mojikit::test

@@ -8,7 +8,7 @@
 #include "tests/fuzz/fuzz_import.h"
 #include "tests/fuzz/fuzz_inputs.h"
 
-namespace mojikit::testing {
+namespace mojikit::test {
 namespace {
 
 // A glyph that gives a box but no BITMAP lines: FreeType hands over a bitmap
@@ -41,4 +41,4 @@ TEST(FuzzImportFind, GlyphWithABoxButNoBitsIsPaper) {
 }
 
 }  // namespace
-}  // namespace mojikit::testing
+}  // namespace mojikit::test

@@ -14,7 +14,7 @@
 #include "tests/font_fixture.h"
 #include "tests/fonttool_test_support.h"
 
-namespace mojikit::testing {
+namespace mojikit::test {
 namespace {
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
@@ -476,4 +476,4 @@ INSTANTIATE_TEST_SUITE_P(Calls, FailingExchange, ::testing::ValuesIn(kFailingCal
                          });
 
 }  // namespace
-}  // namespace mojikit::testing
+}  // namespace mojikit::test

@@ -5,7 +5,7 @@
 #include "fonttool/import.h"
 #include "tests/fonttool_test_support.h"
 
-namespace mojikit::testing {
+namespace mojikit::test {
 namespace {
 
 // A source glyph drawn as rows of '#' in one byte a pixel.
@@ -156,4 +156,4 @@ TEST(Gunzip, PlainBytesPassAndDamagedDataFail) {
 }
 
 }  // namespace
-}  // namespace mojikit::testing
+}  // namespace mojikit::test

@@ -6,7 +6,7 @@
 #include "fonttool/info.h"
 #include "tests/font_fixture.h"
 
-namespace mojikit::testing {
+namespace mojikit::test {
 namespace {
 
 FontHeader NameHeader(std::initializer_list<uint16_t> codes) {
@@ -92,4 +92,4 @@ TEST(FontInfo, ReportOfAFontMojikitRefuses) {
 }
 
 }  // namespace
-}  // namespace mojikit::testing
+}  // namespace mojikit::test

@@ -10,7 +10,7 @@
 
 #include "tests/fonttool_text_support.h"
 
-namespace mojikit::testing {
+namespace mojikit::test {
 namespace {
 
 constexpr const char* kFcQuery = "/usr/bin/fc-query";
@@ -209,4 +209,4 @@ TEST_F(OtbClients, TheSuffixOrFormatChoosesTheFormat) {
 }
 
 }  // namespace
-}  // namespace mojikit::testing
+}  // namespace mojikit::test

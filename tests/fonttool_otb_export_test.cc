@@ -8,7 +8,7 @@
 #include "fonttool/glyph_codes.h"
 #include "tests/fonttool_text_support.h"
 
-namespace mojikit::testing {
+namespace mojikit::test {
 namespace {
 
 class OtbExport : public ::testing::Test {
@@ -121,4 +121,4 @@ TEST_F(OtbExport, PaperGlyphsAreLeftOutButTheIdeographicSpace) {
 }
 
 }  // namespace
-}  // namespace mojikit::testing
+}  // namespace mojikit::test

@@ -9,7 +9,7 @@
 #include "fonttool/show.h"
 #include "tests/fonttool_text_support.h"
 
-namespace mojikit::testing {
+namespace mojikit::test {
 namespace {
 
 class Preview : public ::testing::Test {
@@ -252,4 +252,4 @@ TEST_F(Preview, EndToEnd) {
 }
 
 }  // namespace
-}  // namespace mojikit::testing
+}  // namespace mojikit::test

@@ -7,7 +7,7 @@
 #include "fonttool/render.h"
 #include "tests/fonttool_test_support.h"
 
-namespace mojikit::testing {
+namespace mojikit::test {
 namespace {
 
 // Width and height as the sheet's geometry gives them (see render.h).
@@ -115,4 +115,4 @@ TEST(RenderSheet, PngHoldsTheSheet) {
 }
 
 }  // namespace
-}  // namespace mojikit::testing
+}  // namespace mojikit::test

@@ -4,7 +4,7 @@
 #include "fonttool/show.h"
 #include "tests/fonttool_test_support.h"
 
-namespace mojikit::testing {
+namespace mojikit::test {
 namespace {
 
 TEST(ShowGlyph, HalfBlocksPairTheRows) {
@@ -43,4 +43,4 @@ TEST(ShowGlyph, FullBlocksTakeTwoColumnsADot) {
 }
 
 }  // namespace
-}  // namespace mojikit::testing
+}  // namespace mojikit::test

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <stdexcept>
 
-namespace mojikit::testing {
+namespace mojikit::test {
 bool Readable(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
 
 Outcome RunFontTool(const TempFolder& folder, const std::vector<std::string>& args) {
@@ -49,4 +49,4 @@ std::vector<std::string> Picture(const FontImage& font, uint32_t glyph) {
   return rows;
 }
 
-}  // namespace mojikit::testing
+}  // namespace mojikit::test

@@ -11,7 +11,7 @@
 #include "fonttool/font_file.h"
 #include "tests/e2e_support.h"
 
-namespace mojikit::testing {
+namespace mojikit::test {
 
 inline constexpr const char* kShinonome16 = "/usr/share/fonts/X11/misc/shnmk16.pcf.gz";
 inline constexpr const char* kIpaGothic = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
@@ -22,7 +22,7 @@ bool Readable(const std::string& path);
 // Skips the test unless `path` is there, naming the Debian package that has it.
 #define SKIP_UNLESS_INSTALLED(path, package)                                        \
   do {                                                                              \
-    if (!::mojikit::testing::Readable(path)) {                                      \
+    if (!::mojikit::test::Readable(path)) {                                         \
       GTEST_SKIP() << (path) << " is missing: install the Debian package " package; \
     }                                                                               \
   } while (false)
@@ -42,4 +42,4 @@ bool DotIsInk(const FontImage& font, uint32_t glyph, int row, int column);
 // Rows of '#' (ink) and '.' (paper).
 std::vector<std::string> Picture(const FontImage& font, uint32_t glyph);
 
-}  // namespace mojikit::testing
+}  // namespace mojikit::test

@@ -14,7 +14,7 @@
 #include "fonttool/jis_unicode.h"
 #include "tests/fonttool_test_support.h"
 
-namespace mojikit::testing {
+namespace mojikit::test {
 
 struct GreyPng {
   uint32_t width = 0;
@@ -62,4 +62,4 @@ inline FontImage SpeckledFont(const JisUnicode& jis, uint16_t width, const std::
   return font;
 }
 
-}  // namespace mojikit::testing
+}  // namespace mojikit::test

@@ -11,8 +11,8 @@
 namespace mojikit {
 namespace {
 
-using testing::MakeFont;
-using testing::MakeHeader;
+using test::MakeFont;
+using test::MakeHeader;
 
 constexpr const char* kFont = "K16X16.F00";
 constexpr const char* kOutput = "K16X16.F0";
