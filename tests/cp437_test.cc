@@ -2,10 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
+#include <string>
 
 namespace mojikit {
 namespace {
+
+// Upper-case hex of at least `digits` digits, for test names.
+std::string Hex(uint32_t value, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%0*X", digits, value);
+  return text;
+}
 
 struct GlyphCase {
   uint8_t byte;
@@ -28,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                       GlyphCase{0x1B, "←"}, GlyphCase{0x1F, "▼"}, GlyphCase{0x7F, "⌂"},
                       GlyphCase{0x41, "A"}, GlyphCase{0x7E, "~"}, GlyphCase{0x80, "Ç"},
                       GlyphCase{0x9E, "₧"}, GlyphCase{0xE1, "ß"}, GlyphCase{0xFE, "■"},
-                      GlyphCase{0x00, " "}, GlyphCase{0xFF, "\xC2\xA0"}));
+                      GlyphCase{0x00, " "}, GlyphCase{0xFF, "\xC2\xA0"}),
+    [](const auto& info) { return "Byte" + Hex(info.param.byte, 2); });
 
 TEST(Cp437Table, EveryByteButZeroHasItsOwnCharacter) {
   // 0x00 shows as a blank, like 0x20.
@@ -71,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Utf8Case{0xFFFF, "\xEF\xBF\xBF"}, Utf8Case{0x10000, "\xF0\x90\x80\x80"},
                       Utf8Case{0x10FFFF, "\xF4\x8F\xBF\xBF"},
                       // Not code points: the replacement character.
-                      Utf8Case{0xD800, "\xEF\xBF\xBD"}, Utf8Case{0x110000, "\xEF\xBF\xBD"}));
+                      Utf8Case{0xD800, "\xEF\xBF\xBD"}, Utf8Case{0x110000, "\xEF\xBF\xBD"}),
+    [](const auto& info) { return "U" + Hex(info.param.cp, 4); });
 
 TEST(Cp437HighByte, FindsEveryUpperByteBack) {
   for (int byte = 0x80; byte <= 0xFF; ++byte) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 
 namespace mojikit {
 namespace {
@@ -11,6 +13,13 @@ struct ErrnoCase {
   int err;
   uint16_t dos;
 };
+
+// ENOENT and the like; numbers with no name as NoError or ErrnoMinus1.
+std::string ErrnoName(int err) {
+  if (err == 0) return "NoError";
+  if (const char* name = strerrorname_np(err)) return name;
+  return "Errno" + (err < 0 ? "Minus" + std::to_string(-err) : std::to_string(err));
+}
 
 class DosErrorTest : public ::testing::TestWithParam<ErrnoCase> {};
 
@@ -30,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Everything else lands above 17, the general failure.
                       ErrnoCase{EIO, kDosGeneralFailure}, ErrnoCase{EINVAL, kDosGeneralFailure},
                       ErrnoCase{EXDEV, kDosGeneralFailure}, ErrnoCase{0, kDosGeneralFailure},
-                      ErrnoCase{-1, kDosGeneralFailure}));
+                      ErrnoCase{-1, kDosGeneralFailure}),
+    [](const auto& info) { return ErrnoName(info.param.err); });
 
 }  // namespace
 }  // namespace mojikit

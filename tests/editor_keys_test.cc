@@ -2,6 +2,7 @@
 // meaning, the help screen and the ways out.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,13 @@ TEST_P(EditorEdgeTest, RefusedArrowWritesNothingInAnyMode) {
   EXPECT_EQ(r.Font(), font);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, EditorEdgeTest, ::testing::Values(0, 1, 2, 3));
+// Alt-S steps through the modes in this order.
+std::string ModeName(const ::testing::TestParamInfo<int>& info) {
+  const char* const names[] = {"Regular", "Insert", "Delete", "Negative"};
+  return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EditorEdgeTest, ::testing::Values(0, 1, 2, 3), ModeName);
 
 struct DotKeyCase {
   const char* name;
@@ -129,7 +136,12 @@ INSTANTIATE_TEST_SUITE_P(Keys, EditorIdleKeyTest,
                          ::testing::Values(kNullKey, kF3, kF7, ExtendedKey(kScanAltF1),
                                            ExtendedKey(kScanAlt0), ExtendedKey(kScanCtrlEnd),
                                            ExtendedKey(kScanAltQ), Chr('a'), Chr('0'),
-                                           Chr(kKeyEscape), Ctrl('B'), Chr(0xFF)));
+                                           Chr(kKeyEscape), Ctrl('B'), Chr(0xFF)),
+                         [](const auto& info) {
+                           char name[16];
+                           std::snprintf(name, sizeof name, "Key%04X", unsigned{info.param});
+                           return std::string(name);
+                         });
 
 // Home takes pending edits into the glyph first, so a redraw keeps them.
 TEST(EditorHome, CapturesPendingEditsEvenWithoutMoving) {

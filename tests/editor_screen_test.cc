@@ -59,7 +59,8 @@ TEST_P(EditorGridEndTest, SeparatorEndsInCrossBelowSixtyFour) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, EditorGridEndTest,
                          ::testing::Values(GridEnd{8, 0xC5}, GridEnd{24, 0xC5}, GridEnd{48, 0xC5},
-                                           GridEnd{64, 0xB4}));
+                                           GridEnd{64, 0xB4}),
+                         [](const auto& info) { return "W" + std::to_string(info.param.width); });
 
 TEST(EditorStatusText, NumberInFiveCharactersThenModeLetter) {
   EXPECT_EQ(StatusText(123, 'r'), "  123 r");

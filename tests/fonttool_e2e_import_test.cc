@@ -180,7 +180,8 @@ TEST_P(ImportOutline, MojikitRotatesThickensAndEnlargesTheResult) {
   for (uint16_t r = 0; r < size; ++r) EXPECT_EQ(placed[r].substr(0, size), small[r]) << r;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ImportOutline, ::testing::Values(24, 48));
+INSTANTIATE_TEST_SUITE_P(Sizes, ImportOutline, ::testing::Values(24, 48),
+                         [](const auto& info) { return "Box" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace mojikit::test

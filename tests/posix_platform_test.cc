@@ -553,7 +553,8 @@ TEST_P(RawModeSignalTest, TerminalIsRestoredAndSignalEndsTheProcess) {
   EXPECT_NE(after.c_lflag & ECHO, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, RawModeSignalTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+INSTANTIATE_TEST_SUITE_P(Signals, RawModeSignalTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 // Full screen through a pseudo-terminal.
 

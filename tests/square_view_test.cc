@@ -179,7 +179,8 @@ TEST_P(SquareViewTest, TwoColumnsADotWithTheGuideLinesAndTheStatusUnder) {
   EXPECT_EQ(s.model.Row(w + 1).find("shows all"), std::string::npos);  // everything shows
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, SquareViewTest, ::testing::Values(16, 24, 48, 64));
+INSTANTIATE_TEST_SUITE_P(Widths, SquareViewTest, ::testing::Values(16, 24, 48, 64),
+                         [](const auto& info) { return "W" + std::to_string(info.param); });
 
 TEST(SquareView, CursorShowsItsModeOnInkAndOnPaper) {
   struct {

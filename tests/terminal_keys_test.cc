@@ -21,6 +21,7 @@ struct KeyCase {
 };
 
 std::ostream& operator<<(std::ostream& os, const KeyCase& c) { return os << c.name; }
+std::string KeyCaseName(const ::testing::TestParamInfo<KeyCase>& info) { return info.param.name; }
 
 KeyCase Key(const char* name, std::string bytes, KeyWord key, size_t length = 0) {
   size_t n = length == 0 ? bytes.size() : length;
@@ -56,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         Key("letter", "a", 'a'), Key("first_of_two", "ab", 'a', 1), Key("enter", "\r", kKeyEnter),
         Key("tab", "\t", kKeyTab), Key("ctrl_w", "\x17", ControlCode('W')),
         Key("del_is_backspace", "\x7F", kKeyBackspace), Key("ctrl_h", "\x08", ControlCode('H')),
-        Scan("zero_is_ctrl_at", std::string(1, '\0'), kScanCtrlAt), More("nothing_yet", "")));
+        Scan("zero_is_ctrl_at", std::string(1, '\0'), kScanCtrlAt), More("nothing_yet", "")),
+    KeyCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Utf8, DecodeKeyTest,
@@ -68,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Ignored("overlong_three", "\xE0\x80\x80", 3),
                       Ignored("surrogate", "\xED\xA0\x80", 3),
                       Ignored("broken_off", std::string("\xC3") + "A", 1),
-                      Ignored("cut_short", "\xE2\x95", 2), More("waits_for_rest", "\xE2\x95")));
+                      Ignored("cut_short", "\xE2\x95", 2), More("waits_for_rest", "\xE2\x95")),
+    KeyCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     EscapeAndAlt, DecodeKeyTest,
@@ -81,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         Key("esc_then_bracket", "\x1B[", kKeyEscape, 1), More("csi_start", "\x1B["),
         More("ss3_start", "\x1BO"), Key("esc_then_minus", "\x1B-", kKeyEscape, 1),
         Key("esc_then_del", "\x1B\x7F", kKeyEscape, 1), Key("two_escs", "\x1B\x1B", kKeyEscape, 1),
-        More("two_escs_may_be_alt_key", "\x1B\x1B")));
+        More("two_escs_may_be_alt_key", "\x1B\x1B")),
+    KeyCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     CursorKeys, DecodeKeyTest,
@@ -95,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Scan("pgup", "\x1B[5~", kScanPgUp), Scan("pgdn", "\x1B[6~", kScanPgDn),
                       Scan("rxvt_home", "\x1B[7~", kScanHome),
                       Scan("rxvt_end", "\x1B[8~", kScanEnd),
-                      Scan("up_then_letter", "\x1B[Ax", kScanUp, 3)));
+                      Scan("up_then_letter", "\x1B[Ax", kScanUp, 3)),
+    KeyCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     FunctionKeys, DecodeKeyTest,
@@ -107,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Scan("f11", "\x1B[23~", kScanF11), Scan("f12", "\x1B[24~", kScanF12),
                       Scan("console_f1", "\x1B[[A", kScanF1),
                       Scan("console_f2", "\x1B[[B", kScanF2),
-                      Scan("console_f5", "\x1B[[E", kScanF5)));
+                      Scan("console_f5", "\x1B[[E", kScanF5)),
+    KeyCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Modifiers, DecodeKeyTest,
@@ -132,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         Scan("ctrl_f11", "\x1B[23;5~", kScanCtrlF11), Scan("ctrl_f12", "\x1B[24;5~", kScanCtrlF12),
         Scan("alt_f11", "\x1B[23;3~", kScanAltF11), Scan("alt_f12", "\x1B[24;3~", kScanAltF12),
         Scan("meta_bit_dropped", "\x1B[1;13D", kScanCtrlLeft),
-        Scan("old_xterm_ctrl_f1", "\x1BO5P", kScanCtrlF1)));
+        Scan("old_xterm_ctrl_f1", "\x1BO5P", kScanCtrlF1)),
+    KeyCaseName);
 
 INSTANTIATE_TEST_SUITE_P(RxvtAndConsole, DecodeKeyTest,
                          ::testing::Values(Scan("rxvt_shift_ins", "\x1B[2$", kScanIns),
@@ -152,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(RxvtAndConsole, DecodeKeyTest,
                                            Scan("console_shift_f5", "\x1B[31~", kScanShiftF5),
                                            Scan("console_shift_f6", "\x1B[32~", kScanShiftF6),
                                            Scan("console_shift_f7", "\x1B[33~", kScanShiftF7),
-                                           Scan("console_shift_f8", "\x1B[34~", kScanShiftF8)));
+                                           Scan("console_shift_f8", "\x1B[34~", kScanShiftF8)),
+                         KeyCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     UnknownAndIncomplete, DecodeKeyTest,
@@ -167,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
         Ignored("runaway", "\x1B[" + std::string(40, '1'), 42, true), More("csi_digit", "\x1B[1"),
         More("csi_semicolon", "\x1B[1;"), More("csi_modifier", "\x1B[1;5"),
         More("csi_tilde_number", "\x1B[15"), More("console_prefix", "\x1B[["),
-        More("alt_csi_prefix", "\x1B\x1B["), More("alt_csi_digit", "\x1B\x1B[1")));
+        More("alt_csi_prefix", "\x1B\x1B["), More("alt_csi_digit", "\x1B\x1B[1")),
+    KeyCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Kitty, DecodeKeyTest,
@@ -197,7 +206,8 @@ INSTANTIATE_TEST_SUITE_P(
         Ignored("release_of_f5", "\x1B[15;1:3~", 9), Ignored("left_shift", "\x1B[57441;2u", 10),
         Ignored("caps_lock_key", "\x1B[57358;65u", 11), Ignored("f13", "\x1B[57376u", 8),
         Ignored("no_code_page_437_form", "\x1B[8364u", 7), Ignored("ctrl_digit", "\x1B[49;5u", 7),
-        Ignored("alt_dot", "\x1B[46;3u", 7), More("unfinished", "\x1B[97;65")));
+        Ignored("alt_dot", "\x1B[46;3u", 7), More("unfinished", "\x1B[97;65")),
+    KeyCaseName);
 
 TEST(DecodeKey, SequencesReportModifiersAndReleases) {
   struct {

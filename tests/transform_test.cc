@@ -73,6 +73,20 @@ Bytes TurnedRight(const GlyphGeometry& g, const Bytes& from) {
 // Negate, flip and rotate share their stream handling.
 enum class Op { Negate, Flip, Rotate, RotateExceptions };
 
+const char* OpName(Op op) {
+  switch (op) {
+    case Op::Negate:
+      return "Negate";
+    case Op::Flip:
+      return "Flip";
+    case Op::Rotate:
+      return "Rotate";
+    case Op::RotateExceptions:
+      return "RotateExceptions";
+  }
+  return "Unknown";
+}
+
 BatchResult RunStream(Op op, BatchJob job) {
   switch (op) {
     case Op::Negate:
@@ -211,7 +225,8 @@ TEST_P(StreamFaultTest, FaultsEndTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, StreamFaultTest,
-                         ::testing::Values(Op::Negate, Op::Flip, Op::Rotate, Op::RotateExceptions));
+                         ::testing::Values(Op::Negate, Op::Flip, Op::Rotate, Op::RotateExceptions),
+                         [](const auto& info) { return std::string(OpName(info.param)); });
 
 std::set<int> UnturnedUnderExceptions() {
   std::set<int> s = {28, 33, 36, 37, 104, 105, 106, 107};
