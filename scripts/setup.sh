@@ -3,7 +3,25 @@
 # uses apt-get; otherwise it says what to install.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libncurses-dev tmux bc time
+# The sanitizer and fuzzer runtimes must match the clang that builds: the one on
+# the PATH if there is one, else what the clang package would install.
+clang_runtime() {
+  local major=""
+  if command -v clang >/dev/null; then
+    major=$(clang --version 2>/dev/null | sed -n 's/.*clang version \([0-9][0-9]*\).*/\1/p' | head -n1)
+  elif command -v apt-cache >/dev/null; then
+    major=$(apt-cache depends clang 2>/dev/null | sed -n 's/.*Depends: clang-\([0-9][0-9]*\)$/\1/p' | head -n1)
+  fi
+  local package="libclang-rt-$major-dev"
+  if [ -n "$major" ] && { dpkg-query -W "$package" >/dev/null 2>&1 ||
+    apt-cache show "$package" >/dev/null 2>&1; }; then
+    echo "$package"
+  else
+    echo libclang-rt-dev  # follows the distribution's default clang
+  fi
+}
+
+packages=(cmake ninja-build g++ clang "$(clang_runtime)" libgtest-dev libgmock-dev libncurses-dev tmux bc time
   libfreetype-dev libpng-dev zlib1g-dev xfonts-shinonome fonts-ipafont-gothic xfonts-utils
   fontconfig pango1.0-tools fonts-noto-cjk xfonts-jisx0213 man-db groff-base bsdextrautils zsh
   dpkg-dev)
