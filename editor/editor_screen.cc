@@ -7,6 +7,7 @@
 
 #include "core/console.h"
 #include "font/bitmap_ops.h"
+#include "font/layout_table.h"
 
 namespace mojikit {
 namespace {
@@ -234,7 +235,7 @@ void DescribeView(EditorState& ed, bool glyphShown) {
   if (glyph != ed.describedGlyph) {
     // The converter is asked only when the glyph changes.
     ed.describedGlyph = glyph;
-    ed.describedJis = JisOfGlyph(IsFullLayout(run.header), glyph).value_or(0);
+    ed.describedJis = JisOfGlyphNumber(IsFullLayout(run.header), glyph).value_or(0);
     ed.describedCharacter = ed.describedJis != 0 ? ed.jisChars.Convert(ed.describedJis) : 0;
   }
   EditorView view;

@@ -1,17 +1,13 @@
-// The JIS X 0208 code of a glyph and the character it stands for, taken from
-// iconv's EUC-JP converter: the editor's status row and mojikit-font share it.
+// The character a JIS X 0208 code stands for, taken from iconv's EUC-JP
+// converter: the editor's status row and mojikit-font share it. The code of a
+// glyph is JisOfGlyphNumber in font/layout_table.h.
 #pragma once
 
 #include <iconv.h>
 
 #include <cstdint>
-#include <optional>
 
 namespace mojikit {
-
-// The JIS code of glyph n (from 1) in a font of the full or the compact
-// layout; nothing past the layout.
-std::optional<uint16_t> JisOfGlyph(bool fullLayout, uint32_t n);
 
 // One JIS code at a time to its Unicode character, through one converter that
 // stays open.

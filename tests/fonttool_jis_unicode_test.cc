@@ -59,14 +59,8 @@ TEST(JisUnicode, Utf8OfEachLength) {
 namespace mojikit {
 namespace {
 
-// The editor's status row names a glyph's JIS code with font/'s own lookup;
-// it must agree with mojikit-font's for every glyph of both layouts.
-TEST(JisOfGlyph, AgreesWithTheGlyphCodesOfMojikitFont) {
-  for (const bool full : {true, false}) {
-    for (uint32_t n = 0; n <= kFullLayoutGlyphs + 1; ++n) {
-      ASSERT_EQ(JisOfGlyph(full, n), JisOfGlyphNumber(full, n)) << full << " " << n;
-    }
-  }
+// The editor's status row names a glyph's character through this converter.
+TEST(JisCharConverter, OneCharacterOrNone) {
   JisCharConverter converter;
   ASSERT_TRUE(converter.ok());
   EXPECT_EQ(converter.Convert(0x3021), U'\u4E9C');
