@@ -2,6 +2,7 @@
 #include "platform/posix_platform.h"
 
 int main(int argc, char** argv) {
+  mojikit::PrepareProcess();
   mojikit::PosixPlatform platform;
   return mojikit::RunMojikit(platform, mojikit::CommandTail(argc, argv));
 }

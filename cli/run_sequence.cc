@@ -163,6 +163,8 @@ void AskBeforeOverwriting(RunState& run, const std::string& name) {
       ExitWithMessage(run, kBye);
     }
   }
+  // The key is in: the terminal is not needed in raw mode for the rest of the run.
+  run.platform.Restore();
   const IoResult closed = run.platform.Close(existing.handle());
   if (!closed.ok) ReportDosError(run, closed.error);
 }

@@ -75,6 +75,17 @@ void PosixFullScreen::AskTerminal() {
   if (keyboard_.kittyKeys()) Write("\x1b[>" + std::to_string(kKittyKeyFlags) + "u");
 }
 
+// Stopped and gone on: the shell had the normal screen meanwhile, so the
+// alternate screen is entered again and drawn whole.
+void PosixFullScreen::RetakeAfterStop() {
+  if (!terminal_.TakeContinued()) return;
+  std::string enter = controls_.enterScreen + std::string(kTitlePush) + std::string(kMouseOn);
+  if (keyboard_.kittyKeys()) enter += "\x1b[>" + std::to_string(kKittyKeyFlags) + "u";
+  Write(enter);
+  mirror_->Invalidate();
+  Update();
+}
+
 std::string PosixFullScreen::RestoreSequence() const {
   std::string restore(kMouseOff);
   if (keyboard_.kittyKeys()) restore += kKittyPop;
@@ -90,6 +101,7 @@ std::optional<KeyWord> PosixFullScreen::WaitKey() {
   using Wait = TerminalReader::Wait;
   TerminalReader& reader = terminal_.reader();
   for (;;) {
+    RetakeAfterStop();
     // The keys of a click are made from the editor's view when the click is
     // taken, so that the keys before it have moved the cursor already.
     if (!mouseKeys_.empty()) {
@@ -125,6 +137,7 @@ void PosixFullScreen::WaitForInput() {
 
 void PosixFullScreen::PollKeys() {
   if (!mirror_) return;
+  RetakeAfterStop();
   keyboard_.PollKeys();
   if (terminal_.reader().Now() - lastUpdate_ >= kPlaybackUpdateInterval) Update();
 }

@@ -47,6 +47,7 @@ class PosixFullScreen {
  private:
   void StartMirror();
   void AskTerminal();
+  void RetakeAfterStop();
   void Write(std::string_view bytes);
   std::string RestoreSequence() const;
 

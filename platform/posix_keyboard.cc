@@ -44,6 +44,7 @@ std::optional<KeyWord> PosixKeyboard::WaitLineKey() {
   terminal_.EnterRawMode(PosixTerminal::Mode::Keys);
   using Wait = TerminalReader::Wait;
   for (;;) {
+    terminal_.TakeContinued();  // raw mode is set again after a stop
     if (reader_.empty()) {
       Wait wait = reader_.Fill(-1);
       if (wait == Wait::Closed) return std::nullopt;

@@ -1,6 +1,22 @@
 #include "platform/posix_platform.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
 namespace mojikit {
+
+void PrepareProcess() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free descriptor is this one.
+    const int null = open("/dev/null", O_RDWR);
+    if (null >= 0 && null != fd) close(null);
+  }
+  signal(SIGXFSZ, SIG_IGN);
+}
 
 PosixPlatform::PosixPlatform(PosixStreams streams, PlatformClock clock)
     : console_(streams.output, streams.error),

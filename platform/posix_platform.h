@@ -26,6 +26,12 @@ struct PosixStreams {
   const char* ttyPath = "/dev/tty";
 };
 
+// Run once at the start of the process: a standard descriptor that came
+// closed is opened on /dev/null, so that no font is opened in its place and
+// read as keys or written as text; and a file grown past the size limit gives
+// a write error instead of ending the process.
+void PrepareProcess();
+
 class PosixPlatform : public Platform {
  public:
   explicit PosixPlatform(PosixStreams streams = {}, PlatformClock clock = {});

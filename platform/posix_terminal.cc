@@ -14,10 +14,26 @@
 namespace mojikit {
 namespace {
 
-// Signals that end the process, crashes that can be caught among them.
-constexpr int kRestoredSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT,
-                                    SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+// Every catchable signal whose default action ends the process, crashes
+// among them; the real-time signals end it too. SIGXFSZ is ignored instead.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,  SIGILL,    SIGTRAP, SIGABRT,
+                                  SIGBUS,  SIGFPE,  SIGUSR1,  SIGSEGV,   SIGUSR2, SIGPIPE,
+                                  SIGALRM, SIGTERM, SIGXCPU,  SIGVTALRM, SIGPROF, SIGIO,
+                                  SIGPWR,  SIGSYS,  SIGSTKFLT};
+// Signals that stop the process: the terminal is given back while it stands.
+constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 constexpr int kWriteWaitMs = 2000;
+
+bool EndsProcess(int signal) {
+  if (signal >= SIGRTMIN && signal <= SIGRTMAX) return true;
+  return std::find(std::begin(kEndingSignals), std::end(kEndingSignals), signal) !=
+         std::end(kEndingSignals);
+}
+
+bool StopsProcess(int signal) {
+  return std::find(std::begin(kStopSignals), std::end(kStopSignals), signal) !=
+         std::end(kStopSignals);
+}
 
 // A signal handler cannot reach the platform object, so while raw mode is on
 // the terminal settings and the bytes that restore the screen are kept here as
@@ -27,22 +43,59 @@ struct RawModeRescue {
   volatile sig_atomic_t active = 0;
   int fd = -1;
   termios saved{};
+  termios raw{};
   char restore[256] = {};
   volatile sig_atomic_t restoreLength = 0;
+  // Set when the process goes on after a stop, for the owner to take the
+  // terminal back and draw everything again.
+  volatile sig_atomic_t continued = 0;
 };
 RawModeRescue rawModeRescue;
 
-void RestoreTerminalAndDie(int signal) {
-  if (rawModeRescue.active) {
-    if (rawModeRescue.restoreLength > 0) {
-      ssize_t ignored = write(rawModeRescue.fd, rawModeRescue.restore,
-                              static_cast<size_t>(rawModeRescue.restoreLength));
-      (void)ignored;
-    }
-    tcsetattr(rawModeRescue.fd, TCSANOW, &rawModeRescue.saved);
+void GiveTerminalBack() {
+  if (!rawModeRescue.active) return;
+  if (rawModeRescue.restoreLength > 0) {
+    ssize_t ignored = write(rawModeRescue.fd, rawModeRescue.restore,
+                            static_cast<size_t>(rawModeRescue.restoreLength));
+    (void)ignored;
   }
+  tcsetattr(rawModeRescue.fd, TCSANOW, &rawModeRescue.saved);
+}
+
+void RestoreTerminalAndDie(int signal) {
+  GiveTerminalBack();
   // SA_RESETHAND has put back the default action; it takes effect on return.
   raise(signal);
+}
+
+// The terminal goes back as it was, then the process stops as the signal
+// would stop it. When it goes on, raw mode is set again here and the owner
+// redraws the screen.
+void RestoreTerminalAndStop(int signal) {
+  const int savedErrno = errno;
+  GiveTerminalBack();
+  struct sigaction ours = {};
+  struct sigaction stop = {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(signal, &stop, &ours);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  raise(signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);  // stops here until SIGCONT
+  sigprocmask(SIG_BLOCK, &only, nullptr);
+  sigaction(signal, &ours, nullptr);
+  if (rawModeRescue.active) {
+    tcsetattr(rawModeRescue.fd, TCSANOW, &rawModeRescue.raw);
+    rawModeRescue.continued = 1;
+  }
+  errno = savedErrno;
+}
+
+// Does nothing but wake a waiting poll after the process went on.
+void NoteContinue(int) {
+  if (rawModeRescue.active) rawModeRescue.continued = 1;
 }
 
 // Does nothing but wake a waiting poll, which then looks at the size.
@@ -90,35 +143,65 @@ bool PosixTerminal::Open() {
 }
 
 void PosixTerminal::EnterRawMode(Mode mode) {
-  static_assert(std::size(kRestoredSignals) == std::extent_v<decltype(savedActions_)>);
   if (mode_ >= mode) return;
   if (mode_ == Mode::Cooked) {
     if (tcgetattr(fd_, &savedTermios_) != 0) return;
     rawModeRescue.fd = fd_;
     rawModeRescue.saved = savedTermios_;
     SetRescueText("");
+    rawModeRescue.continued = 0;
     rawModeRescue.active = 1;
-    struct sigaction action = {};
-    action.sa_handler = RestoreTerminalAndDie;
-    action.sa_flags = SA_RESETHAND;
-    sigemptyset(&action.sa_mask);
-    for (size_t i = 0; i < std::size(kRestoredSignals); ++i) {
-      sigaction(kRestoredSignals[i], &action, &savedActions_[i]);
-    }
+    CatchSignals();
   }
   termios raw = RawSettings(savedTermios_, mode);
+  rawModeRescue.raw = raw;
   tcsetattr(fd_, TCSANOW, &raw);
   mode_ = mode;
+}
+
+// A signal the process was started ignoring stays ignored.
+void PosixTerminal::CatchSignals() {
+  struct sigaction ending = {};
+  ending.sa_handler = RestoreTerminalAndDie;
+  ending.sa_flags = SA_RESETHAND;
+  sigemptyset(&ending.sa_mask);
+  struct sigaction stopping = {};
+  stopping.sa_handler = RestoreTerminalAndStop;
+  sigemptyset(&stopping.sa_mask);
+  for (int signal : kStopSignals) sigaddset(&stopping.sa_mask, signal);
+  struct sigaction going = {};
+  going.sa_handler = NoteContinue;
+  sigemptyset(&going.sa_mask);
+  for (int signal = 1; signal < kSignalCount; ++signal) {
+    const struct sigaction* ours = EndsProcess(signal)    ? &ending
+                                   : StopsProcess(signal) ? &stopping
+                                   : signal == SIGCONT    ? &going
+                                                          : nullptr;
+    caught_[signal] = false;
+    if (ours == nullptr || sigaction(signal, nullptr, &savedActions_[signal]) != 0) continue;
+    if (savedActions_[signal].sa_handler == SIG_IGN) continue;
+    caught_[signal] = sigaction(signal, ours, nullptr) == 0;
+  }
 }
 
 void PosixTerminal::LeaveRawMode() {
   if (mode_ == Mode::Cooked) return;
   tcsetattr(fd_, TCSANOW, &savedTermios_);
   rawModeRescue.active = 0;
-  for (size_t i = 0; i < std::size(kRestoredSignals); ++i) {
-    sigaction(kRestoredSignals[i], &savedActions_[i], nullptr);
+  rawModeRescue.continued = 0;
+  for (int signal = 1; signal < kSignalCount; ++signal) {
+    if (caught_[signal]) sigaction(signal, &savedActions_[signal], nullptr);
+    caught_[signal] = false;
   }
   mode_ = Mode::Cooked;
+}
+
+bool PosixTerminal::TakeContinued() {
+  if (!rawModeRescue.continued) return false;
+  rawModeRescue.continued = 0;
+  // Whoever had the terminal meanwhile may have changed it: raw mode again.
+  if (mode_ != Mode::Cooked) tcsetattr(fd_, TCSANOW, &rawModeRescue.raw);
+  return true;
 }
 
 void PosixTerminal::SetRescueText(std::string_view text) {

@@ -39,6 +39,9 @@ class PosixTerminal {
   void EnterRawMode(Mode mode);
   void LeaveRawMode();
   Mode mode() const { return mode_; }
+  // Whether the process went on after a stop since the last call: raw mode is
+  // set again, and the screen must be drawn anew.
+  bool TakeContinued();
   // What the rescue writes before it puts the settings back.
   void SetRescueText(std::string_view text);
   // While on, a change of the terminal's size wakes a waiting read.
@@ -58,8 +61,13 @@ class PosixTerminal {
   int fd_ = -1;
   bool unusable_ = false;
   Mode mode_ = Mode::Cooked;
+  void CatchSignals();
+
+  static constexpr int kSignalCount = NSIG;
   termios savedTermios_{};
-  struct sigaction savedActions_[8] = {};  // for the signals that end the process
+  // The actions of the signals caught while raw mode is on, by signal number.
+  struct sigaction savedActions_[kSignalCount] = {};
+  bool caught_[kSignalCount] = {};
   struct sigaction savedResize_ = {};
   TerminalReader reader_;
 };

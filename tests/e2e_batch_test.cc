@@ -172,5 +172,16 @@ TEST(EndToEnd, BadHeaderRefusedBeforeOutputExists) {
   EXPECT_FALSE(dir.Exists(kOutput));
 }
 
+// A write past the file-size limit is a full disk, not the end of the process.
+TEST(EndToEnd, FileSizeLimitGivesTheDiskSpaceMessage) {
+  TempFolder dir;
+  dir.Write(kFont, MakeFont(16, 500));
+  const Outcome o = RunProgram(
+      dir, "/bin/sh", {"-c", "ulimit -f 8; exec \"$0\" \"$@\"", MOJIKIT_BINARY, kFont, "/N"});
+  EXPECT_EQ(o.exitCode, 1);
+  EXPECT_EQ(o.err, "There is not enough space on the disk(ette).\n");
+  EXPECT_EQ(o.out, "");
+}
+
 }  // namespace
 }  // namespace mojikit::test

@@ -117,5 +117,39 @@ TEST(EndToEndEditor, FontWithoutGlyphsIsRefused) {
   EXPECT_NE(o.err.find("This font file has no characters to edit."), std::string::npos);
 }
 
+// A standard descriptor closed at start must not become the font: keys
+// would be read from its bytes, or text written into it.
+TEST(EndToEndEditor, ClosedStandardDescriptorsNeverBecomeTheFont) {
+  struct Case {
+    const char* closing;
+    std::vector<std::string> args;
+    std::string keys;
+    int exitCode;
+  };
+  Bytes badBox = MakeFont(16, 2);
+  badBox[kWidthOffset] = 12;
+  badBox[kHeightOffset] = 12;
+  const Case cases[] = {
+      {"<&-", {kFont, "/E", "/M"}, "", 0},        // no keys: the end of the input
+      {">&-", {kFont, "/E", "/M"}, kF2, 0},       // "Bye."
+      {"2>&-", {"BAD.F00", "/E", "/M"}, kF2, 1},  // the refusal of the box
+      {">&- 2>&-", {"BAD.F00", "/E", "/M"}, kF2, 1},
+  };
+  for (const Case& c : cases) {
+    TempFolder dir;
+    const Bytes font = MakeFont(16, 2);
+    dir.Write(kFont, font);
+    dir.Write("BAD.F00", badBox);
+    std::vector<std::string> args = {
+        "-c", std::string("exec timeout 10 sh -c 'exec \"$0\" \"$@\" ") + c.closing + "' \"$@\"",
+        "sh", MOJIKIT_BINARY};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome o = RunProgram(dir, "/bin/sh", args, c.keys);
+    EXPECT_EQ(o.exitCode, c.exitCode) << c.closing << " " << c.args[0];
+    EXPECT_EQ(dir.Read(kFont), font) << c.closing;
+    EXPECT_EQ(dir.Read("BAD.F00"), badBox) << c.closing;
+  }
+}
+
 }  // namespace
 }  // namespace mojikit::test

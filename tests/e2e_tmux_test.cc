@@ -445,18 +445,49 @@ TEST_F(EditorInTmux, ClicksAndDragsAreTheKeysTheyStandFor) {
   EXPECT_EQ(folder_.Read(kFont), expected);
 }
 
-// SIGTERM or SIGHUP to the editor: the shell afterwards finds its terminal
-// as it was, and the normal screen.
+constexpr const char* kAfterRun = "echo EXIT=$? > exit.out; stty -a > stty.out; echo fin''ished";
+
+// Starts the editor through a shell that notes its pid; with `thenNote`, the
+// run's exit status and the terminal settings afterwards go to files.
+void StartNotedEditor(Tmux& tmux, const std::vector<uint8_t>& font, bool thenNote = true) {
+  tmux.Line("sh -c 'echo $$ > editor.pid; exec \"$0\" \"$@\"' " + std::string(MOJIKIT_BINARY) +
+            " " + kFont + " /E" + (thenNote ? std::string("; ") + kAfterRun : ""));
+  tmux.WaitForRow(kWidth, Status(1));
+  tmux.Keys({"F3"});  // the page view, as ExpectGlyph reads it
+  const std::string top = GridRow(font, 1, 0);
+  tmux.WaitFor([&](const Screen& s) { return s[0].rfind(top, 0) == 0; });
+}
+
+pid_t EditorPid(const TempFolder& folder) {
+  std::ifstream pidFile(folder.Path("editor.pid"));
+  pid_t pid = 0;
+  pidFile >> pid;
+  return pid;
+}
+
+std::vector<std::string> Words(const std::string& path) {
+  std::ifstream file(path);
+  std::vector<std::string> words;
+  for (std::string word; file >> word;) words.push_back(word);
+  return words;
+}
+
+// The settings a shell needs: line editing, echo, the signal keys.
+void ExpectCookedSettings(const std::vector<std::string>& settings) {
+  for (const char* on : {"icanon", "echo", "isig", "iexten", "icrnl", "ixon"}) {
+    EXPECT_NE(std::find(settings.begin(), settings.end(), on), settings.end()) << on;
+  }
+}
+
+// A signal that ends the editor: the shell afterwards finds its terminal as
+// it was, and the normal screen.
 class EditorSignalInTmux : public EditorInTmux, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EditorSignalInTmux, TerminalIsRestored) {
   const int signal = GetParam();
-  tmux_->Line("sh -c 'echo $$ > editor.pid; exec \"$0\" \"$@\"' " + std::string(MOJIKIT_BINARY) +
-              " " + kFont + " /E; echo EXIT=$? > exit.out; stty -a > stty.out; echo fin''ished");
-  tmux_->WaitForRow(kWidth, Status(1));
-  std::ifstream pidFile(folder_.Path("editor.pid"));
-  pid_t pid = 0;
-  ASSERT_TRUE(pidFile >> pid);
+  StartNotedEditor(*tmux_, font_);
+  const pid_t pid = EditorPid(folder_);
+  ASSERT_GT(pid, 0);
   ASSERT_EQ(kill(pid, signal), 0);
   tmux_->WaitFor(
       [](const Screen& s) { return std::find(s.begin(), s.end(), "finished") != s.end(); });
@@ -466,17 +497,67 @@ TEST_P(EditorSignalInTmux, TerminalIsRestored) {
   std::string exit;
   exitFile >> exit;
   EXPECT_EQ(exit, "EXIT=" + std::to_string(128 + signal));
-  std::ifstream sttyFile(folder_.Path("stty.out"));
-  std::string word;
-  std::vector<std::string> settings;
-  while (sttyFile >> word) settings.push_back(word);
-  for (const char* on : {"icanon", "echo", "isig", "iexten", "icrnl", "ixon"}) {
-    EXPECT_NE(std::find(settings.begin(), settings.end(), on), settings.end()) << on;
-  }
+  ExpectCookedSettings(Words(folder_.Path("stty.out")));
   EXPECT_EQ(folder_.Read(kFont), font_);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EditorSignalInTmux, ::testing::Values(SIGTERM, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(Signals, EditorSignalInTmux,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                                           SIGXCPU, SIGPIPE, SIGRTMIN),
+                         [](const auto& info) {
+                           const char* name = sigabbrev_np(info.param);
+                           return name ? std::string(name) : "RT" + std::to_string(info.param);
+                         });
+
+// SIGXFSZ does not end the editor: a write past the size limit fails instead.
+TEST_F(EditorInTmux, FileSizeSignalIsIgnored) {
+  StartNotedEditor(*tmux_, font_);
+  ASSERT_EQ(kill(EditorPid(folder_), SIGXFSZ), 0);
+  tmux_->Keys({"NPage"});
+  tmux_->WaitForRow(kWidth, Status(2));
+  EXPECT_EQ(tmux_->Show("#{alternate_on}"), "1");
+  tmux_->Keys({"F10"});
+  tmux_->WaitFor(
+      [](const Screen& s) { return std::find(s.begin(), s.end(), "finished") != s.end(); });
+  EXPECT_EQ(Words(folder_.Path("exit.out")), std::vector<std::string>{"EXIT=0"});
+}
+
+// Stopped from outside, the editor gives the shell its terminal and normal
+// screen; brought back, it takes them again and draws the whole screen
+// without waiting for a key. Ctrl-Z typed in the editor is only a key.
+class EditorStopInTmux : public EditorInTmux, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EditorStopInTmux, TerminalIsGivenBackAndTakenAgain) {
+  StartNotedEditor(*tmux_, font_, false);  // a stop would let a list of commands go on
+  const pid_t pid = EditorPid(folder_);
+  ASSERT_GT(pid, 0);
+  tmux_->Hex({"1a"});  // Ctrl-Z
+  tmux_->Keys({"NPage"});
+  tmux_->WaitForRow(kWidth, Status(2));
+
+  ASSERT_EQ(kill(pid, GetParam()), 0);
+  tmux_->WaitFor([&](const Screen&) { return tmux_->Show("#{alternate_on}") == "0"; });
+  tmux_->Line("stty -a > stopped.out; echo no''ted-down");
+  tmux_->WaitForText("noted-down");
+  ExpectCookedSettings(Words(folder_.Path("stopped.out")));
+
+  tmux_->Line("fg");
+  Screen back = tmux_->WaitForRow(kWidth, Status(2));
+  ExpectGlyph(back, font_, 2);
+  EXPECT_EQ(tmux_->Show("#{alternate_on}"), "1");
+  tmux_->Keys({"NPage"});  // keys are read at once, no Enter needed
+  ExpectGlyph(tmux_->WaitForRow(kWidth, Status(3)), font_, 3);
+  tmux_->Keys({"F10"});
+  tmux_->WaitForText("Bye.");
+  tmux_->Line(kAfterRun);
+  tmux_->WaitFor(
+      [](const Screen& s) { return std::find(s.begin(), s.end(), "finished") != s.end(); });
+  EXPECT_EQ(Words(folder_.Path("exit.out")), std::vector<std::string>{"EXIT=0"});
+  ExpectCookedSettings(Words(folder_.Path("stty.out")));
+  EXPECT_EQ(folder_.Read(kFont), font_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EditorStopInTmux, ::testing::Values(SIGTSTP, SIGTTIN, SIGTTOU),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 }  // namespace

@@ -25,6 +25,8 @@
 #include <string>
 #include <thread>
 
+#include "cli/mojikit_main.h"
+
 namespace mojikit {
 namespace {
 
@@ -553,8 +555,56 @@ TEST_P(RawModeSignalTest, TerminalIsRestoredAndSignalEndsTheProcess) {
   EXPECT_NE(after.c_lflag & ECHO, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, RawModeSignalTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Signals, RawModeSignalTest,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM,
+                                           SIGVTALRM, SIGXCPU, SIGPIPE, SIGPROF, SIGRTMIN + 1),
+                         [](const auto& info) {
+                           const char* name = sigabbrev_np(info.param);
+                           return name ? std::string(name) : "RT" + std::to_string(info.param);
+                         });
+
+// The real platform, noting the terminal's line mode when the output is created.
+class NotingPlatform : public PosixPlatform {
+ public:
+  NotingPlatform(PosixStreams streams, int tty) : PosixPlatform(streams), tty_(tty) {}
+  IoResult Create(const std::string& name) override {
+    termios now;
+    tcgetattr(tty_, &now);
+    cookedAtCreate = (now.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);
+    return PosixPlatform::Create(name);
+  }
+  bool cookedAtCreate = false;
+
+ private:
+  int tty_;
+};
+
+TEST(PosixKeys, TerminalIsCookedAgainOnceTheOverwriteQuestionIsAnswered) {
+  Watchdog watchdog;
+  Pty pty;
+  TempDir dir;
+  std::string font(64, '\0');
+  font[0x28] = font[0x2A] = 16;
+  font[0x2C] = 32;
+  font += std::string(64, '\x55');
+  WriteFile(dir / "K16X16.F00", font);
+  WriteFile(dir / "K16X16.F0", "old");
+  Pipe out;
+  NotingPlatform platform({0, out.write, out.write, pty.path.c_str()}, pty.slave);
+  std::thread typist([&pty] {
+    for (int i = 0; i < 400 && !InRawMode(pty.slave); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    Type(pty.master, "y");
+  });
+  // A path would read as options: the run works in the folder.
+  const fs::path before = fs::current_path();
+  fs::current_path(dir / "");
+  EXPECT_EQ(RunMojikit(platform, "K16X16.F00 /N\r"), 0);
+  fs::current_path(before);
+  typist.join();
+  EXPECT_TRUE(platform.cookedAtCreate) << Drain(out.read);
+}
 
 // Full screen through a pseudo-terminal.
 
