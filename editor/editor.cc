@@ -292,8 +292,9 @@ void LeaveEditor(EditorState& ed) {
 void RunEditor(RunState& run) {
   WriteHeaderEdits(run);
   const uint16_t width = run.input.width;
-  run.platform.EnterFullScreen(std::max<uint16_t>(kMinScreenRows, width + 1),
-                               std::max<uint16_t>(kMinScreenColumns, width + kCompareViewColumn));
+  run.platform.EnterFullScreen(
+      std::max<uint16_t>(kMinScreenRows, width + 1),
+      std::max<uint16_t>(kMinScreenColumns, CompareViewColumn(width) + width));
   EditorState ed(run);
   MacroHookGuard hooks(run, ed.macros);
   if (!ApplyStartGlyph(ed)) {

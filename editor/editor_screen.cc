@@ -226,7 +226,7 @@ void ApplyCursorMode(EditorState& ed) {
 
 void ShowCompareView(EditorState& ed) {
   ed.compareShown = true;
-  DrawCurrentGlyphAt(ed, kCompareViewColumn);
+  DrawCurrentGlyphAt(ed, CompareViewColumn(ed.run.input.width));
 }
 
 void DescribeView(EditorState& ed, bool glyphShown) {
@@ -241,7 +241,7 @@ void DescribeView(EditorState& ed, bool glyphShown) {
   EditorView view;
   view.width = glyphShown ? run.input.width : 0;
   view.editColumn = kEditViewColumn;
-  view.compareColumn = kCompareViewColumn;
+  view.compareColumn = CompareViewColumn(run.input.width);
   view.compareShown = ed.compareShown;
   view.dotChar = run.options.dotChar;
   view.cursor = {ed.cursor.row, ed.cursor.column};

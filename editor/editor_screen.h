@@ -14,9 +14,13 @@ namespace mojikit {
 
 inline constexpr uint16_t kGridTemplateWidth = 64;
 // The screen column of a glyph view's left edge: the editing view, and the
-// copy that Alt-C draws to its right.
+// copy that Alt-C draws to its right, at column 39 while the box leaves room
+// for it there, else one column right of the grid.
 inline constexpr uint16_t kEditViewColumn = 0;
 inline constexpr uint16_t kCompareViewColumn = 39;
+inline constexpr uint16_t CompareViewColumn(uint16_t width) {
+  return width < kCompareViewColumn ? kCompareViewColumn : static_cast<uint16_t>(width + 1);
+}
 
 // The first `width` characters of the grid's pattern or separator line.
 std::string_view GridPatternLine(uint16_t width);

@@ -60,8 +60,9 @@ std::optional<KeyWord> PosixKeyboard::WaitLineKey() {
   }
 }
 
+// A full queue leaves the rest undecoded until keys are taken: no key is dropped.
 void PosixKeyboard::DecodeKeys(bool moreMayFollow) {
-  while (!reader_.empty()) {
+  while (!reader_.empty() && keyQueue_.size() < kMaxQueuedKeys) {
     DecodedKey decoded = reader_.TakeKey(moreMayFollow);
     if (decoded.status == DecodeStatus::NeedMore) return;
     TakeKey(decoded);
@@ -121,7 +122,7 @@ void PosixKeyboard::SetShiftState(uint8_t state) {
 
 void PosixKeyboard::TakeKey(const DecodedKey& decoded) {
   if (kittyKeys_ && decoded.report.present) TakeReport(decoded.report);
-  if (decoded.status == DecodeStatus::Mouse && keyQueue_.size() < kMaxQueuedKeys) {
+  if (decoded.status == DecodeStatus::Mouse) {
     keyQueue_.push_back({0, decoded.mouse});
   }
   if (decoded.status != DecodeStatus::Key) return;
@@ -143,7 +144,7 @@ void PosixKeyboard::TakeKey(const DecodedKey& decoded) {
     squareView_ = !squareView_;
     return;
   }
-  if (keyQueue_.size() < kMaxQueuedKeys) keyQueue_.push_back({*key, std::nullopt});
+  keyQueue_.push_back({*key, std::nullopt});
 }
 
 // The lock states and the Shift keys as the kitty protocol reports them.

@@ -337,6 +337,21 @@ TEST_F(EditorInTmux, LockKeysShowInTheTitleAndTheLastRow) {
   Leave();
 }
 
+// A burst of keys far longer than the key queue: every key is taken.
+TEST_F(EditorInTmux, ThousandKeysAtOnceAreAllTaken) {
+  font_ = MakeFont(kWidth, 1100);
+  folder_.Write(kFont, font_);
+  StartEditor();
+  std::vector<std::string> pageDowns;
+  for (int i = 0; i < 1000; ++i) {
+    for (const char* byte : {"1b", "5b", "36", "7e"}) pageDowns.push_back(byte);
+  }
+  tmux_->Hex(pageDowns);
+  ExpectGlyph(tmux_->WaitForRow(kWidth, Status(1001)), font_, 1001);
+  Leave();
+  EXPECT_EQ(folder_.Read(kFont), font_);
+}
+
 TEST_F(EditorInTmux, SmallTerminalSaysWhatItNeeds) {
   StartEditor();
   tmux_->Run({"resize-window", "-t", "t", "-x", "60", "-y", "20"});

@@ -191,7 +191,8 @@ TEST(EditorStart, FontWithoutGlyphsEndsWithAMessage) {
 
 TEST(EditorStart, ScreenFitsTheGlyphAndTheCompareView) {
   for (const auto& [width, rows, columns] :
-       {std::tuple{16, 50, 80}, std::tuple{48, 50, 87}, std::tuple{64, 65, 103}}) {
+       {std::tuple{16, 50, 80}, std::tuple{32, 50, 80}, std::tuple{40, 50, 81},
+        std::tuple{48, 50, 97}, std::tuple{64, 65, 129}}) {
     ToolRun r(PatternFont(static_cast<uint16_t>(width), 1));
     ASSERT_EQ(r.Go({}), 0);
     EXPECT_EQ(r.platform.screen().rows(), rows);

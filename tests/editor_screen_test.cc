@@ -217,15 +217,22 @@ TEST(EditorCompareView, DrawsTheBufferThirtyNineColumnsRight) {
   EXPECT_EQ(f.Screen(0), PictureOf(16, PaperGlyph(16)));  // the editing grid is untouched
 }
 
-TEST(EditorCompareView, OverlapsTheGridForWideGlyphs) {
-  const Bytes glyph(288, 0x00);  // 48 x 48, all ink
-  EditorFixture f(FontOf(48, {glyph}), 48);
-  f.SetCurrent(glyph);
-  ShowCompareView(f.ed());
-  EXPECT_EQ(f.platform.CharAt(0, 47), kDefaultDot);  // column 8 of the copy
-  EXPECT_NE(f.platform.CharAt(0, 38), kDefaultDot);
-  CaptureCurrentGlyph(f.ed());
-  EXPECT_EQ(f.CurrentPicture()[47], std::string(39, '.') + std::string(9, '#'));
+// The copy never covers the grid, so a capture after it takes the glyph as
+// drawn: column 39 while the box leaves room there, else one right of the grid.
+TEST(EditorCompareView, NeverCoversTheGrid) {
+  for (const auto& [width, column] :
+       {std::pair<uint16_t, uint16_t>{16, 39}, {32, 39}, {40, 41}, {48, 49}, {64, 65}}) {
+    Bytes glyph(width * width / 8);
+    for (size_t i = 0; i < glyph.size(); ++i) glyph[i] = static_cast<uint8_t>(i * 37 + 11);
+    EditorFixture f(FontOf(width, {glyph}), width);
+    f.SetCurrent(glyph);
+    DrawGlyph(f.ed(), f.run.buffers.current);
+    ShowCompareView(f.ed());
+    EXPECT_EQ(f.Screen(column), PictureOf(width, glyph)) << width;
+    EXPECT_EQ(f.Screen(0), PictureOf(width, glyph)) << width;
+    CaptureCurrentGlyph(f.ed());
+    EXPECT_EQ(f.Current(), glyph) << width;
+  }
 }
 
 TEST(EditorMessageLine, BlanksStatusRowAndLeavesCursorThere) {

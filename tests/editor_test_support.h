@@ -12,6 +12,7 @@
 
 #include "cli/mojikit_main.h"
 #include "core/run_state.h"
+#include "editor/editor_screen.h"
 #include "editor/editor_state.h"
 #include "font/font_header.h"
 #include "font/glyph_buffer.h"
@@ -171,7 +172,8 @@ struct EditorFixture {
     f.lastIndex = static_cast<uint8_t>(width - 1);
     f.buffer = &run.buffers.current;
     std::memset(&run.buffers, 0x5A, sizeof run.buffers);
-    platform.EnterFullScreen(width + 1 > 50 ? width + 1 : 50, width + 39 > 80 ? width + 39 : 80);
+    const uint16_t columns = CompareViewColumn(width) + width;
+    platform.EnterFullScreen(width + 1 > 50 ? width + 1 : 50, columns > 80 ? columns : 80);
     state = std::make_unique<EditorState>(run);
     for (GlyphBuffer& slot : state->slots) std::memset(slot.bytes, kPaperByte, sizeof slot.bytes);
   }
