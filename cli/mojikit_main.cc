@@ -31,10 +31,11 @@ namespace {
 
 }  // namespace
 
-int RunMojikit(Platform& platform, std::string_view tail) {
+int RunMojikit(Platform& platform, std::string_view tail, const std::string& backupSuffix) {
   int code = kExitError;
   try {
     RunState run(platform);
+    run.backupSuffix = backupSuffix;
     try {
       Start(run, tail);
     } catch (const std::bad_alloc&) {

@@ -9,8 +9,9 @@
 
 namespace mojikit {
 
-// `tail` is the command tail ended by a carriage return.
-int RunMojikit(Platform& platform, std::string_view tail);
+// `tail` is the command tail ended by a carriage return; `backupSuffix`
+// names the backup copy of an edited font (empty: none).
+int RunMojikit(Platform& platform, std::string_view tail, const std::string& backupSuffix = "~");
 
 // The arguments joined by single blanks and ended by a carriage return.
 std::string CommandTail(int argc, const char* const* argv);

@@ -26,6 +26,10 @@ KeyWord ReadInputKey(RunState& run) {
 
 }  // namespace
 
+bool HasKeySource(RunState& run) { return run.options.keysFromInput || run.platform.HasKeyboard(); }
+
+void FailWithNoKeyboard(RunState& run) { FailWithMessage(run, kNoKeyboardMessage); }
+
 KeyWord ReadRawKey(RunState& run) {
   if (run.macros != nullptr && run.macros->Playing()) return run.macros->PlayNextKey();
   KeyWord key;
@@ -33,7 +37,7 @@ KeyWord ReadRawKey(RunState& run) {
     key = ReadInputKey(run);
   } else {
     const auto pressed = run.platform.WaitKey();
-    if (!pressed) FailWithMessage(run, kNoKeyboardMessage);
+    if (!pressed) FailWithNoKeyboard(run);
     key = *pressed;
   }
   run.lastKeyShiftState = run.platform.ShiftState();

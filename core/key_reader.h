@@ -19,6 +19,10 @@ struct Key {
 };
 
 KeyWord ReadRawKey(RunState& run);
+// Whether keys can be had: from standard input under /M, or a keyboard.
+bool HasKeySource(RunState& run);
+// Ends the run: a key is needed and there is no terminal to read it from.
+[[noreturn]] void FailWithNoKeyboard(RunState& run);
 Key SplitKey(KeyWord word);
 Key ReadKey(RunState& run);
 Key ReadKeyUpper(RunState& run);

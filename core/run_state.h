@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/run_options.h"
 #include "font/font_header.h"
@@ -49,6 +50,11 @@ struct RunState {
   // Console state.
   uint16_t glyphCounter = 1;
   CursorPos runCursor;
+
+  // The backup copy of the edited font: the suffix of its name (empty: none),
+  // and whether it has been made.
+  std::string backupSuffix = "~";
+  bool backedUp = false;
 
   // Key state, taken with every key from a real source.
   uint8_t lastKeyShiftState = 0;

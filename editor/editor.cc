@@ -5,6 +5,7 @@
 #include <cstring>
 #include <span>
 
+#include "core/backup.h"
 #include "core/console.h"
 #include "core/key_reader.h"
 #include "editor/editor_screen.h"
@@ -254,6 +255,7 @@ Continuation Dispatch(EditorState& ed, Key key, bool drawDue) {
 void WriteHeaderEdits(RunState& run) {
   const RunOptions& o = run.options;
   if (!o.nameGiven && o.gapVertical.kind != GapVertical::Kind::Value && !o.gapHorizontal) return;
+  BackUpBeforeWriting(run);
   run.platform.Seek(run.input.handle, 0);
   run.platform.Write(run.input.handle, run.header.data(), kHeaderBytes);
 }
@@ -290,11 +292,16 @@ void LeaveEditor(EditorState& ed) {
 }
 
 void RunEditor(RunState& run) {
-  WriteHeaderEdits(run);
   const uint16_t width = run.input.width;
   run.platform.EnterFullScreen(
       std::max<uint16_t>(kMinScreenRows, width + 1),
       std::max<uint16_t>(kMinScreenColumns, CompareViewColumn(width) + width));
+  // A run that cannot read a key ends before it writes anything.
+  if (!HasKeySource(run)) {
+    run.platform.LeaveFullScreen();
+    FailWithNoKeyboard(run);
+  }
+  WriteHeaderEdits(run);
   EditorState ed(run);
   MacroHookGuard hooks(run, ed.macros);
   if (!ApplyStartGlyph(ed)) {

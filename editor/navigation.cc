@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 
+#include "core/backup.h"
 #include "core/console.h"
 #include "editor/editor_screen.h"
 #include "font/font_header.h"
@@ -94,6 +95,7 @@ bool ReadGlyph(EditorState& ed) {
 void WriteGlyph(EditorState& ed) {
   RunState& run = ed.run;
   const GlyphFile& f = *ed.active;
+  BackUpBeforeWriting(run);
   if (!SeekTo(ed, f, f.position)) return;
   ed.flags.glyphModified = false;
   Transfer(ed, f, run.platform.Write(f.handle, f.buffer->bytes, f.bytesPerGlyph));

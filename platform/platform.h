@@ -66,6 +66,10 @@ class Platform {
   virtual IoResult Delete(const std::string& name) = 0;
   // Whether `name` names the file open as `file` (through any path or link).
   virtual bool IsSameFile(const std::string& name, FileHandle file) = 0;
+  // Copies the whole file open as `file`, its position untouched, to
+  // `copyName`: written under a temporary name beside it and renamed into
+  // place, so the copy is whole or not there.
+  virtual IoResult CopyFile(FileHandle file, const std::string& copyName) = 0;
 
   // Text screen: teletype output of code page 437 bytes (CR, LF, BEL and
   // backspace act as controls) and the cell services at the cursor.
@@ -88,6 +92,8 @@ class Platform {
   // ShiftState is the BIOS shift-state byte as it is at this moment.
   virtual std::optional<uint8_t> ReadInputByte() = 0;
   virtual std::optional<KeyWord> WaitKey() = 0;
+  // Whether WaitKey can get keys at all: false without a keyboard.
+  virtual bool HasKeyboard() = 0;
   virtual uint8_t ShiftState() = 0;
   virtual void SetShiftState(uint8_t state) = 0;
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 
 #include "platform/dos_error.h"
 
@@ -119,6 +120,74 @@ bool PosixFiles::IsSameFile(const std::string& name, FileHandle file) {
     return false;
   }
   return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+namespace {
+
+constexpr size_t kCopyChunk = 1 << 16;
+constexpr int kTemporaryNameTries = 100;
+
+// A new file beside `name`, hidden, named after it and this process.
+int CreateTemporaryBeside(const std::string& name, mode_t mode, std::string& temporary) {
+  const size_t slash = name.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "" : name.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+    temporary =
+        folder + "." + base + ".part-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Every byte of `from` from offset 0 on, read without moving its position.
+bool CopyBytes(int from, int to) {
+  char chunk[kCopyChunk];
+  off_t at = 0;
+  for (;;) {
+    const ssize_t n = pread(from, chunk, sizeof chunk, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    at += n;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = write(to, chunk + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        if (w == 0) errno = ENOSPC;
+        return false;
+      }
+      done += w;
+    }
+  }
+}
+
+}  // namespace
+
+IoResult PosixFiles::CopyFile(FileHandle file, const std::string& copyName) {
+  if (!IsOpenFile(file)) return IoResult::Failed(kDosInvalidHandle);
+  struct stat source;
+  if (fstat(file, &source) != 0) return IoResult::Failed(DosErrorFromErrno(errno));
+  std::string temporary;
+  const int copy = CreateTemporaryBeside(copyName, source.st_mode & 0777, temporary);
+  if (copy < 0) return IoResult::Failed(ErrorForPath(copyName, errno));
+  bool done = CopyBytes(file, copy) && fdatasync(copy) == 0;
+  int err = errno;
+  if (close(copy) != 0 && done) {
+    done = false;
+    err = errno;
+  }
+  if (done && rename(temporary.c_str(), copyName.c_str()) != 0) {
+    done = false;
+    err = errno;
+  }
+  if (!done) {
+    unlink(temporary.c_str());
+    return IoResult::Failed(DosErrorFromErrno(err));
+  }
+  return IoResult::Done(0);
 }
 
 PosixFiles::~PosixFiles() {

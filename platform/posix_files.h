@@ -24,6 +24,7 @@ class PosixFiles {
   IoResult Close(FileHandle file);
   IoResult Delete(const std::string& name);
   bool IsSameFile(const std::string& name, FileHandle file);
+  IoResult CopyFile(FileHandle file, const std::string& copyName);
 
  private:
   IoResult OpenWithFlags(const std::string& name, int flags);

@@ -44,6 +44,9 @@ IoResult PosixPlatform::Delete(const std::string& name) { return files_.Delete(n
 bool PosixPlatform::IsSameFile(const std::string& name, FileHandle file) {
   return files_.IsSameFile(name, file);
 }
+IoResult PosixPlatform::CopyFile(FileHandle file, const std::string& copyName) {
+  return files_.CopyFile(file, copyName);
+}
 
 // Screen: the teletype console, or the page while in full screen.
 
@@ -112,6 +115,10 @@ std::optional<KeyWord> PosixPlatform::WaitKey() {
   if (fullScreen_.active()) return fullScreen_.WaitKey();
   console_.Flush();
   return keyboard_.WaitLineKey();
+}
+
+bool PosixPlatform::HasKeyboard() {
+  return fullScreen_.active() ? fullScreen_.mirrored() : tty_.Open();
 }
 
 // In full screen the lock keys act at once and other keys wait in the queue;

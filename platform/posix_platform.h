@@ -47,6 +47,7 @@ class PosixPlatform : public Platform {
   IoResult Close(FileHandle file) override;
   IoResult Delete(const std::string& name) override;
   bool IsSameFile(const std::string& name, FileHandle file) override;
+  IoResult CopyFile(FileHandle file, const std::string& copyName) override;
 
   void Teletype(std::string_view cp437, OutputStream stream) override;
   CursorPos GetCursor() override;
@@ -59,6 +60,7 @@ class PosixPlatform : public Platform {
 
   std::optional<uint8_t> ReadInputByte() override;
   std::optional<KeyWord> WaitKey() override;
+  bool HasKeyboard() override;
   uint8_t ShiftState() override;
   void SetShiftState(uint8_t state) override;
 

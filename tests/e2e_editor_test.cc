@@ -2,6 +2,7 @@
 // the font and the macro files compared byte for byte.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,92 @@ TEST(EndToEndEditor, ClosedStandardDescriptorsNeverBecomeTheFont) {
     EXPECT_EQ(dir.Read(kFont), font) << c.closing;
     EXPECT_EQ(dir.Read("BAD.F00"), badBox) << c.closing;
   }
+}
+
+// Runs the editor with the backup settings of the environment given.
+Outcome RunWithEnvironment(const TempFolder& dir, const std::vector<std::string>& settings,
+                           const std::vector<std::string>& args, const std::string& keys) {
+  std::vector<std::string> all = {"-u", "SIMPLE_BACKUP_SUFFIX", "-u", "VERSION_CONTROL"};
+  all.insert(all.end(), settings.begin(), settings.end());
+  all.push_back(MOJIKIT_BINARY);
+  all.insert(all.end(), args.begin(), args.end());
+  return RunProgram(dir, "/usr/bin/env", all, keys);
+}
+
+// One backup a run, made before the first write, of the font as it was.
+TEST(EndToEndEditor, BackupBeforeTheFirstWrite) {
+  struct Case {
+    std::vector<std::string> environment;
+    std::vector<std::string> options;
+    std::string keys;
+    const char* backup;  // nullptr: none is made
+  };
+  // Del on (0,0), ink in both glyphs: the second write changes the font again.
+  const std::string twoGlyphs = kDel + kPgDn + kDel + kPgUp + kF10;
+  const Case cases[] = {
+      {{}, {}, twoGlyphs, "K16X16.F00~"},
+      {{}, {"/GH9"}, kF2, "K16X16.F00~"},  // the header edits are a write
+      {{"SIMPLE_BACKUP_SUFFIX=.orig"}, {}, twoGlyphs, "K16X16.F00.orig"},
+      {{"SIMPLE_BACKUP_SUFFIX=/x"}, {}, twoGlyphs, "K16X16.F00~"},
+      {{"VERSION_CONTROL=off"}, {}, twoGlyphs, nullptr},
+      {{"VERSION_CONTROL=none", "SIMPLE_BACKUP_SUFFIX=.b"}, {}, twoGlyphs, nullptr},
+      {{"VERSION_CONTROL=simple"}, {}, twoGlyphs, "K16X16.F00~"},
+      {{}, {}, kIns + kF2, nullptr},  // nothing written, nothing backed up
+  };
+  for (const Case& c : cases) {
+    TempFolder dir;
+    const Bytes font = MakeFont(16, 3);
+    dir.Write(kFont, font);
+    dir.Write("K16X16.F00~", {1, 2, 3});  // an older backup is replaced
+    std::vector<std::string> args = {kFont, "/E", "/M"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Outcome o = RunWithEnvironment(dir, c.environment, args, c.keys);
+    const std::string what = c.backup ? c.backup : "none";
+    EXPECT_EQ(o.exitCode, 0) << what << o.err;
+    EXPECT_TRUE(SaidBye(o)) << what;
+    if (c.backup != nullptr) {
+      EXPECT_EQ(dir.Read(c.backup), font) << what;
+      EXPECT_NE(dir.Read(kFont), font) << what;
+    } else {
+      EXPECT_EQ(dir.Read("K16X16.F00~"), (Bytes{1, 2, 3})) << what;
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      names.push_back(entry.path().filename());
+    }
+    EXPECT_LE(names.size(), 3u) << what << ": no temporary file is left";
+  }
+}
+
+// A backup that cannot be made ends the run before the font is written.
+TEST(EndToEndEditor, NoBackupMeansNoWrite) {
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{}, std::vector<std::string>{"/GH9"}}) {
+    TempFolder dir;
+    const Bytes font = MakeFont(16, 3);
+    dir.Write(kFont, font);
+    std::filesystem::create_directory(dir.Path("K16X16.F00~"));
+    std::vector<std::string> args = {kFont, "/E", "/M"};
+    args.insert(args.end(), options.begin(), options.end());
+    const Outcome o = RunWithEnvironment(dir, {}, args, kIns + kPgDn + kF10);
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_NE(o.err.find("The backup copy K16X16.F00~ could not be made:"), std::string::npos)
+        << o.err;
+    EXPECT_FALSE(SaidBye(o));
+    EXPECT_EQ(dir.Read(kFont), font);
+  }
+}
+
+// Without /M and without a terminal the header edits are not written.
+TEST(EndToEndEditor, NoTerminalMeansNoHeaderEdits) {
+  TempFolder dir;
+  const Bytes font = MakeFont(16, 3);
+  dir.Write(kFont, font);
+  const Outcome o = RunTool(dir, {kFont, "/E", "/GH9", "/GV7"});
+  EXPECT_EQ(o.exitCode, 1);
+  EXPECT_NE(o.err.find("there is no terminal"), std::string::npos) << o.err;
+  EXPECT_EQ(dir.Read(kFont), font);
+  EXPECT_FALSE(dir.Exists("K16X16.F00~"));
 }
 
 }  // namespace

@@ -119,6 +119,21 @@ bool FakePlatform::IsSameFile(const std::string& name, FileHandle file) {
   return it != handles_.end() && files.count(real) && it->second.name == real;
 }
 
+IoResult FakePlatform::CopyFile(FileHandle file, const std::string& copyName) {
+  const std::string real = Resolve(copyName);
+  if (const auto f = CountCall(FileService::Copy, real)) return IoResult::Failed(f->error);
+  const auto it = handles_.find(file);
+  if (it == handles_.end()) return IoResult::Failed(kDosInvalidHandle);
+  if (directories.count(real)) return IoResult::Failed(kDosAccessDenied);
+  const std::vector<uint8_t> bytes = files[it->second.name];
+  const size_t replaced = files.count(real) ? files[real].size() : 0;
+  if (diskCapacity && DiskUsed() - replaced + bytes.size() > *diskCapacity) {
+    return IoResult::Failed(kDosDiskFull);
+  }
+  files[real] = bytes;
+  return IoResult::Done(0);
+}
+
 void FakePlatform::Teletype(std::string_view cp437, OutputStream stream) {
   (stream == OutputStream::Normal ? normalText : errorText) += cp437;
   for (const char c : cp437) {

@@ -16,7 +16,7 @@
 namespace mojikit {
 
 // The file services, as the fault hook counts them.
-enum class FileService { Open, Create, Read, Write, Seek, Close, Delete };
+enum class FileService { Open, Create, Read, Write, Seek, Close, Delete, Copy };
 
 // Makes one file-service call of the run misbehave.
 struct InjectedFault {
@@ -84,6 +84,7 @@ class FakePlatform : public Platform {
   IoResult Close(FileHandle file) override;
   IoResult Delete(const std::string& name) override;
   bool IsSameFile(const std::string& name, FileHandle file) override;
+  IoResult CopyFile(FileHandle file, const std::string& copyName) override;
 
   void Teletype(std::string_view cp437, OutputStream stream) override;
   CursorPos GetCursor() override { return screen_.cursor(); }
@@ -99,6 +100,7 @@ class FakePlatform : public Platform {
 
   std::optional<uint8_t> ReadInputByte() override;
   std::optional<KeyWord> WaitKey() override;
+  bool HasKeyboard() override { return !keyPresses.empty(); }
   uint8_t ShiftState() override;
   void SetShiftState(uint8_t state) override { shiftState = state; }
   void Beep() override { ++beeps; }

@@ -117,7 +117,7 @@ std::vector<FaultRun> Runs() {
       {"Editor",
        "K16X16.F00 /E /OK16X16.SEC /GV 9 /M",
        Fixture({{"K16X16.SEC", MakeFont(16, 3)}}),
-       {"K16X16.F00", "tanukiA"},
+       {"K16X16.F00", "K16X16.F00~", "tanukiA"},
        kEditorKeys,
        Ending::Bye,
        "",
@@ -126,7 +126,7 @@ std::vector<FaultRun> Runs() {
       {"EditorStart",
        "K16X16.F00 /E /S 9 /M",
        Fixture({}),
-       {"K16X16.F00"},
+       {"K16X16.F00", "K16X16.F00~"},
        kIns + kPgDn + kPgUp + kDel + kF10,
        Ending::Bye,
        "",
@@ -158,8 +158,8 @@ bool EndsWith(const std::string& text, const std::string& end) {
 bool IsMacroFile(const std::string& name) { return name.rfind("tanuki", 0) == 0; }
 
 std::string Describe(const FaultRun& r, size_t call, const FileCall& c, const InjectedFault& f) {
-  static const char* const kServices[] = {"Open", "Create", "Read",  "Write",
-                                          "Seek", "Close",  "Delete"};
+  static const char* const kServices[] = {"Open", "Create", "Read",   "Write",
+                                          "Seek", "Close",  "Delete", "Copy"};
   static const char* const kKinds[] = {"error", "half count", "no bytes"};
   return std::string(r.name) + ": call " + std::to_string(call) + " (" +
          kServices[static_cast<int>(c.service)] + " " + c.name + ") " +
@@ -167,8 +167,14 @@ std::string Describe(const FaultRun& r, size_t call, const FileCall& c, const In
          (f.kind == Kind::Error ? " " + std::to_string(f.error) : "");
 }
 
+std::string BackupFailure(const std::string& name, uint16_t error) {
+  return "The backup copy " + name + " could not be made:\r\n" + DosErrorMessage(error) +
+         "The font was left as it was.\r\n";
+}
+
 // The messages an error end may show under this fault.
 std::set<std::string> AllowedErrors(const FaultRun& r, const FileCall& c, const InjectedFault& f) {
+  if (c.service == FileService::Copy) return {BackupFailure(c.name, f.error)};
   std::set<std::string> allowed = {DosErrorMessage(kShortWriteCode)};
   if (!r.refusal.empty()) allowed.insert(r.refusal);
   if (f.kind == Kind::Error) {
@@ -258,6 +264,7 @@ void CheckMacroFileFault(const FaultRun& r, const Outcome& clean, const Outcome&
 // output exists.
 bool MustFail(const FaultRun& r, size_t call, size_t editorFrom, const FileCall& c,
               const InjectedFault& f) {
+  if (c.service == FileService::Copy) return true;  // the backup before the first write
   if (r.editor && call >= editorFrom) return false;
   switch (c.service) {
     case FileService::Open:
@@ -289,6 +296,13 @@ void CheckFaultRun(const FaultRun& r, const Outcome& clean, const Outcome& o, si
     EXPECT_EQ(o.code, 1) << what;
   }
   CheckUntouched(r, o, what, &c);
+  if (c.service == FileService::Copy) {
+    // Without its backup the font is not written at all.
+    const std::string font = c.name.substr(0, c.name.size() - 1);
+    EXPECT_EQ(o.platform.files.at(font), r.files.at(font)) << what;
+    EXPECT_EQ(o.platform.files.count(c.name), 0u) << what;
+    return;
+  }
   // Once the editor runs, no file fault stops it: F10 still leaves it.
   const bool inEditor = r.editor && call >= editorFrom;
   if (inEditor && !(o.code == 1 && err == kNoGlyphs && f.kind != Kind::Error)) {

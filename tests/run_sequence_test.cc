@@ -180,10 +180,26 @@ TEST(RunSequence, HeaderEditsReachTheOutputOnly) {
 TEST(RunSequence, EditorStartWritesOnlyTheEditedGap) {
   ToolRun r;
   auto expected = MakeFont(16, 2);
+  const auto original = expected;
   r.platform.files[kFont] = expected;
-  r.Go("K16X16.F00 /E /GV 9");
+  EXPECT_EQ(r.Go("K16X16.F00 /E /GV 9 /M"), 0);
   expected[kGapVerticalOffset] = 9;
   EXPECT_EQ(r.File(kFont), expected);
+  EXPECT_EQ(r.File("K16X16.F00~"), original);
+}
+
+// Without /M and without a keyboard the editor cannot be used: its header
+// edits are not written, and no backup is made.
+TEST(RunSequence, EditorWithoutKeysWritesNothing) {
+  ToolRun r;
+  const auto font = MakeFont(16, 2);
+  r.platform.files[kFont] = font;
+  EXPECT_EQ(r.Go("K16X16.F00 /E /GV 9 /GH 3"), 1);
+  EXPECT_EQ(r.platform.errorText,
+            "A key press is needed here, but there is no terminal to read it from.\r\n"
+            "With /M the keys are read from standard input.\r\n");
+  EXPECT_EQ(r.File(kFont), font);
+  EXPECT_FALSE(r.Has("K16X16.F00~"));
 }
 
 TEST(RunSequence, GivenNameReplacesTheStamp) {
