@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <csetjmp>
+#include <functional>
 
 #include "fonttool/glyph_codes.h"
 #include "fonttool/glyph_lookup.h"
@@ -144,17 +145,15 @@ SheetPoint CellOrigin(const Sheet& sheet, uint16_t width, uint16_t scale, uint16
           kSheetGap + (row - sheet.firstRow) * (l.cell + kSheetGap)};
 }
 
-Expected<Sheet> BuildSheet(const FontImage& font, uint32_t first, uint32_t last, uint16_t scale) {
-  if (first > last) return Expected<Sheet>::Failure("the range of glyphs ends before it starts");
-  const std::optional<GridCell> from = CellOfGlyph(font, first);
-  const std::optional<GridCell> to = CellOfGlyph(font, last);
-  if (!from || !to) {
-    return Expected<Sheet>::Failure("glyphs " + std::to_string(first) + " to " +
-                                    std::to_string(last) + " have no place in the code grid");
-  }
+namespace {
+
+// The lines of code rows `from` to `to`, with the glyphs from `next` on that
+// fall on them; `next` is left on the first glyph past them.
+Sheet DrawLines(const FontImage& font, uint32_t& next, uint32_t last, uint16_t scale, uint16_t from,
+                uint16_t to) {
   const Layout l = LayoutFor(font.Width(), scale);
-  Sheet s = EmptySheet(l, from->row, to->row - from->row + 1u);
-  for (uint16_t row = from->row; row <= to->row; ++row) {
+  Sheet s = EmptySheet(l, from, to - from + 1u);
+  for (uint16_t row = from; row <= to; ++row) {
     const uint32_t top = kSheetGap + (row - s.firstRow) * (l.cell + kSheetGap);
     DrawLabel(s, l, top, JisOfCell({row, 1}));
     for (uint16_t c = 1; c <= kCellsPerRow; ++c) {
@@ -162,16 +161,36 @@ Expected<Sheet> BuildSheet(const FontImage& font, uint32_t first, uint32_t last,
       Fill(s, at.x, at.y, l.cell, l.cell, kSheetEmptyCell);
     }
   }
-  for (uint32_t n = first; n <= last; ++n) {
-    const std::optional<GridCell> cell = CellOfGlyph(font, n);
-    if (!cell) break;
+  for (; next <= last; ++next) {
+    const std::optional<GridCell> cell = CellOfGlyph(font, next);
+    if (!cell || cell->row > to) break;
     const SheetPoint at = CellOrigin(s, font.Width(), scale, cell->row, cell->cell);
-    DrawGlyphAt(s, font, n, at, scale);
+    DrawGlyphAt(s, font, next, at, scale);
   }
   return s;
 }
 
-Status WritePng(const std::string& path, const Sheet& sheet) {
+struct SheetRange {
+  GridCell from;
+  GridCell to;
+};
+
+Expected<SheetRange> RangeOf(const FontImage& font, uint32_t first, uint32_t last) {
+  if (first > last) {
+    return Expected<SheetRange>::Failure("the range of glyphs ends before it starts");
+  }
+  const std::optional<GridCell> from = CellOfGlyph(font, first);
+  const std::optional<GridCell> to = CellOfGlyph(font, last);
+  if (!from || !to) {
+    return Expected<SheetRange>::Failure("glyphs " + std::to_string(first) + " to " +
+                                         std::to_string(last) + " have no place in the code grid");
+  }
+  return SheetRange{*from, *to};
+}
+
+// A PNG written a line of pixels at a time: `line(y)` gives line y.
+Status WritePngLines(const std::string& path, uint32_t width, uint32_t height,
+                     const std::function<const uint8_t*(uint32_t)>& line) {
   Expected<AtomicFile> file = AtomicFile::Create(path);
   if (!file.ok()) return file.error();
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -186,17 +205,58 @@ Status WritePng(const std::string& path, const Sheet& sheet) {
   png_set_compression_level(png, 1);
   png_set_compression_strategy(png, Z_RLE);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_IHDR(png, info, sheet.width, sheet.height, kPngBitDepth, PNG_COLOR_TYPE_GRAY,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, width, height, kPngBitDepth, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  std::vector<uint8_t> packed((sheet.width + 3) / 4);
-  for (uint32_t y = 0; y < sheet.height; ++y) {
-    PackRow(sheet.pixels.data() + size_t{y} * sheet.width, sheet.width, packed.data());
+  std::vector<uint8_t> packed((width + 3) / 4);
+  for (uint32_t y = 0; y < height; ++y) {
+    PackRow(line(y), width, packed.data());
     png_write_row(png, packed.data());
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return file.value().Commit();
+}
+
+}  // namespace
+
+Expected<Sheet> BuildSheet(const FontImage& font, uint32_t first, uint32_t last, uint16_t scale) {
+  const Expected<SheetRange> range = RangeOf(font, first, last);
+  if (!range.ok()) return Expected<Sheet>::Failure(range.error());
+  return DrawLines(font, first, last, scale, range.value().from.row, range.value().to.row);
+}
+
+Status WritePng(const std::string& path, const Sheet& sheet) {
+  return WritePngLines(path, sheet.width, sheet.height, [&sheet](uint32_t y) {
+    return sheet.pixels.data() + size_t{y} * sheet.width;
+  });
+}
+
+// One code row at a time: the lines of its cells and the grid above them;
+// the last row brings the grid below it too.
+Expected<SheetSize> RenderSheetPng(const std::string& path, const FontImage& font, uint32_t first,
+                                   uint32_t last, uint16_t scale) {
+  const Expected<SheetRange> range = RangeOf(font, first, last);
+  if (!range.ok()) return Expected<SheetSize>::Failure(range.error());
+  const uint16_t from = range.value().from.row;
+  const uint16_t to = range.value().to.row;
+  const Layout l = LayoutFor(font.Width(), scale);
+  const uint32_t band = l.cell + kSheetGap;
+  const Sheet whole = EmptySheet(Layout{l.cell, l.unit, l.label}, from, 0);
+  const SheetSize size{whole.width, kSheetGap + (to - from + 1u) * band};
+  uint32_t next = first;
+  Sheet line;
+  uint16_t lineRow = 0;
+  const Status why = WritePngLines(path, size.width, size.height, [&](uint32_t y) {
+    const auto row = static_cast<uint16_t>(from + std::min<uint32_t>(y / band, to - from));
+    if (line.pixels.empty() || row != lineRow) {
+      line = DrawLines(font, next, last, scale, row, row);
+      lineRow = row;
+    }
+    return line.pixels.data() + size_t{y - (row - from) * band} * line.width;
+  });
+  if (!why.empty()) return Expected<SheetSize>::Failure(why);
+  return size;
 }
 
 Outcome RunRender(const Invocation& call, std::ostream& report) {
@@ -218,9 +278,8 @@ Outcome RunRender(const Invocation& call, std::ostream& report) {
     first = a.value();
     last = b.value();
   }
-  const Expected<Sheet> sheet = BuildSheet(f, first, last, call.scale);
+  const Expected<SheetSize> sheet = RenderSheetPng(call.output, f, first, last, call.scale);
   if (!sheet.ok()) return Outcome::Failed(sheet.error());
-  if (Status why = WritePng(call.output, sheet.value()); !why.empty()) return Outcome::Failed(why);
   report << call.output << ": " << sheet.value().width << " x " << sheet.value().height
          << " pixels, glyphs " << first << " to " << last << "\n";
   return Outcome::Done();

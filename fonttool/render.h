@@ -47,6 +47,14 @@ Expected<Sheet> BuildSheet(const FontImage& font, uint32_t first, uint32_t last,
 
 Status WritePng(const std::string& path, const Sheet& sheet);
 
+struct SheetSize {
+  uint32_t width = 0;
+  uint32_t height = 0;
+};
+// The sheet of BuildSheet written as a PNG a code row at a time, never held whole.
+Expected<SheetSize> RenderSheetPng(const std::string& path, const FontImage& font, uint32_t first,
+                                   uint32_t last, uint16_t scale);
+
 Outcome RunRender(const Invocation& call, std::ostream& report);
 
 }  // namespace mojikit

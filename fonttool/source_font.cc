@@ -8,6 +8,7 @@
 #include FT_TRUETYPE_TAGS_H
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,10 @@ namespace {
 
 constexpr uint8_t kGzipMagic[] = {0x1F, 0x8B};
 constexpr size_t kInflateChunk = 1 << 20;
+// A gzip file may inflate to this many times its size, and never past the
+// cap: more is a damaged file or a bomb, not a font.
+constexpr size_t kInflateRatio = 64;
+constexpr size_t kInflateCap = size_t{256} << 20;
 
 bool StartsWithNoCase(const char* text, const char* prefix) {
   for (; *prefix != '\0'; ++text, ++prefix) {
@@ -136,9 +141,15 @@ Expected<std::vector<uint8_t>> Gunzip(std::vector<uint8_t> bytes) {
   std::vector<uint8_t> out;
   z.next_in = bytes.data();
   z.avail_in = static_cast<uInt>(bytes.size());
+  const size_t limit = std::min(std::max(kInflateRatio * bytes.size(), kInflateChunk), kInflateCap);
   int status = Z_OK;
   while (status == Z_OK) {
     const size_t done = out.size();
+    if (done >= limit) {
+      inflateEnd(&z);
+      return Result::Failure("its gzip data inflate to more than " + std::to_string(limit) +
+                             " bytes: refused");
+    }
     out.resize(done + kInflateChunk);
     z.next_out = out.data() + done;
     z.avail_out = static_cast<uInt>(kInflateChunk);

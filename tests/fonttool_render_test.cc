@@ -114,5 +114,46 @@ TEST(RenderSheet, PngHoldsTheSheet) {
   EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"s.png"});
 }
 
+std::vector<uint8_t> ReadGreyPng(const std::string& path, uint32_t& width, uint32_t& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_GRAY;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+  width = image.width;
+  height = image.height;
+  return pixels;
+}
+
+// Written a code row at a time, the PNG is the whole sheet pixel for pixel,
+// for ranges within a row, across rows, and in a compact font with holes.
+TEST(RenderSheet, PngWrittenByRowsIsTheWholeSheet) {
+  struct Case {
+    bool full;
+    uint32_t glyphs, first, last;
+    uint16_t scale;
+  };
+  for (const Case c : {Case{true, 300, 1, 300, 1}, Case{true, 300, 50, 200, 2},
+                       Case{true, 94, 3, 5, 3}, Case{false, 1000, 1, 1000, 1}}) {
+    TempFolder dir;
+    FontImage font = MakeFontImage(16, c.full, c.glyphs);
+    for (uint32_t n = 1; n <= c.glyphs; n += 7) SetDot(font, n, n % 16, (n / 3) % 16);
+    const Expected<Sheet> sheet = BuildSheet(font, c.first, c.last, c.scale);
+    ASSERT_TRUE(sheet.ok());
+    const Expected<SheetSize> size =
+        RenderSheetPng(dir.Path("s.png"), font, c.first, c.last, c.scale);
+    ASSERT_TRUE(size.ok()) << size.error();
+    EXPECT_EQ(size.value().width, sheet.value().width);
+    EXPECT_EQ(size.value().height, sheet.value().height);
+    uint32_t width = 0;
+    uint32_t height = 0;
+    const std::vector<uint8_t> pixels = ReadGreyPng(dir.Path("s.png"), width, height);
+    EXPECT_EQ(width, sheet.value().width);
+    EXPECT_EQ(height, sheet.value().height);
+    EXPECT_TRUE(pixels == sheet.value().pixels) << c.first << " to " << c.last;
+  }
+}
+
 }  // namespace
 }  // namespace mojikit::test
