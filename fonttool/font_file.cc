@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <utility>
 
@@ -15,6 +16,41 @@ namespace mojikit {
 namespace {
 
 constexpr int kTemporaryNameTries = 100;
+
+// A signal handler cannot reach the AtomicFile objects, so the names of the
+// temporary files being written are kept here as well: this is the one piece
+// of process-wide state, for a signal that ends the process at any moment.
+constexpr int kLiveTemporaries = 8;
+constexpr size_t kTemporaryNameBytes = 4096;
+struct LiveTemporaries {
+  char names[kLiveTemporaries][kTemporaryNameBytes] = {};
+  volatile sig_atomic_t used[kLiveTemporaries] = {};
+};
+LiveTemporaries liveTemporaries;
+
+void NoteTemporary(const std::string& name) {
+  if (name.size() >= kTemporaryNameBytes) return;
+  for (int i = 0; i < kLiveTemporaries; ++i) {
+    if (liveTemporaries.used[i]) continue;
+    std::memcpy(liveTemporaries.names[i], name.c_str(), name.size() + 1);
+    liveTemporaries.used[i] = 1;
+    return;
+  }
+}
+
+void ForgetTemporary(const std::string& name) {
+  for (int i = 0; i < kLiveTemporaries; ++i) {
+    if (liveTemporaries.used[i] && name == liveTemporaries.names[i]) liveTemporaries.used[i] = 0;
+  }
+}
+
+void RemoveTemporariesAndDie(int signal) {
+  for (int i = 0; i < kLiveTemporaries; ++i) {
+    if (liveTemporaries.used[i]) unlink(liveTemporaries.names[i]);
+  }
+  // SA_RESETHAND has put back the default action; it takes effect on return.
+  raise(signal);
+}
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
@@ -161,6 +197,11 @@ std::vector<uint8_t> FontBytes(const FontImage& font) {
 }
 
 Expected<AtomicFile> AtomicFile::Create(const std::string& path) {
+  struct stat existing;
+  const bool replaces = stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+  if (replaces && access(path.c_str(), W_OK) != 0) {
+    return Expected<AtomicFile>::Failure(SystemError("cannot write", path));
+  }
   const std::string stem =
       FolderOf(path) + "/." + BaseName(path) + ".part-" + std::to_string(getpid()) + "-";
   for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
@@ -168,10 +209,13 @@ Expected<AtomicFile> AtomicFile::Create(const std::string& path) {
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return Expected<AtomicFile>::Failure(SystemError("cannot create", path));
+    NoteTemporary(temporary);
+    if (replaces) fchmod(fd, existing.st_mode & 07777);
     std::FILE* stream = fdopen(fd, "wb");
     if (stream == nullptr) {
       close(fd);
       unlink(temporary.c_str());
+      ForgetTemporary(temporary);
       return Expected<AtomicFile>::Failure(SystemError("cannot create", path));
     }
     return AtomicFile(path, temporary, stream);
@@ -194,6 +238,7 @@ void AtomicFile::Discard() {
   std::fclose(stream_);
   stream_ = nullptr;
   unlink(temporary_.c_str());
+  ForgetTemporary(temporary_);
 }
 
 Status AtomicFile::Commit() {
@@ -207,9 +252,36 @@ Status AtomicFile::Commit() {
   if (!closed || std::rename(temporary_.c_str(), path_.c_str()) != 0) {
     const Status why = SystemError(closed ? "cannot put in place" : "cannot write", path_);
     unlink(temporary_.c_str());
+    ForgetTemporary(temporary_);
     return why;
   }
+  ForgetTemporary(temporary_);
   return {};
+}
+
+Status RefuseOutputOverInputs(const std::string& output, const std::vector<std::string>& inputs) {
+  struct stat out;
+  if (output.empty() || stat(output.c_str(), &out) != 0) return {};
+  for (const std::string& input : inputs) {
+    struct stat in;
+    if (stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
+      return "the output " + Quoted(output) + " is " + Quoted(input) +
+             ", which is read: nothing was written";
+    }
+  }
+  return {};
+}
+
+void RemoveTemporariesOnSignals() {
+  struct sigaction action = {};
+  action.sa_handler = RemoveTemporariesAndDie;
+  action.sa_flags = SA_RESETHAND;
+  sigemptyset(&action.sa_mask);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction before;
+    if (sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &action, nullptr);
+  }
 }
 
 Status WriteFileAtomically(const std::string& path, std::string_view bytes) {

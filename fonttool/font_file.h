@@ -46,7 +46,8 @@ Expected<FontImage> LoadFont(const std::string& path);
 std::vector<uint8_t> FontBytes(const FontImage& font);
 
 // A file written under a temporary name in the target's folder and renamed
-// into place by Commit; dropped without a trace otherwise.
+// into place by Commit; dropped without a trace otherwise. A target that
+// exists must be writable by the user, and keeps its permissions.
 class AtomicFile {
  public:
   static Expected<AtomicFile> Create(const std::string& path);
@@ -68,5 +69,13 @@ class AtomicFile {
 };
 
 Status WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// Refuses an output that is one of the inputs (by device and inode, through
+// any path or link) before anything is written.
+Status RefuseOutputOverInputs(const std::string& output, const std::vector<std::string>& inputs);
+
+// SIGINT, SIGTERM and SIGHUP remove the temporary files being written before
+// they end the process (unless the process was started ignoring them).
+void RemoveTemporariesOnSignals();
 
 }  // namespace mojikit

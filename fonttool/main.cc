@@ -1,5 +1,11 @@
 // mojikit-font: the fonts of mojikit among today's font formats.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -8,6 +14,7 @@
 #include "fonttool/diff.h"
 #include "fonttool/export_bdf.h"
 #include "fonttool/export_formats.h"
+#include "fonttool/font_file.h"
 #include "fonttool/glyph_images.h"
 #include "fonttool/import.h"
 #include "fonttool/info.h"
@@ -57,13 +64,43 @@ Outcome Run(const std::vector<std::string>& args) {
     case ParsedCall::Kind::Run:
       break;
   }
-  return Dispatch(parsed.invocation);
+  const Invocation& call = parsed.invocation;
+  // export, preview and diff --png say it in their own words.
+  const bool ownCheck = call.subcommand == Subcommand::Export ||
+                        call.subcommand == Subcommand::Preview ||
+                        call.subcommand == Subcommand::Diff;
+  if (!ownCheck) {
+    if (Status why = RefuseOutputOverInputs(call.output, call.operands); !why.empty()) {
+      return Outcome::Failed(why);
+    }
+  }
+  return Dispatch(call);
+}
+
+// A standard descriptor that came closed is opened on /dev/null, so that no
+// file written is opened in its place; a file grown past the size limit
+// gives a write error instead of ending the process.
+void PrepareProcess() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    const int null = open("/dev/null", O_RDWR);  // the lowest free descriptor: this one
+    if (null >= 0 && null != fd) close(null);
+  }
+  signal(SIGXFSZ, SIG_IGN);
+  RemoveTemporariesOnSignals();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Outcome outcome = Run(std::vector<std::string>(argv + 1, argv + argc));
+  PrepareProcess();
+  Outcome outcome;
+  try {
+    outcome = Run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::bad_alloc&) {
+    // What was being written is gone with the unwinding.
+    outcome = Outcome::Failed("out of memory: the job needs more memory than the system gives it");
+  }
   std::cout.flush();
   if (!outcome.message.empty()) {
     std::cerr << "mojikit-font: " << outcome.message;
