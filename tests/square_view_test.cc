@@ -104,13 +104,13 @@ void DrawPage(TextScreen& page, uint16_t w, bool compare) {
     }
   };
   draw(0, false);
-  if (compare) draw(kCompareViewColumn, true);
+  if (compare) draw(CompareViewColumn(w), true);
 }
 
 EditorView ViewOf(uint16_t w, CursorPos cursor, char mode = 'r', bool compare = false) {
   EditorView view;
   view.width = w;
-  view.compareColumn = kCompareViewColumn;
+  view.compareColumn = CompareViewColumn(w);
   view.compareShown = compare;
   view.dotChar = kDot;
   view.cursor = cursor;
@@ -124,7 +124,7 @@ EditorView ViewOf(uint16_t w, CursorPos cursor, char mode = 'r', bool compare = 
 
 struct Stage {
   Stage(uint16_t w, uint16_t rows, uint16_t columns, bool compare = false)
-      : page(std::max<uint16_t>(50, w + 1), std::max<uint16_t>(80, w + kCompareViewColumn)),
+      : page(std::max<uint16_t>(50, w + 1), std::max<uint16_t>(80, CompareViewColumn(w) + w)),
         model(rows, columns) {
     DrawPage(page, w, compare);
     renderer.SetSize(rows, columns);
@@ -157,10 +157,8 @@ TEST_P(SquareViewTest, TwoColumnsADotWithTheGuideLinesAndTheStatusUnder) {
   for (uint16_t r = 0; r < w; ++r) {
     for (uint16_t c = 0; c < w; ++c) {
       if (r == 3 && c == 5) continue;
-      // Above 39 dots the compare view covers the page's grid on the right,
-      // and the square view shows the page as it is.
-      const bool covered = c >= kCompareViewColumn;
-      const bool ink = covered ? Ink(r, w - 1 - (c - kCompareViewColumn)) : Ink(r, c);
+      // The compare view stays clear of the grid at every box size.
+      const bool ink = Ink(r, c);
       ASSERT_EQ(s.model.Text(r, 2 * c, 2), ink ? "██" : "  ") << r << "," << c;
       ASSERT_EQ(s.model.Sgr(r, 2 * c + 1), ExpectedSgr(ink, r, c)) << r << "," << c;
       // The compare view: the page's copy at its column, mirrored here.
