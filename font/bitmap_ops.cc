@@ -5,6 +5,8 @@
 #include <cstring>
 #include <numeric>
 
+#include "font/row_bytes.h"
+
 namespace mojikit {
 namespace {
 
@@ -224,7 +226,9 @@ using Rows4 = uint64_t __attribute__((vector_size(32)));
 // more: rows k and k + j, four rows at a time.
 template <int kJ>
 [[gnu::always_inline]] inline void SwapBlocks(uint64_t* a, uint64_t mask) {
+#pragma GCC unroll 8
   for (int base = 0; base < 64; base += 2 * kJ) {
+#pragma GCC unroll 8
     for (int k = base; k < base + kJ; k += 4) {
       Rows4 x, y;
       MOJIKIT_LOAD4(x, a + k);
@@ -242,6 +246,7 @@ template <int kJ>
 template <int kJ>
 [[gnu::always_inline]] inline void SwapBlocksInside(uint64_t* a, uint64_t mask) {
   const Rows4 first = kJ == 2 ? Rows4{~0ull, ~0ull, 0, 0} : Rows4{~0ull, 0, ~0ull, 0};
+#pragma GCC unroll 16
   for (int k = 0; k < 64; k += 4) {
     Rows4 x;
     MOJIKIT_LOAD4(x, a + k);
@@ -265,20 +270,43 @@ template <int kJ>
   SwapBlocksInside<1>(a, 0x5555555555555555ull);
 }
 
-void Transpose64Baseline(uint64_t* a) { Transpose64Body(a); }
-__attribute__((target("avx2"))) void Transpose64Avx2(uint64_t* a) { Transpose64Body(a); }
-
 // Boxes of 32 to 64 dots: the glyph as the top left of a 64 x 64 matrix,
 // transposed; source column c is then matrix row c, which is destination
-// row W-1-c. Rows past the glyph are left as they are: they land past the
-// destination rows' last dot.
+// row W-1-c. The rows are gathered four at a time straight into vectors, so
+// the transpose never waits on row-sized stores; the junk below each row's
+// last dot lands in matrix rows past the glyph, which are never stored.
+template <int kBytes>
+[[gnu::always_inline]] inline void RotateByTransposeBody(const uint8_t* from, uint8_t* to) {
+  constexpr int kWidth = 8 * kBytes;
+  alignas(32) uint64_t m[64];
+#pragma GCC unroll 16
+  for (int r = 0; r < 64; r += 4) {
+    Rows4 v = {};
+    if (r < kWidth) {
+      v = Rows4{LoadRowWord<kBytes, kWidth>(from, r), LoadRowWord<kBytes, kWidth>(from, r + 1),
+                LoadRowWord<kBytes, kWidth>(from, r + 2), LoadRowWord<kBytes, kWidth>(from, r + 3)};
+    }
+    MOJIKIT_STORE4(m + r, v);
+  }
+  Transpose64Body(m);
+#pragma GCC unroll 64
+  for (int y = 0; y < kWidth; ++y) StoreRowWord<kBytes, kWidth>(to, y, m[kWidth - 1 - y]);
+}
+
+template <int kBytes>
+void RotateByTransposeBaseline(const uint8_t* from, uint8_t* to) {
+  RotateByTransposeBody<kBytes>(from, to);
+}
+
+template <int kBytes>
+__attribute__((target("avx2"))) void RotateByTransposeAvx2(const uint8_t* from, uint8_t* to) {
+  RotateByTransposeBody<kBytes>(from, to);
+}
+
 template <int kBytes>
 void RotateByTranspose(const uint8_t* from, uint8_t* to, VectorIsa isa) {
-  constexpr int kWidth = 8 * kBytes;
-  alignas(32) uint64_t m[64] = {};
-  for (int r = 0; r < kWidth; ++r) m[r] = LoadRow<kBytes>(from + r * kBytes);
-  isa == VectorIsa::Avx2 ? Transpose64Avx2(m) : Transpose64Baseline(m);
-  for (int y = 0; y < kWidth; ++y) StoreRow<kBytes>(to + y * kBytes, m[kWidth - 1 - y]);
+  isa == VectorIsa::Avx2 ? RotateByTransposeAvx2<kBytes>(from, to)
+                         : RotateByTransposeBaseline<kBytes>(from, to);
 }
 
 }  // namespace

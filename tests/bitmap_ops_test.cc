@@ -235,7 +235,10 @@ TEST_P(RotateIsaTest, EveryBoxSizeMatchesTheDotDefinition) {
       const GlyphBuffer& from = glyphs[i];
       GlyphBuffer to;
       std::memset(to.bytes, 0xA5, sizeof to.bytes);
-      RotateLeft(g, from.bytes, to.bytes, GetParam());
+      // Exactly a glyph, as at the end of a chunk: the sanitizer build
+      // catches a read past it.
+      const std::vector<uint8_t> exact(from.bytes, from.bytes + g.bytesPerGlyph);
+      RotateLeft(g, exact.data(), to.bytes, GetParam());
       ASSERT_EQ(
           Picture(g, to),
           Picture(g, ByDots(g, [&](int y, int x) { return IsInk(g, from.bytes, x, last - y); })))

@@ -28,15 +28,12 @@ Turn ExceptionTurn(uint32_t glyphNumber) {
   return Turn::Left;
 }
 
-// A right turn is three left ones, through the work and current buffers.
-void TurnRight(const GlyphGeometry& g, GlyphBuffers& b, const uint8_t* in, uint8_t* out) {
-  std::memcpy(b.current.bytes, in, g.bytesPerGlyph);
-  for (int turn = 0; turn < 2; ++turn) {
-    RotateLeft(g, b);
-    CopyWorkToCurrent(g, b);
-  }
-  RotateLeft(g, b);
-  std::memcpy(out, b.work.bytes, g.bytesPerGlyph);
+// A right turn is three left ones, through two scratch glyphs of its own.
+void TurnRight(const GlyphGeometry& g, const uint8_t* in, uint8_t* out, VectorIsa isa) {
+  GlyphBuffer once, twice;
+  RotateLeft(g, in, once.bytes, isa);
+  RotateLeft(g, once.bytes, twice.bytes, isa);
+  RotateLeft(g, twice.bytes, out, isa);
 }
 
 }  // namespace
@@ -44,7 +41,6 @@ void TurnRight(const GlyphGeometry& g, GlyphBuffers& b, const uint8_t* in, uint8
 BatchResult RotateFont(GlyphStream& stream, bool rotateExceptions) {
   BatchJob& job = stream.job();
   const GlyphGeometry g = job.geometry;
-  GlyphBuffers& b = job.buffers;
   uint32_t glyphNumber = 0;  // from 1, partial glyphs included
   // A final partial glyph is completed with paper and kept; the count comes
   // before the write.
@@ -58,7 +54,7 @@ BatchResult RotateFont(GlyphStream& stream, bool rotateExceptions) {
         std::memcpy(out, in, g.bytesPerGlyph);
         return;
       case Turn::Right:
-        return TurnRight(g, b, in, out);
+        return TurnRight(g, in, out, isa);
     }
   });
 }
