@@ -66,75 +66,97 @@ void OutlineWithBitmapOps(const GlyphGeometry& g, GlyphBuffers& b, const ThickSe
 // functions built for it and to SSE2 pairs elsewhere.
 using Rows4 = uint64_t __attribute__((vector_size(32)));
 
-// out[i] |= (in[i] & mask) moved `shift` dots left or right, for n rows.
-template <bool kLeft>
-[[gnu::always_inline]] inline void OrShifted(uint64_t* __restrict out,
-                                             const uint64_t* __restrict in, int n, uint64_t mask,
-                                             int shift) {
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    Rows4 v, o;
-    std::memcpy(&v, in + i, sizeof v);
-    std::memcpy(&o, out + i, sizeof o);
-    v &= mask;
-    o |= kLeft ? v << shift : v >> shift;
-    std::memcpy(out + i, &o, sizeof o);
-  }
-  for (; i < n; ++i) {
-    const uint64_t v = in[i] & mask;
-    out[i] |= kLeft ? v << shift : v >> shift;
-  }
-}
+// Loads and stores of four rows; macros, as a vector passed by value would
+// change the calling convention between the builds for and without AVX2.
+#define MOJIKIT_LOAD4(v, p) std::memcpy(&(v), (p), sizeof(Rows4))
+#define MOJIKIT_STORE4(p, v) std::memcpy((p), &(v), sizeof(Rows4))
 
-// A row of kBytes bytes as ink bits, leftmost dot in bit 63; only the row's
-// own bytes are read, so a glyph at the very end of a chunk is safe.
-template <int kBytes>
-uint64_t InkRow(const uint8_t* p) {
-  uint64_t word = 0;
-  std::memcpy(&word, p, kBytes);
-  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-  return ~word;
-}
-
-template <int kBytes>
-void StoreInkRow(uint8_t* p, uint64_t ink) {
-  uint64_t word = ~ink;
-  if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
-  std::memcpy(p, &word, kBytes);
-}
+// Read four lanes from the middle: kZerosThenOnes + 4 - k sets the lanes from
+// k on, kOnesThenZeros + 3 - k the lanes up to k.
+constexpr uint64_t kZerosThenOnes[8] = {0, 0, 0, 0, ~0ull, ~0ull, ~0ull, ~0ull};
+constexpr uint64_t kOnesThenZeros[8] = {~0ull, ~0ull, ~0ull, ~0ull, 0, 0, 0, 0};
 
 using Pass = OutlineKernel::Pass;
 
+// Rows of the ink words, with kPad rows of paper above and below so that a
+// block of four rows may start a few rows outside the glyph.
+constexpr int kPad = 4;
+
+// to[r] |= the pass's ink for output row r, over the output rows the pass
+// reaches, a block of four at a time on blocks aligned the same for every
+// pass: the partial rows at both ends are masked off. ink has kPad rows above
+// row 0.
+template <bool kLeft>
+[[gnu::always_inline]] inline void OrPass(uint64_t* __restrict to, const uint64_t* __restrict ink,
+                                          const Pass& p) {
+  const int lo = p.firstRow + p.dy, hi = p.lastRow + p.dy;  // output rows, inside the box
+  if (lo > hi) return;                                      // the walk left nothing of the glyph
+  const int first = lo & ~3, last = hi & ~3;
+  const int shift = kLeft ? -p.dx : p.dx;
+  const uint64_t columns = p.columns;
+  const uint64_t* from = ink + kPad - p.dy;
+  const auto block = [&](int r, const Rows4* rowMask) {
+    Rows4 v, o;
+    MOJIKIT_LOAD4(v, from + r);
+    MOJIKIT_LOAD4(o, to + r);
+    v &= columns;
+    v = kLeft ? v << shift : v >> shift;
+    if (rowMask != nullptr) v &= *rowMask;
+    o |= v;
+    MOJIKIT_STORE4(to + r, o);
+  };
+  Rows4 head, tail;
+  MOJIKIT_LOAD4(head, kZerosThenOnes + 4 - (lo & 3));  // lanes from lo on
+  MOJIKIT_LOAD4(tail, kOnesThenZeros + 3 - (hi & 3));  // lanes up to hi
+  if (first == last) {
+    head &= tail;
+    return block(first, &head);
+  }
+  block(first, &head);
+  for (int r = first + 4; r < last; r += 4) block(r, nullptr);
+  block(last, &tail);
+}
+
+[[gnu::always_inline]] inline void OrAnyPass(uint64_t* to, const uint64_t* ink, const Pass& p) {
+  p.dx < 0 ? OrPass<true>(to, ink, p) : OrPass<false>(to, ink, p);
+}
+
 // Ink rows, one word each, for boxes of 8 * kBytes dots. Bits below a row's
-// last dot are never stored, and no pass takes them.
+// last dot are never stored, and no pass takes them. The result is gathered
+// in place on aligned blocks, so each pass reads back exactly what the last
+// one stored.
 template <int kBytes>
 [[gnu::always_inline]] inline void OutlineBody(const Pass* passes, int count, const Pass& last,
                                                const uint8_t* in, const uint8_t* overlay,
                                                uint8_t* out, uint8_t* moved) {
   constexpr int kWidth = 8 * kBytes;
-  uint64_t ink[kWidth];
-  uint64_t result[kWidth] = {};
-  for (int r = 0; r < kWidth; ++r) ink[r] = InkRow<kBytes>(in + r * kBytes);
-  for (int i = 0; i < count; ++i) {
-    const Pass& p = passes[i];
-    uint64_t* to = result + p.firstRow + p.dy;
-    const int rows = p.lastRow - p.firstRow + 1;
-    if (p.dx < 0) {
-      OrShifted<true>(to, ink + p.firstRow, rows, p.columns, -p.dx);
-    } else {
-      OrShifted<false>(to, ink + p.firstRow, rows, p.columns, p.dx);
-    }
+  alignas(32) uint64_t ink[kPad + kWidth + kPad];
+  alignas(32) uint64_t result[kWidth];
+  alignas(32) uint64_t glyph[kWidth];
+  const Rows4 zero = {};
+  MOJIKIT_STORE4(ink, zero);
+  MOJIKIT_STORE4(ink + kPad + kWidth, zero);
+#pragma GCC unroll 16
+  for (int r = 0; r < kWidth; r += 4) {
+    const Rows4 v = {~LoadRowWord<kBytes, kWidth>(in, r), ~LoadRowWord<kBytes, kWidth>(in, r + 1),
+                     ~LoadRowWord<kBytes, kWidth>(in, r + 2),
+                     ~LoadRowWord<kBytes, kWidth>(in, r + 3)};
+    MOJIKIT_STORE4(ink + kPad + r, v);
+    MOJIKIT_STORE4(result + r, zero);
+    MOJIKIT_STORE4(glyph + r, zero);
   }
-  if (overlay != nullptr) {
-    for (int r = 0; r < kWidth; ++r) result[r] |= InkRow<kBytes>(overlay + r * kBytes);
-  }
+  for (int i = 0; i < count; ++i) OrAnyPass(result, ink, passes[i]);
   // The glyph where the walk leaves it: its ink is cleared from the result.
-  uint64_t glyph[kWidth] = {};
-  OrShifted<false>(glyph + last.firstRow + last.dy, ink + last.firstRow,
-                   last.lastRow - last.firstRow + 1, last.columns, last.dx);
-  for (int r = 0; r < kWidth; ++r) StoreInkRow<kBytes>(out + r * kBytes, result[r] & ~glyph[r]);
+  OrAnyPass(glyph, ink, last);
+#pragma GCC unroll 64
+  for (int r = 0; r < kWidth; ++r) {
+    uint64_t ink_here = result[r];
+    if (overlay != nullptr) ink_here |= ~LoadRowWord<kBytes, kWidth>(overlay, r);
+    StoreRowWord<kBytes, kWidth>(out, r, ~(ink_here & ~glyph[r]));
+  }
   if (moved != nullptr) {
-    for (int r = 0; r < kWidth; ++r) StoreInkRow<kBytes>(moved + r * kBytes, glyph[r]);
+#pragma GCC unroll 64
+    for (int r = 0; r < kWidth; ++r) StoreRowWord<kBytes, kWidth>(moved, r, ~glyph[r]);
   }
 }
 
