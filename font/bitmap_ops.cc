@@ -270,7 +270,7 @@ template <int kJ>
   SwapBlocksInside<1>(a, 0x5555555555555555ull);
 }
 
-// Boxes of 32 to 64 dots: the glyph as the top left of a 64 x 64 matrix,
+// Boxes of up to 64 dots: the glyph as the top left of a 64 x 64 matrix,
 // transposed; source column c is then matrix row c, which is destination
 // row W-1-c. The rows are gathered four at a time straight into vectors, so
 // the transpose never waits on row-sized stores; the junk below each row's
@@ -313,6 +313,12 @@ void RotateByTranspose(const uint8_t* from, uint8_t* to, VectorIsa isa) {
 
 void RotateLeft(const GlyphGeometry& g, const uint8_t* from, uint8_t* to, VectorIsa isa) {
   switch (g.bytesPerRow) {
+    case 1:
+      return RotateByTranspose<1>(from, to, isa);
+    case 2:
+      return RotateByTranspose<2>(from, to, isa);
+    case 3:
+      return RotateByTranspose<3>(from, to, isa);
     case 4:
       return RotateByTranspose<4>(from, to, isa);
     case 5:
