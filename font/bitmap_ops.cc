@@ -196,7 +196,7 @@ VectorIsa MachineVectorIsa() {
 
 namespace {
 
-// Block (row block i, byte column j) of the source lands, turned, in byte
+// Boxes of 72 and 80 dots. Block (row block i, byte column j) of the source lands, turned, in byte
 // column i of row block (bytesPerRow - 1 - j). Turning a block left is a
 // transpose with its rows taken in reverse order.
 void RotateByBlocks(const GlyphGeometry& g, const uint8_t* from, uint8_t* to) {
