@@ -207,10 +207,13 @@ BatchRequest RequestFor(const RunOptions& o) {
 [[noreturn]] void EndBatch(RunState& run, const BatchResult& result,
                            const std::string& outputName) {
   switch (result.kind) {
-    case BatchResult::Kind::Finished:
+    case BatchResult::Kind::Finished: {
       run.platform.Close(run.input.handle);
-      run.platform.Close(run.second.handle);
+      // A write the system kept back can still fail at the close (NFS).
+      const IoResult closed = run.platform.Close(run.second.handle);
+      if (!closed.ok) ReportDosError(run, closed.error);
       ExitWithClosingMessage(run);
+    }
     case BatchResult::Kind::FileError:
       ReportDosError(run, result.error);
     case BatchResult::Kind::ShortWrite:

@@ -13,14 +13,19 @@ constexpr const char* kNoKeyboardMessage =
 constexpr uint8_t kExtendedMark = 0;
 constexpr uint8_t kExtendedMarkHigh = 128;
 
+[[noreturn]] void EndOfInput(RunState& run) {
+  if (run.inputEnd != nullptr) run.inputEnd->AtEndOfInput();
+  ExitQuietly(run);
+}
+
 // Under /M: one byte per character key, 0 or 128 before an extended key's
 // scan code, 26 (or the end of the input) ends the run.
 KeyWord ReadInputKey(RunState& run) {
   const auto first = run.platform.ReadInputByte();
-  if (!first || *first == kEndOfInputByte) ExitQuietly(run);
+  if (!first || *first == kEndOfInputByte) EndOfInput(run);
   if (*first != kExtendedMark && *first != kExtendedMarkHigh) return *first;
   const auto scan = run.platform.ReadInputByte();
-  if (!scan) ExitQuietly(run);
+  if (!scan) EndOfInput(run);
   return ExtendedKey(*scan);
 }
 

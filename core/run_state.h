@@ -24,6 +24,13 @@ class MacroHooks {
   virtual void RecordKey(KeyWord key) = 0;
 };
 
+// The editor's end when the keys of /M run out while it runs.
+class InputEndHook {
+ public:
+  virtual ~InputEndHook() = default;
+  [[noreturn]] virtual void AtEndOfInput() = 0;
+};
+
 inline void FillPaper(GlyphBuffer& b) {
   for (uint8_t& byte : b.bytes) byte = kPaperByte;
 }
@@ -59,7 +66,8 @@ struct RunState {
   // Key state, taken with every key from a real source.
   uint8_t lastKeyShiftState = 0;
   uint8_t lastKeyLocks = 0;
-  MacroHooks* macros = nullptr;  // set by the editor while it runs
+  MacroHooks* macros = nullptr;      // set by the editor while it runs
+  InputEndHook* inputEnd = nullptr;  // likewise
 };
 
 // Thrown to end the run; main catches it, restores the terminal and returns

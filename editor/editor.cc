@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 #include <span>
+#include <string>
+#include <utility>
 
 #include "core/backup.h"
 #include "core/console.h"
@@ -48,6 +50,14 @@ bool Do(EditorState& ed, uint8_t) {
   kCommand(ed);
   return true;
 }
+
+// A command that can be refused: a step whose commit failed stays put.
+template <bool (*kCommand)(EditorState&)>
+bool Try(EditorState& ed, uint8_t) {
+  return kCommand(ed);
+}
+
+bool Bookmark(EditorState& ed, uint8_t code) { return GoToBookmark(ed, code - '1' + 1); }
 
 // Keys that number slots or bookmarks from 1, in code order.
 template <void (*kCommand)(EditorState&, int), uint8_t kFirstCode>
@@ -143,6 +153,7 @@ bool Reload(EditorState& ed, uint8_t) {
 
 // F9: the screen as shown goes to the file, changed or not.
 bool WriteShown(EditorState& ed, uint8_t) {
+  if (ed.headerUnwritten) WriteHeaderCopy(ed);
   CaptureCurrentGlyph(ed);
   WriteGlyph(ed);
   return true;
@@ -168,7 +179,7 @@ constexpr KeyBinding kExtendedKeys[] = {
     {kScanUp, kScanUp, Arrow<-1, 0>, C::Key},
     {kScanPgUp, kScanPgUp, Step<1, StepDirection::Back>, C::Read},
     {kScanCtrlPgUp, kScanCtrlPgUp, Step<94, StepDirection::Back>, C::Read},
-    {kScanCtrlHome, kScanCtrlHome, Do<GoToFirstGlyph>, C::Read},
+    {kScanCtrlHome, kScanCtrlHome, Try<GoToFirstGlyph>, C::Read},
     {kScanLeft, kScanLeft, Arrow<0, -1>, C::Key},
     {kScanRight, kScanRight, Arrow<0, 1>, C::Key},
     {kScanEnd, kScanEnd, End, C::Key},
@@ -191,7 +202,7 @@ constexpr KeyBinding kExtendedKeys[] = {
 };
 
 constexpr KeyBinding kCharacterKeys[] = {
-    {'1', '9', Numbered<GoToBookmark, '1'>, C::Read},
+    {'1', '9', Bookmark, C::Read},
     {ControlCode('W'), ControlCode('W'), Move<MoveDirection::Up>, C::Draw},
     {ControlCode('X'), ControlCode('X'), Move<MoveDirection::Down>, C::Draw},
     {ControlCode('A'), ControlCode('A'), Move<MoveDirection::Left>, C::Draw},
@@ -237,10 +248,12 @@ Continuation Dispatch(EditorState& ed, Key key, bool drawDue) {
   for (;;) {
     if (next == C::Read) ReadGlyph(ed);
     bool drawDue = next == C::Read || next == C::Draw;
-    if (drawDue && !ed.macros.playing) {
+    // A disk error goes on the status row, after the draw that writes it.
+    if (drawDue && (!ed.macros.playing || ed.diskError)) {
       DrawCurrentGlyph(ed);
       drawDue = false;
     }
+    if (ed.diskError) ShowDiskError(ed, *std::exchange(ed.diskError, std::nullopt));
     Key key = ed.helpKey;
     if (next != C::HelpKey) {
       PutEditCursor(ed);
@@ -252,24 +265,54 @@ Continuation Dispatch(EditorState& ed, Key key, bool drawDue) {
 }
 
 // The header edits of /F, /GV and /GH go back into the font first.
-void WriteHeaderEdits(RunState& run) {
-  const RunOptions& o = run.options;
-  if (!o.nameGiven && o.gapVertical.kind != GapVertical::Kind::Value && !o.gapHorizontal) return;
-  BackUpBeforeWriting(run);
-  run.platform.Seek(run.input.handle, 0);
-  run.platform.Write(run.input.handle, run.header.data(), kHeaderBytes);
+bool HasHeaderEdits(const RunOptions& o) {
+  return o.nameGiven || o.gapVertical.kind == GapVertical::Kind::Value || o.gapHorizontal;
 }
 
-// The key reader asks the editor's macros only while the editor runs.
-class MacroHookGuard {
+// What the font file did not get, for standard error; empty when it got all.
+std::string UnwrittenReport(const EditorState& ed, const IoResult& closed) {
+  std::string text = closed.ok ? "" : DosErrorMessage(closed.error);
+  if (ed.headerUnwritten) text += "The header edits were not written to the font file.\r\n";
+  if (!ed.unwrittenGlyphs.empty()) {
+    text += "These glyphs were not written to the font file:";
+    for (const uint16_t n : ed.unwrittenGlyphs) text += " " + std::to_string(n);
+    text += "\r\n";
+  }
+  return text;
+}
+
+// Every way out of the editor: the fonts closed, the screen given back, and
+// an error end when the font did not get every edit.
+[[noreturn]] void EndEditor(EditorState& ed, bool sayBye) {
+  RunState& run = ed.run;
+  const IoResult closed = run.platform.Close(run.input.handle);
+  if (run.options.hasSecondFile) run.platform.Close(run.second.handle);
+  run.platform.LeaveFullScreen();
+  const std::string unwritten = UnwrittenReport(ed, closed);
+  if (!unwritten.empty()) FailWithMessage(run, unwritten);
+  if (sayBye) ExitWithMessage(run, kBye);
+  ExitQuietly(run);
+}
+
+// The key reader asks the editor's macros, and its end when /M input runs
+// out, only while the editor runs.
+class EditorHooks : public InputEndHook {
  public:
-  MacroHookGuard(RunState& run, MacroHooks& hooks) : run_(run) { run_.macros = &hooks; }
-  ~MacroHookGuard() { run_.macros = nullptr; }
-  MacroHookGuard(const MacroHookGuard&) = delete;
-  MacroHookGuard& operator=(const MacroHookGuard&) = delete;
+  explicit EditorHooks(EditorState& ed) : ed_(ed) {
+    ed_.run.macros = &ed_.macros;
+    ed_.run.inputEnd = this;
+  }
+  ~EditorHooks() override {
+    ed_.run.macros = nullptr;
+    ed_.run.inputEnd = nullptr;
+  }
+  EditorHooks(const EditorHooks&) = delete;
+  EditorHooks& operator=(const EditorHooks&) = delete;
+
+  [[noreturn]] void AtEndOfInput() override { EndEditor(ed_, false); }
 
  private:
-  RunState& run_;
+  EditorState& ed_;
 };
 
 }  // namespace
@@ -282,14 +325,7 @@ void NextCursorMode(EditorState& ed) {
   PrintText(ed.run, name);
 }
 
-void LeaveEditor(EditorState& ed) {
-  RunState& run = ed.run;
-  run.platform.Close(run.input.handle);
-  if (run.options.hasSecondFile) run.platform.Close(run.second.handle);
-  run.platform.LeaveFullScreen();
-  PrintText(run, kBye);
-  EndRun(kExitOk);
-}
+void LeaveEditor(EditorState& ed) { EndEditor(ed, true); }
 
 void RunEditor(RunState& run) {
   const uint16_t width = run.input.width;
@@ -301,9 +337,9 @@ void RunEditor(RunState& run) {
     run.platform.LeaveFullScreen();
     FailWithNoKeyboard(run);
   }
-  WriteHeaderEdits(run);
   EditorState ed(run);
-  MacroHookGuard hooks(run, ed.macros);
+  if (HasHeaderEdits(run.options)) WriteHeaderCopy(ed);
+  EditorHooks hooks(ed);
   if (!ApplyStartGlyph(ed)) {
     run.platform.LeaveFullScreen();
     FailWithMessage(run, kNoGlyphsMessage);

@@ -12,7 +12,9 @@ namespace mojikit {
 // Alt-S: the next of "reg", "Ins", "Del", "NEG", named on the status row.
 void NextCursorMode(EditorState& ed);
 
-// Closes the fonts, leaves the editor's screen, says "Bye." and ends the run.
+// Closes the fonts, leaves the editor's screen, says "Bye." and ends the run;
+// or, when an edit could not be written to the font, says which on standard
+// error and ends with exit code 1.
 [[noreturn]] void LeaveEditor(EditorState& ed);
 
 }  // namespace mojikit

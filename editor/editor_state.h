@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <set>
 
 #include "core/key_reader.h"
 #include "core/run_state.h"
@@ -43,7 +45,7 @@ struct DrawFlags {
 enum class CursorMode : uint8_t { Regular, Insert, Delete, Negative };
 
 struct Bookmark {
-  uint32_t position = 64;
+  uint64_t position = 64;
   uint16_t glyphNumber = 1;
 };
 
@@ -80,6 +82,11 @@ struct EditorState {
   uint16_t describedJis = 0;
   char32_t describedCharacter = 0;
   JisCharConverter jisChars;
+  // Writes to the font that failed and are still due, and the DOS code of the
+  // last glyph read or write that failed, shown once the screen is drawn.
+  std::set<uint16_t> unwrittenGlyphs;
+  bool headerUnwritten = false;
+  std::optional<uint16_t> diskError;
 
   GlyphGeometry geometry() const { return run.input.Geometry(); }
 };

@@ -28,9 +28,12 @@ IoResult SaveMacro(RunState& run, const MacroState& m, char letter) {
   const IoResult file = run.platform.Create(MacroFileName(letter));
   if (!file.ok) return file;
   const IoResult written = run.platform.Write(file.handle(), m.buffer.data(), m.end);
-  run.platform.Close(file.handle());
-  if (written.ok && written.count < m.end) return IoResult::Failed(kShortWriteCode);
-  return written;
+  // The file is closed either way; its close can fail a write that the
+  // system kept back (NFS reports there).
+  const IoResult closed = run.platform.Close(file.handle());
+  if (!written.ok) return written;
+  if (written.count < m.end) return IoResult::Failed(kShortWriteCode);
+  return closed;
 }
 
 IoResult LoadMacro(RunState& run, MacroState& m, char letter) {
@@ -48,10 +51,7 @@ void ShowOnMessageLine(EditorState& ed, std::string_view text) {
 
 void ReportFileOutcome(EditorState& ed, const IoResult& outcome) {
   if (outcome.ok) return ShowOnMessageLine(ed, kFileDone);
-  Beep(ed.run);
-  std::string message = kDiskError;
-  message += static_cast<char>(outcome.error + 64);
-  ShowOnMessageLine(ed, message);
+  ShowDiskError(ed, outcome.error);
 }
 
 // The Alt-L that ends a recording was recorded just before the pointer, unless
@@ -64,6 +64,14 @@ uint16_t TerminatorOffset(const MacroState& m) {
 }  // namespace
 
 std::string MacroFileName(char letter) { return std::string("tanuki") + letter; }
+
+void ShowDiskError(EditorState& ed, uint16_t code) {
+  Beep(ed.run);
+  std::string message = kDiskError;
+  message += static_cast<char>(code + 64);
+  ClearMessageLine(ed);
+  PrintText(ed.run, message);
+}
 
 bool MacroState::NextKeyAtPointer(KeyWord& key) {
   if (pointer >= kMacroBufferBytes) return false;

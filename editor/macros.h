@@ -45,6 +45,10 @@ class MacroState : public MacroHooks {
 // "tanuki" followed by the capital letter.
 std::string MacroFileName(char letter);
 
+// The failure form of the message line: a beep, then "Disk error " and the
+// letter of the DOS code (code + 64).
+void ShowDiskError(EditorState& ed, uint16_t code);
+
 void ToggleRecording(EditorState& ed);   // Alt-L
 void StartPlayback(EditorState& ed);     // Alt-P
 void MacroFileCommand(EditorState& ed);  // Alt-K and its letter

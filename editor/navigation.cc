@@ -27,28 +27,32 @@ int64_t& FileOffset(EditorState& ed, const GlyphFile& f) {
 }
 
 // Seeks only where the file does not stand already.
-bool SeekTo(EditorState& ed, const GlyphFile& f, uint32_t offset) {
+IoResult SeekTo(EditorState& ed, const GlyphFile& f, uint64_t offset) {
   int64_t& known = FileOffset(ed, f);
-  if (known == offset) return true;
+  if (known >= 0 && static_cast<uint64_t>(known) == offset) return IoResult::Done(offset);
   known = -1;
-  if (!ed.run.platform.Seek(f.handle, offset).ok) return false;
-  known = offset;
-  return true;
+  const IoResult r = ed.run.platform.Seek(f.handle, offset);
+  if (r.ok) known = static_cast<int64_t>(offset);
+  return r;
 }
 
 IoResult Transfer(EditorState& ed, const GlyphFile& f, IoResult r) {
   int64_t& known = FileOffset(ed, f);
-  known = r.ok && known >= 0 ? known + r.count : -1;
+  known = r.ok && known >= 0 ? known + static_cast<int64_t>(r.count) : -1;
   return r;
 }
 
 // Whether the file holds at least one byte of glyph n; nothing when the seek
-// or the read failed, which says nothing about where the file ends.
+// or the read failed, which says nothing about where the file ends (the
+// message line tells of the failure).
 std::optional<bool> GlyphHasData(EditorState& ed, const GlyphFile& f, uint32_t n) {
   uint8_t byte;
-  if (!SeekTo(ed, f, GlyphOffset(n, f.bytesPerGlyph))) return std::nullopt;
-  const IoResult r = Transfer(ed, f, ed.run.platform.Read(f.handle, &byte, 1));
-  if (!r.ok) return std::nullopt;
+  IoResult r = SeekTo(ed, f, GlyphOffset(n, f.bytesPerGlyph));
+  if (r.ok) r = Transfer(ed, f, ed.run.platform.Read(f.handle, &byte, 1));
+  if (!r.ok) {
+    ed.diskError = r.error;
+    return std::nullopt;
+  }
   return r.count > 0;
 }
 
@@ -79,10 +83,20 @@ bool ReadGlyph(EditorState& ed) {
   RunState& run = ed.run;
   GlyphFile& f = *ed.active;
   for (;;) {
-    if (!SeekTo(ed, f, f.position)) return true;
-    const IoResult r =
-        Transfer(ed, f, run.platform.Read(f.handle, f.buffer->bytes, f.bytesPerGlyph));
-    if (!r.ok || r.count > 0) return true;
+    IoResult r = SeekTo(ed, f, f.position);
+    if (r.ok) r = Transfer(ed, f, run.platform.Read(f.handle, f.buffer->bytes, f.bytesPerGlyph));
+    // A glyph that could not be read shows paper, never what the buffer held
+    // (an edit would write that into this glyph); the message line says why.
+    if (!r.ok) {
+      std::memset(f.buffer->bytes, kPaperByte, f.bytesPerGlyph);
+      ed.diskError = r.error;
+      return true;
+    }
+    if (r.count > 0) {
+      // The file ends inside the glyph: the part it lacks is paper.
+      std::memset(f.buffer->bytes + r.count, kPaperByte, f.bytesPerGlyph - r.count);
+      return true;
+    }
     // Stepping back by nothing, or to before glyph 1, would never find data.
     if (f.lastStepGlyphs == 0 || f.glyphNumber <= f.lastStepGlyphs) return false;
     f.position -= LastStepSize(f);
@@ -92,13 +106,37 @@ bool ReadGlyph(EditorState& ed) {
   }
 }
 
-void WriteGlyph(EditorState& ed) {
+bool WriteGlyph(EditorState& ed) {
   RunState& run = ed.run;
   const GlyphFile& f = *ed.active;
   BackUpBeforeWriting(run);
-  if (!SeekTo(ed, f, f.position)) return;
+  IoResult r = SeekTo(ed, f, f.position);
+  if (r.ok) r = Transfer(ed, f, run.platform.Write(f.handle, f.buffer->bytes, f.bytesPerGlyph));
+  if (r.ok && r.count < f.bytesPerGlyph) r = IoResult::Failed(kShortWriteCode);
+  if (!r.ok) {
+    // The edit stays in the buffer, marked, for the next commit to try again;
+    // a repetition that would go on failing stops.
+    ed.flags.glyphModified = true;
+    ed.unwrittenGlyphs.insert(f.glyphNumber);
+    ed.diskError = r.error;
+    SwitchScrollLockOff(run.platform);
+    return false;
+  }
   ed.flags.glyphModified = false;
-  Transfer(ed, f, run.platform.Write(f.handle, f.buffer->bytes, f.bytesPerGlyph));
+  ed.unwrittenGlyphs.erase(f.glyphNumber);
+  return true;
+}
+
+bool WriteHeaderCopy(EditorState& ed) {
+  const GlyphFile& f = ed.run.input;
+  BackUpBeforeWriting(ed.run);
+  IoResult r = SeekTo(ed, f, 0);
+  const uint8_t* header = ed.run.header.data();
+  if (r.ok) r = Transfer(ed, f, ed.run.platform.Write(f.handle, header, kHeaderBytes));
+  if (r.ok && r.count < kHeaderBytes) r = IoResult::Failed(kShortWriteCode);
+  ed.headerUnwritten = !r.ok;
+  if (!r.ok) ed.diskError = r.error;
+  return r.ok;
 }
 
 void CaptureIfChanged(EditorState& ed) {
@@ -107,15 +145,16 @@ void CaptureIfChanged(EditorState& ed) {
   ed.flags.glyphModified = true;
 }
 
-void CommitGlyph(EditorState& ed) {
+bool CommitGlyph(EditorState& ed) {
+  if (ed.headerUnwritten) WriteHeaderCopy(ed);
   CaptureIfChanged(ed);
-  if (ed.flags.glyphModified) WriteGlyph(ed);
+  return !ed.flags.glyphModified || WriteGlyph(ed);
 }
 
 bool StepGlyphs(EditorState& ed, uint16_t count, StepDirection direction) {
   GlyphFile& f = ed.run.input;
   if (direction == StepDirection::Back && f.glyphNumber <= count) return false;
-  CommitGlyph(ed);
+  if (!CommitGlyph(ed)) return false;
   SetLastStep(f, count);
   if (direction == StepDirection::Back) {
     f.position -= LastStepSize(f);
@@ -127,10 +166,11 @@ bool StepGlyphs(EditorState& ed, uint16_t count, StepDirection direction) {
   return true;
 }
 
-void GoToFirstGlyph(EditorState& ed) {
-  CommitGlyph(ed);
+bool GoToFirstGlyph(EditorState& ed) {
+  if (!CommitGlyph(ed)) return false;
   ed.run.input.position = kHeaderBytes;
   ed.run.input.glyphNumber = 1;
+  return true;
 }
 
 bool ApplyStartGlyph(EditorState& ed) {
@@ -152,11 +192,12 @@ void StoreBookmark(EditorState& ed, int slot) {
   ed.bookmarks[slot - 1] = {ed.run.input.position, ed.run.input.glyphNumber};
 }
 
-void GoToBookmark(EditorState& ed, int slot) {
-  CommitGlyph(ed);
+bool GoToBookmark(EditorState& ed, int slot) {
+  if (!CommitGlyph(ed)) return false;
   const Bookmark& b = ed.bookmarks[slot - 1];
   ed.run.input.position = b.position;
   ed.run.input.glyphNumber = b.glyphNumber;
+  return true;
 }
 
 void StepSecondFont(EditorState& ed, StepDirection direction) {

@@ -11,23 +11,31 @@ namespace mojikit {
 enum class StepDirection { Back, Forward };
 
 // Reads the active record's glyph; at the end of the file steps back by the
-// last step (Scroll Lock off, beep) and reads again. False when no glyph could
-// be read at all (nowhere to step back to).
+// last step (Scroll Lock off, beep) and reads again. What the file lacks of a
+// glyph is paper; a failed read gives paper and a disk error. False when no
+// glyph could be read at all (nowhere to step back to).
 bool ReadGlyph(EditorState& ed);
-void WriteGlyph(EditorState& ed);  // clears GlyphModified
+// Clears GlyphModified once the whole glyph is written; a failed or short
+// write leaves it set, marks the glyph unwritten and gives a disk error.
+bool WriteGlyph(EditorState& ed);
+// The header copy over the font's first 64 bytes; a failure leaves it due.
+bool WriteHeaderCopy(EditorState& ed);
 void CaptureIfChanged(EditorState& ed);
-void CommitGlyph(EditorState& ed);
+// Writes a header still due and the current glyph if it changed; false when
+// the glyph could not be written.
+bool CommitGlyph(EditorState& ed);
 
-// The step keys; false when refused (nothing done, not even a commit).
+// The step keys; false when refused (nothing done, not even a commit) or when
+// the commit failed (the glyph stays current).
 bool StepGlyphs(EditorState& ed, uint16_t count, StepDirection direction);
-void GoToFirstGlyph(EditorState& ed);
+bool GoToFirstGlyph(EditorState& ed);
 
 // The /S glyph, or the font's last one (with a beep) when it lies past the
 // end. False when the font holds no glyph.
 bool ApplyStartGlyph(EditorState& ed);
 
 void StoreBookmark(EditorState& ed, int slot);  // slot 1 to 9
-void GoToBookmark(EditorState& ed, int slot);
+bool GoToBookmark(EditorState& ed, int slot);
 
 // Reads and draws the second font's previous or next glyph; no commit.
 void StepSecondFont(EditorState& ed, StepDirection direction);

@@ -57,8 +57,8 @@ GeometryFault CheckGeometry(const FontHeader& header);
 GeometryFault CheckWidth(uint32_t width);
 
 // File offset of glyph n (1-based).
-inline uint32_t GlyphOffset(uint32_t n, uint32_t bytesPerGlyph) {
-  return kHeaderBytes + (n - 1) * bytesPerGlyph;
+inline uint64_t GlyphOffset(uint32_t n, uint32_t bytesPerGlyph) {
+  return kHeaderBytes + uint64_t{n - 1} * bytesPerGlyph;
 }
 
 // The three edits of the name area.

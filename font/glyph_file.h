@@ -12,7 +12,7 @@ struct GlyphFile {
   uint16_t width = 0;
   uint16_t bytesPerGlyph = 0;
   GlyphBuffer* buffer = nullptr;
-  uint32_t position = 64;  // file offset of the current glyph
+  uint64_t position = 64;  // file offset of the current glyph; fonts may pass 4 GiB
   uint16_t glyphNumber = 1;
   uint32_t lastStepBytes = 0;  // up to a code row: 94 glyphs of 800 bytes
   uint16_t lastStepGlyphs = 0;

@@ -56,12 +56,14 @@ class Platform {
  public:
   virtual ~Platform() = default;
 
-  // File services.
+  // File services. A read or write that meets an error fails as a whole, even
+  // after some bytes: a read delivers fewer bytes than asked only at the end
+  // of the file. File positions are 64-bit.
   virtual IoResult Open(const std::string& name, OpenMode mode) = 0;
   virtual IoResult Create(const std::string& name) = 0;  // empties an existing file
   virtual IoResult Read(FileHandle file, void* buffer, uint32_t count) = 0;
   virtual IoResult Write(FileHandle file, const void* buffer, uint32_t count) = 0;
-  virtual IoResult Seek(FileHandle file, uint32_t offset) = 0;
+  virtual IoResult Seek(FileHandle file, uint64_t offset) = 0;
   virtual IoResult Close(FileHandle file) = 0;
   virtual IoResult Delete(const std::string& name) = 0;
   // Whether `name` names the file open as `file` (through any path or link).

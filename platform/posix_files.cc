@@ -15,6 +15,8 @@
 namespace mojikit {
 namespace {
 
+static_assert(sizeof(off_t) >= 8, "file positions are 64-bit");
+
 // Linux says ENOENT for a missing directory on the way as well; DOS tells
 // "path not found" apart from "file not found".
 uint16_t ErrorForPath(const std::string& name, int err) {
@@ -59,8 +61,9 @@ IoResult PosixFiles::Create(const std::string& name) {
 namespace {
 
 // Moves `count` bytes with read(2) or write(2), carrying on after a partial
-// transfer or a signal. An error after some bytes gives the short count, an
-// error before any its DOS code.
+// transfer or a signal. A short count means the end of the file (or a write
+// that stored nothing more); an error fails the whole call, even after some
+// bytes, so that a bad sector is never taken for the end of a font.
 template <typename Transfer>
 IoResult TransferAll(uint32_t count, Transfer transfer) {
   uint32_t done = 0;
@@ -71,8 +74,7 @@ IoResult TransferAll(uint32_t count, Transfer transfer) {
     } else if (n == 0) {
       break;
     } else if (errno != EINTR) {
-      if (done == 0) return IoResult::Failed(DosErrorFromErrno(errno));
-      break;
+      return IoResult::Failed(DosErrorFromErrno(errno));
     }
   }
   return IoResult::Done(done);
@@ -92,7 +94,7 @@ IoResult PosixFiles::Write(FileHandle file, const void* buffer, uint32_t count) 
   return TransferAll(count, [&](uint32_t done) { return write(file, bytes + done, count - done); });
 }
 
-IoResult PosixFiles::Seek(FileHandle file, uint32_t offset) {
+IoResult PosixFiles::Seek(FileHandle file, uint64_t offset) {
   if (!IsOpenFile(file)) return IoResult::Failed(kDosInvalidHandle);
   if (lseek(file, static_cast<off_t>(offset), SEEK_SET) < 0) {
     return IoResult::Failed(DosErrorFromErrno(errno));

@@ -20,7 +20,7 @@ class PosixFiles {
   IoResult Create(const std::string& name);  // empties an existing file
   IoResult Read(FileHandle file, void* buffer, uint32_t count);
   IoResult Write(FileHandle file, const void* buffer, uint32_t count);
-  IoResult Seek(FileHandle file, uint32_t offset);
+  IoResult Seek(FileHandle file, uint64_t offset);
   IoResult Close(FileHandle file);
   IoResult Delete(const std::string& name);
   bool IsSameFile(const std::string& name, FileHandle file);

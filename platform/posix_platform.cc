@@ -38,7 +38,7 @@ IoResult PosixPlatform::Read(FileHandle file, void* buffer, uint32_t count) {
 IoResult PosixPlatform::Write(FileHandle file, const void* buffer, uint32_t count) {
   return files_.Write(file, buffer, count);
 }
-IoResult PosixPlatform::Seek(FileHandle file, uint32_t offset) { return files_.Seek(file, offset); }
+IoResult PosixPlatform::Seek(FileHandle file, uint64_t offset) { return files_.Seek(file, offset); }
 IoResult PosixPlatform::Close(FileHandle file) { return files_.Close(file); }
 IoResult PosixPlatform::Delete(const std::string& name) { return files_.Delete(name); }
 bool PosixPlatform::IsSameFile(const std::string& name, FileHandle file) {

@@ -43,7 +43,7 @@ class PosixPlatform : public Platform {
   IoResult Create(const std::string& name) override;
   IoResult Read(FileHandle file, void* buffer, uint32_t count) override;
   IoResult Write(FileHandle file, const void* buffer, uint32_t count) override;
-  IoResult Seek(FileHandle file, uint32_t offset) override;
+  IoResult Seek(FileHandle file, uint64_t offset) override;
   IoResult Close(FileHandle file) override;
   IoResult Delete(const std::string& name) override;
   bool IsSameFile(const std::string& name, FileHandle file) override;

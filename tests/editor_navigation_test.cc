@@ -130,9 +130,9 @@ TEST(EditorCommit, F9AfterDelWritesThatDotAsPaper) {
   EXPECT_EQ(PictureOf(16, r.Glyph(16, 1)), PictureOf(16, GlyphOf(16, {"....", ".#..", "..#."})));
 }
 
-// A glyph cut short by the end of the file keeps the rest of the glyph read
-// before; F9 writes it back whole.
-TEST(EditorCommit, ShortLastGlyphIsReadAsFarAsItGoesAndWrittenWhole) {
+// A glyph cut short by the end of the file is paper where the file ends,
+// never the rest of the glyph read before; F9 writes it back whole.
+TEST(EditorCommit, ShortLastGlyphIsPaperPastTheEndAndWrittenWhole) {
   const Bytes glyph1 = GlyphOf(16, {"################"});
   const Bytes glyph2 =
       GlyphOf(16, {"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "#"});
@@ -142,7 +142,7 @@ TEST(EditorCommit, ShortLastGlyphIsReadAsFarAsItGoesAndWrittenWhole) {
   ToolRun r(font);
   ASSERT_EQ(r.Go({kPgDn, kPgDn, kF9}, " /S1"), 0);
   EXPECT_EQ(ShownNumber(r, 16), "    3");
-  Bytes expected = glyph2;
+  Bytes expected(32, kPaperByte);
   std::fill_n(expected.begin(), 10, 0x00);
   EXPECT_EQ(r.Glyph(16, 3), expected);
   EXPECT_EQ(r.Font().size(), kHeaderBytes + 3 * 32);

@@ -48,50 +48,52 @@ IoResult FakePlatform::Create(const std::string& name) {
 }
 
 IoResult FakePlatform::Read(FileHandle file, void* buffer, uint32_t count) {
-  if (const auto f = CountCall(FileService::Read, NameOf(file))) {
-    if (f->kind == InjectedFault::Kind::Error) return IoResult::Failed(f->error);
-    if (f->kind == InjectedFault::Kind::NoBytes) return IoResult::Done(0);
-    count /= 2;
-  }
+  const auto f = CountCall(FileService::Read, NameOf(file));
+  if (f && f->kind == InjectedFault::Kind::Error) return IoResult::Failed(f->error);
+  if (f && f->kind == InjectedFault::Kind::NoBytes) return IoResult::Done(0);
+  if (f) count /= 2;
   const auto it = handles_.find(file);
   if (it == handles_.end() || it->second.mode == OpenMode::Write) {
     return IoResult::Failed(it == handles_.end() ? kDosInvalidHandle : kDosAccessDenied);
   }
   const std::vector<uint8_t>& bytes = files[it->second.name];
-  const uint32_t position = it->second.position;
-  const uint32_t available = position < bytes.size() ? bytes.size() - position : 0;
-  const uint32_t n = std::min(count, available);
+  const uint64_t position = it->second.position;
+  const uint64_t available = position < bytes.size() ? bytes.size() - position : 0;
+  const auto n = static_cast<uint32_t>(std::min<uint64_t>(count, available));
   if (n > 0) std::memcpy(buffer, bytes.data() + position, n);
   it->second.position += n;
+  if (f && f->kind == InjectedFault::Kind::HalfThenError) return IoResult::Failed(f->error);
   return IoResult::Done(n);
 }
 
 IoResult FakePlatform::Write(FileHandle file, const void* buffer, uint32_t count) {
-  if (const auto f = CountCall(FileService::Write, NameOf(file))) {
-    if (f->kind == InjectedFault::Kind::Error) return IoResult::Failed(f->error);
-    if (f->kind == InjectedFault::Kind::NoBytes) return IoResult::Done(0);
-    count /= 2;
-  }
+  const auto f = CountCall(FileService::Write, NameOf(file));
+  if (f && f->kind == InjectedFault::Kind::Error) return IoResult::Failed(f->error);
+  if (f && f->kind == InjectedFault::Kind::NoBytes) return IoResult::Done(0);
+  if (f) count /= 2;
   const auto it = handles_.find(file);
   if (it == handles_.end() || it->second.mode == OpenMode::Read) {
     return IoResult::Failed(it == handles_.end() ? kDosInvalidHandle : kDosAccessDenied);
   }
   std::vector<uint8_t>& bytes = files[it->second.name];
-  const uint32_t position = it->second.position;
+  const uint64_t position = it->second.position;
   uint32_t n = count;
   if (diskCapacity) {
     const size_t growth = position + count > bytes.size() ? position + count - bytes.size() : 0;
     const size_t room = *diskCapacity > DiskUsed() ? *diskCapacity - DiskUsed() : 0;
-    if (growth > room) n = static_cast<uint32_t>(count - (growth - room));
+    if (growth > room)
+      n = growth - room >= count ? 0 : static_cast<uint32_t>(count - (growth - room));
     if (n == 0) return IoResult::Failed(kDosDiskFull);
   }
   if (bytes.size() < position + n) bytes.resize(position + n);
   std::memcpy(bytes.data() + position, buffer, n);
   it->second.position += n;
+  if (f && f->kind == InjectedFault::Kind::HalfThenError) return IoResult::Failed(f->error);
   return IoResult::Done(n);
 }
 
-IoResult FakePlatform::Seek(FileHandle file, uint32_t offset) {
+IoResult FakePlatform::Seek(FileHandle file, uint64_t offset) {
+  seekOffsets.push_back(offset);
   if (const auto f = CountCall(FileService::Seek, NameOf(file))) return IoResult::Failed(f->error);
   const auto it = handles_.find(file);
   if (it == handles_.end()) return IoResult::Failed(kDosInvalidHandle);

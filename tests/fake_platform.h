@@ -21,9 +21,10 @@ enum class FileService { Open, Create, Read, Write, Seek, Close, Delete, Copy };
 // Makes one file-service call of the run misbehave.
 struct InjectedFault {
   enum class Kind {
-    Error,      // the call fails with `error` and changes nothing
-    HalfCount,  // a read or write moves only half the bytes asked for
-    NoBytes,    // a read delivers nothing; a write stores nothing (a short write)
+    Error,          // the call fails with `error` and changes nothing
+    HalfCount,      // a read or write moves only half the bytes asked for
+    NoBytes,        // a read delivers nothing; a write stores nothing (a short write)
+    HalfThenError,  // a read or write moves half the bytes, then fails with `error`
   };
   size_t call = 1;  // which call, counted from 1
   Kind kind = Kind::Error;
@@ -51,6 +52,7 @@ class FakePlatform : public Platform {
   // `fault` names misbehaves. The short kinds apply to reads and writes only.
   std::optional<InjectedFault> fault;
   std::vector<FileCall> fileCalls;
+  std::vector<uint64_t> seekOffsets;  // every offset asked of Seek, in order
 
   // Keys: bytes of standard input for /M, key presses otherwise.
   std::deque<uint8_t> inputBytes;
@@ -80,7 +82,7 @@ class FakePlatform : public Platform {
   IoResult Create(const std::string& name) override;
   IoResult Read(FileHandle file, void* buffer, uint32_t count) override;
   IoResult Write(FileHandle file, const void* buffer, uint32_t count) override;
-  IoResult Seek(FileHandle file, uint32_t offset) override;
+  IoResult Seek(FileHandle file, uint64_t offset) override;
   IoResult Close(FileHandle file) override;
   IoResult Delete(const std::string& name) override;
   bool IsSameFile(const std::string& name, FileHandle file) override;
@@ -110,7 +112,7 @@ class FakePlatform : public Platform {
   struct OpenFile {
     std::string name;
     OpenMode mode;
-    uint32_t position = 0;
+    uint64_t position = 0;
   };
   std::string Resolve(const std::string& name) const;
   std::string NameOf(FileHandle file) const;

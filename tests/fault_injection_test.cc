@@ -157,14 +157,32 @@ bool EndsWith(const std::string& text, const std::string& end) {
 
 bool IsMacroFile(const std::string& name) { return name.rfind("tanuki", 0) == 0; }
 
+// The fault makes the call fail with its error code (after some bytes or none).
+bool FailsWithCode(const InjectedFault& f) {
+  return f.kind == Kind::Error || f.kind == Kind::HalfThenError;
+}
+
+// What the editor says on standard error when it leaves with edits the font
+// did not get: the header, and the glyphs by number.
+bool IsUnwrittenReport(const std::string& text) {
+  static const std::string kHeader = "The header edits were not written to the font file.\r\n";
+  static const std::string kGlyphs = "These glyphs were not written to the font file:";
+  std::string rest = text;
+  if (rest.rfind(kHeader, 0) == 0) rest.erase(0, kHeader.size());
+  if (rest.empty()) return !text.empty();
+  if (rest.rfind(kGlyphs, 0) != 0 || !EndsWith(rest, "\r\n")) return false;
+  const std::string numbers = rest.substr(kGlyphs.size(), rest.size() - kGlyphs.size() - 2);
+  return !numbers.empty() && numbers.find_first_not_of(" 0123456789") == std::string::npos &&
+         numbers[0] == ' ';
+}
+
 std::string Describe(const FaultRun& r, size_t call, const FileCall& c, const InjectedFault& f) {
   static const char* const kServices[] = {"Open", "Create", "Read",   "Write",
                                           "Seek", "Close",  "Delete", "Copy"};
-  static const char* const kKinds[] = {"error", "half count", "no bytes"};
+  static const char* const kKinds[] = {"error", "half count", "no bytes", "half then error"};
   return std::string(r.name) + ": call " + std::to_string(call) + " (" +
          kServices[static_cast<int>(c.service)] + " " + c.name + ") " +
-         kKinds[static_cast<int>(f.kind)] +
-         (f.kind == Kind::Error ? " " + std::to_string(f.error) : "");
+         kKinds[static_cast<int>(f.kind)] + (FailsWithCode(f) ? " " + std::to_string(f.error) : "");
 }
 
 std::string BackupFailure(const std::string& name, uint16_t error) {
@@ -177,7 +195,7 @@ std::set<std::string> AllowedErrors(const FaultRun& r, const FileCall& c, const 
   if (c.service == FileService::Copy) return {BackupFailure(c.name, f.error)};
   std::set<std::string> allowed = {DosErrorMessage(kShortWriteCode)};
   if (!r.refusal.empty()) allowed.insert(r.refusal);
-  if (f.kind == Kind::Error) {
+  if (FailsWithCode(f)) {
     allowed.insert(DosErrorMessage(f.error));
   } else if (c.service == FileService::Read) {
     // A header read short looks like a short file; a glyph read that
@@ -245,10 +263,13 @@ void CheckUntouched(const FaultRun& r, const Outcome& o, const std::string& what
 // failed there too (an open of a missing file).
 void CheckMacroFileFault(const FaultRun& r, const Outcome& clean, const Outcome& o,
                          const FileCall& c, const InjectedFault& f, const std::string& what) {
-  const bool failsCommand = c.service != FileService::Close && c.service != FileService::Delete &&
-                            (f.kind == Kind::Error || c.service == FileService::Write);
+  // A close fails the command only for the file it wrote.
+  const bool failsCommand = c.service == FileService::Close
+                                ? r.written.count(c.name) > 0
+                                : c.service != FileService::Delete &&
+                                      (FailsWithCode(f) || c.service == FileService::Write);
   if (!IsMacroFile(c.name) || !failsCommand) return;
-  const char letter = static_cast<char>((f.kind == Kind::Error ? f.error : kShortWriteCode) + 64);
+  const char letter = static_cast<char>((FailsWithCode(f) ? f.error : kShortWriteCode) + 64);
   const bool failedAnyway = c.service == FileService::Open && !r.files.count(c.name);
   const std::string& text = o.platform.normalText;
   EXPECT_NE(text.find(std::string("Disk error ") + letter), std::string::npos) << what;
@@ -259,9 +280,10 @@ void CheckMacroFileFault(const FaultRun& r, const Outcome& clean, const Outcome&
 }
 
 // Outside the editor every failed open, create, read and write ends the run
-// with an error, and so does every short write; not so a short read, a close,
-// the delete of a refused output, or the open that only asks whether the
-// output exists.
+// with an error, and so does every short write and the failed close of a
+// written output; not so a short read (the end of the file), the close of a
+// file only read, the delete of a refused output, or the open that only asks
+// whether the output exists.
 bool MustFail(const FaultRun& r, size_t call, size_t editorFrom, const FileCall& c,
               const InjectedFault& f) {
   if (c.service == FileService::Copy) return true;  // the backup before the first write
@@ -272,9 +294,11 @@ bool MustFail(const FaultRun& r, size_t call, size_t editorFrom, const FileCall&
     case FileService::Create:
       return true;
     case FileService::Read:
-      return f.kind == Kind::Error;
+      return FailsWithCode(f);
     case FileService::Write:
       return true;
+    case FileService::Close:
+      return c.name == OutputOf(r) && r.ending == Ending::Closing;
     default:
       return false;
   }
@@ -287,13 +311,18 @@ void CheckFaultRun(const FaultRun& r, const Outcome& clean, const Outcome& o, si
   const std::string what = Describe(r, call, c, f);
   const std::string& err = o.platform.errorText;
   ASSERT_TRUE(o.code == 0 || o.code == 1) << what << ": exit " << o.code;
-  if (o.code == 1) {
-    EXPECT_EQ(AllowedErrors(r, c, f).count(err), 1u) << what << ": " << err;
-  } else {
+  const bool inEditor = r.editor && call >= editorFrom;
+  if (o.code == 0) {
     EXPECT_EQ(err, "") << what;
+  } else if (!inEditor) {
+    EXPECT_EQ(AllowedErrors(r, c, f).count(err), 1u) << what << ": " << err;
   }
   if (MustFail(r, call, editorFrom, c, f)) {
     EXPECT_EQ(o.code, 1) << what;
+  }
+  // A write error is told as what it is, never as a full disk.
+  if (!inEditor && o.code == 1 && c.service == FileService::Write && r.refusal.empty()) {
+    EXPECT_EQ(err, DosErrorMessage(FailsWithCode(f) ? f.error : kShortWriteCode)) << what;
   }
   CheckUntouched(r, o, what, &c);
   if (c.service == FileService::Copy) {
@@ -303,13 +332,30 @@ void CheckFaultRun(const FaultRun& r, const Outcome& clean, const Outcome& o, si
     EXPECT_EQ(o.platform.files.count(c.name), 0u) << what;
     return;
   }
-  // Once the editor runs, no file fault stops it: F10 still leaves it.
-  const bool inEditor = r.editor && call >= editorFrom;
-  if (inEditor && !(o.code == 1 && err == kNoGlyphs && f.kind != Kind::Error)) {
-    EXPECT_EQ(o.code, 0) << what << ": " << err;
+  if (!inEditor || (o.code == 1 && err == kNoGlyphs && !FailsWithCode(f))) return;
+  // Once the editor runs, no file fault stops it: F10 still leaves it. It
+  // ends with an error only when the font did not get every edit, and says
+  // which (the font's failed close by its error).
+  const std::string font = r.args.substr(0, r.args.find(' '));
+  if (c.name == font && c.service == FileService::Close) {
+    EXPECT_EQ(o.code, 1) << what;
+    EXPECT_EQ(err, DosErrorMessage(f.error)) << what;
+  } else if (o.code == 1) {
+    const bool fontWrite =
+        c.name == font && (c.service == FileService::Seek || c.service == FileService::Write);
+    EXPECT_TRUE(fontWrite && IsUnwrittenReport(err)) << what << ": " << err;
+  } else {
     EXPECT_TRUE(EndsWith(o.platform.normalText, kBye)) << what;
-    CheckMacroFileFault(r, clean, o, c, f, what);
   }
+  // An orderly end leaves the font as the run without the fault did, unless
+  // the message line said that a glyph could not be read (it shows paper).
+  const bool endOfFile = c.service == FileService::Read && !FailsWithCode(f);
+  if (o.code == 0 && !endOfFile &&
+      Count(o.platform.normalText, "Disk error ") <=
+          Count(clean.platform.normalText, "Disk error ")) {
+    EXPECT_EQ(o.platform.files.at(font), clean.platform.files.at(font)) << what;
+  }
+  CheckMacroFileFault(r, clean, o, c, f, what);
 }
 
 std::vector<InjectedFault> FaultsFor(size_t call, FileService service) {
@@ -318,6 +364,9 @@ std::vector<InjectedFault> FaultsFor(size_t call, FileService service) {
   if (service == FileService::Read || service == FileService::Write) {
     faults.push_back({call, Kind::HalfCount, 0});
     faults.push_back({call, Kind::NoBytes, 0});
+    // A bad sector, or a disk that fills, part way through the transfer.
+    faults.push_back({call, Kind::HalfThenError, kDosGeneralFailure});
+    faults.push_back({call, Kind::HalfThenError, kDosDiskFull});
   }
   return faults;
 }

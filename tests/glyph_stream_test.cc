@@ -178,8 +178,8 @@ const ChunkFaultCase kChunkFaults[] = {
     // N counts a glyph before it is written, T after.
     {"N: first write fails", Op::Negate, kNever, kNever, 0, kNever, Kind::FileError, 7, 0, 4},
     {"N: first write short", Op::Negate, kNever, kNever, kNever, 0, Kind::ShortWrite, 0, 64, 4},
-    {"T: first write fails", Op::Thick, kNever, kNever, 0, kNever, Kind::ShortWrite, 0, 0, 3},
-    // The last write reports its error code, T's as well.
+    {"T: first write fails", Op::Thick, kNever, kNever, 0, kNever, Kind::FileError, 7, 0, 3},
+    // Every write that fails reports its error code.
     {"T: last write fails", Op::Thick, kNever, kNever, 1, kNever, Kind::FileError, 7, 128, 7},
     {"T: last write short", Op::Thick, kNever, kNever, kNever, 1, Kind::ShortWrite, 0, 128 + 48, 7},
 };

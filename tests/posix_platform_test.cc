@@ -6,6 +6,7 @@
 #include <pthread.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -203,6 +204,30 @@ TEST_F(PosixFilesTest, WriteToFullDiskFailsWithCodeZero) {
   IoResult r = platform_.Write(full.handle(), "glyph", 5);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.error, kDosDiskFull);
+}
+
+// A transfer that meets an I/O error after some bytes fails as a whole: a bad
+// sector is not the end of the file, nor is it a full disk. The process's own
+// memory file gives such an error where a mapping ends, far above 4 GiB.
+TEST_F(PosixFilesTest, ErrorAfterSomeBytesFailsTheWholeTransfer) {
+  const long page = sysconf(_SC_PAGESIZE);
+  void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(pages, MAP_FAILED);
+  ASSERT_EQ(munmap(static_cast<char*>(pages) + page, page), 0);  // the second page is a hole
+  const uint64_t tail = reinterpret_cast<uintptr_t>(pages) + page - 100;
+  IoResult mem = platform_.Open("/proc/self/mem", OpenMode::ReadWrite);
+  if (!mem.ok) GTEST_SKIP() << "no /proc/self/mem";
+  char buffer[200] = {};
+  ASSERT_TRUE(platform_.Seek(mem.handle(), tail).ok);
+  const IoResult read = platform_.Read(mem.handle(), buffer, sizeof buffer);
+  EXPECT_FALSE(read.ok);
+  EXPECT_EQ(read.error, kDosGeneralFailure);
+  ASSERT_TRUE(platform_.Seek(mem.handle(), tail).ok);
+  const IoResult written = platform_.Write(mem.handle(), buffer, sizeof buffer);
+  EXPECT_FALSE(written.ok);
+  EXPECT_EQ(written.error, kDosGeneralFailure);
+  platform_.Close(mem.handle());
+  munmap(pages, page);
 }
 
 TEST_F(PosixFilesTest, SameFileThroughLinks) {

@@ -524,11 +524,12 @@ TEST(IncreaseBoxTest, PartialGlyphDroppedAndRepeatAddsMargins) {
 }
 
 TEST(IncreaseBoxTest, FaultsEndTheRun) {
-  // Write 0 is the header; glyph writes that fail or fall short are both short.
+  // Write 0 is the header; a glyph write that fails is told by its error code
+  // (an I/O error is no full disk), one that falls short as a full disk.
   const FaultCase cases[] = {
       {"header write fails", kNever, 0, kNever, Kind::FileError, 29, 0},
       {"header write short", kNever, kNever, 0, Kind::ShortWrite, 0, 32},
-      {"glyph write fails", kNever, 2, kNever, Kind::ShortWrite, 0, 64 + 72},
+      {"glyph write fails", kNever, 2, kNever, Kind::FileError, 29, 64 + 72},
       {"glyph write short", kNever, kNever, 2, Kind::ShortWrite, 0, 64 + 72 + 36},
       {"read fails", 1, kNever, kNever, Kind::FileError, 29, 64 + 72},
   };
@@ -804,7 +805,7 @@ TEST(ThickOutlineFontTest, FaultsEndTheRun) {
   const Case cases[] = {
       {"input read fails", 1, kNever, kNever, kNever, Kind::FileError, 6, 32},
       {"overlay read fails", kNever, 2, kNever, kNever, Kind::FileError, 6, 64},
-      {"write fails", kNever, kNever, 1, kNever, Kind::ShortWrite, 0, 32},
+      {"write fails", kNever, kNever, 1, kNever, Kind::FileError, 6, 32},
       {"write short", kNever, kNever, kNever, 0, Kind::ShortWrite, 0, 16},
   };
   for (const Case& c : cases) {

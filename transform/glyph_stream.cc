@@ -56,29 +56,26 @@ GlyphStream::Got GlyphStream::Source::Assemble(const uint8_t*& glyph) {
 BatchResult GlyphStream::WriteHeader() {
   std::memcpy(output_.data() + gathered_, job_.header.data(), kHeaderBytes);
   gathered_ += kHeaderBytes;
-  if (gathered_ >= outputChunk_) return Flush(GlyphRules::WriteError::ByCode);
+  if (gathered_ >= outputChunk_) return Flush();
   return BatchResult::Finish();
 }
 
-BatchResult GlyphStream::Flush(GlyphRules::WriteError rule) {
+BatchResult GlyphStream::Flush() {
   const uint32_t size = gathered_;
   gathered_ = 0;
   const IoResult written = job_.io.WriteOutput(output_.data(), size);
-  if (!written.ok) {
-    if (rule == GlyphRules::WriteError::AsFullDisk) return BatchResult::Short();
-    return BatchResult::Failed(written.error);
-  }
+  if (!written.ok) return BatchResult::Failed(written.error);
   if (written.count < size) return BatchResult::Short();
   return BatchResult::Finish();
 }
 
 BatchResult GlyphStream::Finish() {
   if (gathered_ == 0) return BatchResult::Finish();
-  return Flush(GlyphRules::WriteError::ByCode);
+  return Flush();
 }
 
 BatchResult GlyphStream::ReadFailed(const Source& source) {
-  if (gathered_ != 0) Flush(GlyphRules::WriteError::ByCode);  // its own failure is not told
+  if (gathered_ != 0) Flush();  // its own failure is not told
   return BatchResult::Failed(source.error());
 }
 

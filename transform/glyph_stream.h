@@ -23,14 +23,9 @@ struct GlyphRules {
   // The progress count of a glyph: before its bytes go to the output, or
   // once they have been written.
   enum class Count : uint8_t { BeforeWrite, AfterWrite };
-  // A glyph write that the file service fails: reported with its error code,
-  // or as a full disk. A write that stores too little is a full disk either
-  // way, and so is the header's and the last chunk's by their error code.
-  enum class WriteError : uint8_t { ByCode, AsFullDisk };
 
   PartialGlyph partial = PartialGlyph::Padded;
   Count count = Count::BeforeWrite;
-  WriteError writeError = WriteError::ByCode;
   uint16_t outputBytes = 0;  // what the kernel writes per glyph; 0: an input glyph's size
 };
 
@@ -106,7 +101,9 @@ class GlyphStream {
   // the rules.
   template <typename Fill>
   BatchResult Put(const GlyphRules& rules, Fill fill);
-  BatchResult Flush(GlyphRules::WriteError rule);
+  // A write that fails is reported by its error code (an I/O error is no full
+  // disk); one that stores too little as a full disk.
+  BatchResult Flush();
   // What was gathered before a failed read still goes out.
   BatchResult ReadFailed(const Source& source);
 
@@ -125,7 +122,7 @@ BatchResult GlyphStream::Put(const GlyphRules& rules, Fill fill) {
   if (rules.count == GlyphRules::Count::BeforeWrite) job_.io.CountGlyph();
   gathered_ += size;
   if (gathered_ >= outputChunk_) {
-    const BatchResult written = Flush(rules.writeError);
+    const BatchResult written = Flush();
     if (Stopped(written)) return written;
   }
   if (rules.count == GlyphRules::Count::AfterWrite) job_.io.CountGlyph();

@@ -16,12 +16,11 @@ constexpr char kSizeMessage[] =
     "The new requested character box size is not larger than the\r\n"
     "font file it will be filled with.\r\n";
 
-// A glyph that the input holds only part of is dropped; a glyph write that
-// fails is a full disk whatever the error; each glyph is counted once written.
+// A glyph that the input holds only part of is dropped; each glyph is counted
+// once written.
 constexpr GlyphRules RulesFor(const GlyphGeometry& larger) {
   return {.partial = GlyphRules::PartialGlyph::Dropped,
           .count = GlyphRules::Count::AfterWrite,
-          .writeError = GlyphRules::WriteError::AsFullDisk,
           .outputBytes = larger.bytesPerGlyph};
 }
 

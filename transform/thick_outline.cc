@@ -251,11 +251,10 @@ BatchResult ThickOutlineFont(GlyphStream& stream, const ThickSettings& settings)
   const GlyphGeometry g = job.geometry;
   GlyphBuffers& b = job.buffers;
   const uint16_t size = g.bytesPerGlyph;
-  // A glyph that the input holds only part of is dropped; a glyph write that
-  // fails is a full disk whatever the error; each glyph is counted once written.
+  // A glyph that the input holds only part of is dropped; each glyph is
+  // counted once written.
   constexpr GlyphRules rules{.partial = GlyphRules::PartialGlyph::Dropped,
-                             .count = GlyphRules::Count::AfterWrite,
-                             .writeError = GlyphRules::WriteError::AsFullDisk};
+                             .count = GlyphRules::Count::AfterWrite};
   if (OutlineKernel::Serves(g)) {
     // Straight from the glyph in the input chunk into the output chunk.
     const OutlineKernel kernel(g, settings);
