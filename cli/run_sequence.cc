@@ -146,10 +146,21 @@ void RefuseOutputOverInput(RunState& run, const std::string& name) {
   if (overInput || overSecond) FailWithMessage(run, kSameFileMessage);
 }
 
-// An existing output is replaced only after a Y; N ends the run.
+// An existing output is replaced only after a Y; N ends the run. Whether it
+// exists is the directory entry's to say, not an open's: a file that cannot
+// be opened still exists. A device such as /dev/null is written without a
+// question; a folder, FIFO or socket never.
 void AskBeforeOverwriting(RunState& run, const std::string& name) {
-  const IoResult existing = run.platform.Open(name, OpenMode::Write);
-  if (!existing.ok) return;
+  switch (run.platform.KindOf(name)) {
+    case FileKind::Missing:
+    case FileKind::CharDevice:
+      return;
+    case FileKind::Directory:
+    case FileKind::Other:
+      ReportDosError(run, kDosAccessDenied);
+    case FileKind::Regular:
+      break;
+  }
   PrintText(run, kOverwriteQuestion);
   const CursorPos echo = GetCursor(run);
   for (;;) {
@@ -158,15 +169,10 @@ void AskBeforeOverwriting(RunState& run, const std::string& name) {
     run.platform.WriteCell(key.code, run.options.attribute);
     if (key.extended) continue;
     if (key.code == 'Y') break;
-    if (key.code == 'N') {
-      run.platform.Close(existing.handle());
-      ExitWithMessage(run, kBye);
-    }
+    if (key.code == 'N') ExitWithMessage(run, kBye);
   }
   // The key is in: the terminal is not needed in raw mode for the rest of the run.
   run.platform.Restore();
-  const IoResult closed = run.platform.Close(existing.handle());
-  if (!closed.ok) ReportDosError(run, closed.error);
 }
 
 BatchRequest RequestFor(const RunOptions& o) {

@@ -23,8 +23,19 @@ constexpr const char* kFilePrompt = "Shift A-Z mem->disk, ^A-^Z disk->mem.";
 constexpr const char* kFileDone = "OK.";
 constexpr const char* kDiskError = "Disk error ";
 
+// A macro file never stands for a font that is open (saving would empty it,
+// through any link), nor for a folder, FIFO or socket (an open would wait).
+bool Refused(RunState& run, const std::string& name, bool saving) {
+  Platform& p = run.platform;
+  const FileKind kind = p.KindOf(name);
+  return kind == FileKind::Directory || kind == FileKind::Other ||
+         p.IsSameFile(name, run.input.handle) ||
+         (saving && run.options.hasSecondFile && p.IsSameFile(name, run.second.handle));
+}
+
 // A macro-file transfer: done, or failed with the DOS error code.
 IoResult SaveMacro(RunState& run, const MacroState& m, char letter) {
+  if (Refused(run, MacroFileName(letter), true)) return IoResult::Failed(kDosAccessDenied);
   const IoResult file = run.platform.Create(MacroFileName(letter));
   if (!file.ok) return file;
   const IoResult written = run.platform.Write(file.handle(), m.buffer.data(), m.end);
@@ -37,6 +48,7 @@ IoResult SaveMacro(RunState& run, const MacroState& m, char letter) {
 }
 
 IoResult LoadMacro(RunState& run, MacroState& m, char letter) {
+  if (Refused(run, MacroFileName(letter), false)) return IoResult::Failed(kDosAccessDenied);
   const IoResult file = run.platform.Open(MacroFileName(letter), OpenMode::Read);
   if (!file.ok) return file;
   const IoResult read = run.platform.Read(file.handle(), m.buffer.data(), kMacroBufferBytes);

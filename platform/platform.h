@@ -16,6 +16,11 @@ namespace mojikit {
 
 enum class OpenMode { Read, Write, ReadWrite };
 
+// What a name stands for, through links: nothing, a regular file, a folder, a
+// character device (/dev/null), or something else (a FIFO, a socket, a block
+// device), which the tool never writes.
+enum class FileKind { Missing, Regular, Directory, CharDevice, Other };
+
 struct CursorPos {
   uint16_t row = 0;
   uint16_t column = 0;
@@ -72,6 +77,8 @@ class Platform {
   // `copyName`: written under a temporary name beside it and renamed into
   // place, so the copy is whole or not there.
   virtual IoResult CopyFile(FileHandle file, const std::string& copyName) = 0;
+  // Decided by the directory entry alone; opens nothing.
+  virtual FileKind KindOf(const std::string& name) = 0;
 
   // Text screen: teletype output of code page 437 bytes (CR, LF, BEL and
   // backspace act as controls) and the cell services at the cursor.

@@ -33,13 +33,23 @@ uint16_t ErrorForPath(const std::string& name, int err) {
 
 }  // namespace
 
+// Opened without waiting: a FIFO would block open() until its other end
+// came. A FIFO or socket is never written, a folder never opened.
 IoResult PosixFiles::OpenWithFlags(const std::string& name, int flags) {
-  int fd = open(name.c_str(), flags | O_CLOEXEC, 0666);
-  if (fd < 0) return IoResult::Failed(ErrorForPath(name, errno));
+  int fd = open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0)
+    return IoResult::Failed(errno == ENXIO ? kDosAccessDenied : ErrorForPath(name, errno));
   struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  const bool writes = (flags & O_ACCMODE) != O_RDONLY;
+  if (fstat(fd, &st) == 0 &&
+      (S_ISDIR(st.st_mode) || (writes && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))))) {
     close(fd);
-    return IoResult::Failed(DosErrorFromErrno(EISDIR));
+    return IoResult::Failed(kDosAccessDenied);
+  }
+  if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    const int err = errno;
+    close(fd);
+    return IoResult::Failed(DosErrorFromErrno(err));
   }
   openFiles_.push_back(fd);
   return IoResult::Opened(fd);
@@ -190,6 +200,16 @@ IoResult PosixFiles::CopyFile(FileHandle file, const std::string& copyName) {
     return IoResult::Failed(DosErrorFromErrno(err));
   }
   return IoResult::Done(0);
+}
+
+FileKind PosixFiles::KindOf(const std::string& name) {
+  struct stat st;
+  // What cannot be looked at counts as missing: creating it tells why.
+  if (stat(name.c_str(), &st) != 0) return FileKind::Missing;
+  if (S_ISREG(st.st_mode)) return FileKind::Regular;
+  if (S_ISDIR(st.st_mode)) return FileKind::Directory;
+  if (S_ISCHR(st.st_mode)) return FileKind::CharDevice;
+  return FileKind::Other;
 }
 
 PosixFiles::~PosixFiles() {

@@ -25,6 +25,7 @@ class PosixFiles {
   IoResult Delete(const std::string& name);
   bool IsSameFile(const std::string& name, FileHandle file);
   IoResult CopyFile(FileHandle file, const std::string& copyName);
+  FileKind KindOf(const std::string& name);
 
  private:
   IoResult OpenWithFlags(const std::string& name, int flags);

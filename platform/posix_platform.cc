@@ -47,6 +47,7 @@ bool PosixPlatform::IsSameFile(const std::string& name, FileHandle file) {
 IoResult PosixPlatform::CopyFile(FileHandle file, const std::string& copyName) {
   return files_.CopyFile(file, copyName);
 }
+FileKind PosixPlatform::KindOf(const std::string& name) { return files_.KindOf(name); }
 
 // Screen: the teletype console, or the page while in full screen.
 

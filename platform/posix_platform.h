@@ -48,6 +48,7 @@ class PosixPlatform : public Platform {
   IoResult Delete(const std::string& name) override;
   bool IsSameFile(const std::string& name, FileHandle file) override;
   IoResult CopyFile(FileHandle file, const std::string& copyName) override;
+  FileKind KindOf(const std::string& name) override;
 
   void Teletype(std::string_view cp437, OutputStream stream) override;
   CursorPos GetCursor() override;

@@ -126,6 +126,29 @@ TEST(EditorWriteFailure, FailedHeaderWriteIsShownRetriedAndTold) {
   }
 }
 
+// A macro file that is one of the open fonts, through a link: saving would
+// empty it, loading would read the font as keys. Refused as access denied.
+TEST(EditorMacroFiles, FileThatIsAnOpenFontIsRefused) {
+  const Bytes font = PatternFont(16, 3);
+  const Bytes second = PatternFont(16, 2);
+  ToolRun r(font);
+  r.platform.files["SEC.F00"] = second;
+  r.platform.links["tanukiA"] = kFontName;
+  r.platform.links["tanukiB"] = "SEC.F00";
+  const std::vector<KeyWord> keys = {kAltL, kDel,     kAltL, kAltK,     Chr('A'),
+                                     kAltK, Chr('B'), kAltK, Ctrl('A'), kF2};
+  EXPECT_EQ(r.Go(keys, " /OSEC.F00"), 0);
+  const std::string& text = r.platform.normalText;
+  size_t refusals = 0;
+  for (size_t at = text.find("Disk error E"); at != std::string::npos;
+       at = text.find("Disk error E", at + 1)) {
+    ++refusals;
+  }
+  EXPECT_EQ(refusals, 3u);
+  EXPECT_EQ(r.Font(), font);
+  EXPECT_EQ(r.platform.files.at("SEC.F00"), second);
+}
+
 // A glyph whose read fails shows paper and says so; what the failed read
 // delivered, and the glyph shown before, stay off the screen.
 TEST(EditorReadFailure, GlyphShowsPaperAndTheMessageLineSaysWhy) {

@@ -32,7 +32,8 @@ size_t FakePlatform::DiskUsed() const {
 IoResult FakePlatform::Open(const std::string& name, OpenMode mode) {
   const std::string real = Resolve(name);
   if (const auto f = CountCall(FileService::Open, real)) return IoResult::Failed(f->error);
-  if (directories.count(real)) return IoResult::Failed(kDosAccessDenied);
+  if (directories.count(real) || specials.count(real)) return IoResult::Failed(kDosAccessDenied);
+  if (mode != OpenMode::Read && readOnly.count(real)) return IoResult::Failed(kDosAccessDenied);
   if (!files.count(real)) return IoResult::Failed(kDosFileNotFound);
   handles_[nextHandle_] = {real, mode, 0};
   return IoResult::Opened(nextHandle_++);
@@ -41,7 +42,9 @@ IoResult FakePlatform::Open(const std::string& name, OpenMode mode) {
 IoResult FakePlatform::Create(const std::string& name) {
   const std::string real = Resolve(name);
   if (const auto f = CountCall(FileService::Create, real)) return IoResult::Failed(f->error);
-  if (directories.count(real)) return IoResult::Failed(kDosAccessDenied);
+  if (directories.count(real) || specials.count(real) || readOnly.count(real)) {
+    return IoResult::Failed(kDosAccessDenied);
+  }
   files[real].clear();
   handles_[nextHandle_] = {real, OpenMode::Write, 0};
   return IoResult::Opened(nextHandle_++);
@@ -134,6 +137,13 @@ IoResult FakePlatform::CopyFile(FileHandle file, const std::string& copyName) {
   }
   files[real] = bytes;
   return IoResult::Done(0);
+}
+
+FileKind FakePlatform::KindOf(const std::string& name) {
+  const std::string real = Resolve(name);
+  if (directories.count(real)) return FileKind::Directory;
+  if (const auto s = specials.find(real); s != specials.end()) return s->second;
+  return files.count(real) ? FileKind::Regular : FileKind::Missing;
 }
 
 void FakePlatform::Teletype(std::string_view cp437, OutputStream stream) {

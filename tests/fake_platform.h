@@ -46,6 +46,8 @@ class FakePlatform : public Platform {
   std::map<std::string, std::vector<uint8_t>> files;
   std::set<std::string> directories;
   std::map<std::string, std::string> links;  // name -> the file it stands for
+  std::map<std::string, FileKind> specials;  // FIFOs, sockets and devices, never opened
+  std::set<std::string> readOnly;            // files that open only for reading
   std::optional<size_t> diskCapacity;        // total bytes all files may hold
 
   // Fault injection: every file-service call is logged, and the one that
@@ -87,6 +89,7 @@ class FakePlatform : public Platform {
   IoResult Delete(const std::string& name) override;
   bool IsSameFile(const std::string& name, FileHandle file) override;
   IoResult CopyFile(FileHandle file, const std::string& copyName) override;
+  FileKind KindOf(const std::string& name) override;
 
   void Teletype(std::string_view cp437, OutputStream stream) override;
   CursorPos GetCursor() override { return screen_.cursor(); }

@@ -240,14 +240,10 @@ std::string OutputOf(const FaultRun& r) {
 }
 
 // Files the run does not write are as they were, and no other file appeared.
-// An output that cannot be opened to ask about it counts as absent and is
-// written.
-void CheckUntouched(const FaultRun& r, const Outcome& o, const std::string& what,
-                    const FileCall* faulted = nullptr) {
-  std::set<std::string> written = r.written;
-  if (faulted && faulted->service == FileService::Open && faulted->name == OutputOf(r)) {
-    written.insert(faulted->name);
-  }
+// Whether the output exists is decided without opening it, so no fault
+// makes an existing output count as absent.
+void CheckUntouched(const FaultRun& r, const Outcome& o, const std::string& what) {
+  const std::set<std::string>& written = r.written;
   for (const auto& [name, bytes] : r.files) {
     if (written.count(name)) continue;
     const auto now = o.platform.files.find(name);
@@ -282,15 +278,14 @@ void CheckMacroFileFault(const FaultRun& r, const Outcome& clean, const Outcome&
 // Outside the editor every failed open, create, read and write ends the run
 // with an error, and so does every short write and the failed close of a
 // written output; not so a short read (the end of the file), the close of a
-// file only read, the delete of a refused output, or the open that only asks
-// whether the output exists.
+// file only read, or the delete of a refused output.
 bool MustFail(const FaultRun& r, size_t call, size_t editorFrom, const FileCall& c,
               const InjectedFault& f) {
   if (c.service == FileService::Copy) return true;  // the backup before the first write
   if (r.editor && call >= editorFrom) return false;
   switch (c.service) {
     case FileService::Open:
-      return c.name != OutputOf(r);
+      return true;
     case FileService::Create:
       return true;
     case FileService::Read:
@@ -324,7 +319,7 @@ void CheckFaultRun(const FaultRun& r, const Outcome& clean, const Outcome& o, si
   if (!inEditor && o.code == 1 && c.service == FileService::Write && r.refusal.empty()) {
     EXPECT_EQ(err, DosErrorMessage(FailsWithCode(f) ? f.error : kShortWriteCode)) << what;
   }
-  CheckUntouched(r, o, what, &c);
+  CheckUntouched(r, o, what);
   if (c.service == FileService::Copy) {
     // Without its backup the font is not written at all.
     const std::string font = c.name.substr(0, c.name.size() - 1);

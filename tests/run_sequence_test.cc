@@ -1,6 +1,7 @@
 // Whole runs in process, through the fake platform.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "cli/mojikit_main.h"
@@ -266,6 +267,42 @@ INSTANTIATE_TEST_SUITE_P(
                       Answer{"ExtendedYIsNoAnswer", {ExtendedKey('y'), 'n'}, 0, false, 'B'},
                       Answer{"NoKeyboard", {}, 1, false, 'A'}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Whether the output exists is the directory entry's to say: a file that
+// cannot be opened for writing still gets the question; a folder, FIFO or
+// socket is refused without one; a character device is written without one.
+TEST(RunSequence, OutputIsJudgedByItsDirectoryEntry) {
+  struct Case {
+    const char* name;
+    std::optional<FileKind> special;  // otherwise a read-only regular file
+    int code;
+    bool asked;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"read-only file", std::nullopt, 0, true, ""},
+      {"FIFO", FileKind::Other, 1, false, "No access allowed.\r\n"},
+      {"folder", FileKind::Directory, 1, false, "No access allowed.\r\n"},
+      {"device", FileKind::CharDevice, 1, false, "No access allowed.\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ToolRun r;
+    r.platform.files[kFont] = MakeFont(16, 1);
+    if (c.special == FileKind::Directory) {
+      r.platform.directories.insert(kOutput);
+    } else if (c.special) {
+      r.platform.specials[kOutput] = *c.special;
+    } else {
+      r.platform.files[kOutput] = {1, 2, 3};
+      r.platform.readOnly.insert(kOutput);
+    }
+    r.platform.inputBytes = {'n'};
+    EXPECT_EQ(r.Go("K16X16.F00 /N /M"), c.code);
+    EXPECT_EQ(r.platform.normalText.find("exists already") != std::string::npos, c.asked);
+    EXPECT_EQ(r.platform.errorText, c.err);
+  }
+}
 
 TEST(RunSequence, MissingKeyboardSaysHowToAnswer) {
   ToolRun r;
