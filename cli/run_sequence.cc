@@ -39,15 +39,23 @@ constexpr const char* kSameFileMessage =
     "The output file would be one of the fonts being read.\r\n"
     "Creating it would empty that font, so nothing was written.\r\n";
 constexpr const char* kFixedOutputName = "KAZ";
+constexpr const char* kInUseMessage = "The file is in use by another run: ";
 
 std::string GeometryDetails(const FontHeader& header) {
   return "Width " + std::to_string(HeaderWord(header, kWidthOffset)) + ", bytes per glyph " +
          std::to_string(HeaderWord(header, kBytesPerGlyphOffset)) + ".\r\n";
 }
 
+// A file that another run holds for writing is named; every other failure
+// goes through the error table.
+void ReportOpenError(RunState& run, uint16_t error, const std::string& name) {
+  if (error == kDosSharingViolation) FailWithMessage(run, kInUseMessage + name + "\r\n");
+  ReportDosError(run, error);
+}
+
 FileHandle OpenOrReport(RunState& run, const std::string& name, OpenMode mode) {
   const IoResult r = run.platform.Open(name, mode);
-  if (!r.ok) ReportDosError(run, r.error);
+  if (!r.ok) ReportOpenError(run, r.error, name);
   return r.handle();
 }
 
@@ -265,7 +273,7 @@ void RunSequence(RunState& run, EditorEntry editor) {
   RefuseOutputOverInput(run, outputName);
   AskBeforeOverwriting(run, outputName);
   const IoResult created = run.platform.Create(outputName);
-  if (!created.ok) ReportDosError(run, created.error);
+  if (!created.ok) ReportOpenError(run, created.error, outputName);
   run.second.handle = created.handle();
   run.second.buffer = &run.buffers.work;
   if (!o.nameGiven) StampOperation(run.header, o.operationMark);

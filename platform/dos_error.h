@@ -28,6 +28,8 @@ inline constexpr uint16_t kDosCurrentDirectoryRemoved = 16;
 inline constexpr uint16_t kDosNotSameDevice = 17;
 // Above 17, so it is reported as "Some error caused abortion.".
 inline constexpr uint16_t kDosGeneralFailure = 31;
+// Another run holds the file open for writing.
+inline constexpr uint16_t kDosSharingViolation = 32;
 
 // The DOS error number for errno value `err`; kDosGeneralFailure for every
 // error without a closer DOS meaning.

@@ -64,6 +64,9 @@ class Platform {
   // File services. A read or write that meets an error fails as a whole, even
   // after some bytes: a read delivers fewer bytes than asked only at the end
   // of the file. File positions are 64-bit.
+  // A file opened for writing, or created, is held with an exclusive lock
+  // until it is closed; one that another run holds fails with
+  // kDosSharingViolation, and Create then leaves it as it was.
   virtual IoResult Open(const std::string& name, OpenMode mode) = 0;
   virtual IoResult Create(const std::string& name) = 0;  // empties an existing file
   virtual IoResult Read(FileHandle file, void* buffer, uint32_t count) = 0;

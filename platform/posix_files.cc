@@ -3,6 +3,7 @@
 #include "platform/posix_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,19 +35,35 @@ uint16_t ErrorForPath(const std::string& name, int err) {
 }  // namespace
 
 // Opened without waiting: a FIFO would block open() until its other end
-// came. A FIFO or socket is never written, a folder never opened.
-IoResult PosixFiles::OpenWithFlags(const std::string& name, int flags) {
-  int fd = open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (fd < 0)
+// came. A FIFO or socket is never written, a folder never opened. A file
+// opened for writing is locked for as long as it is open, and emptied
+// (`empty`) only once the lock is held, so that a second run neither
+// splices into it nor empties it.
+IoResult PosixFiles::OpenWithFlags(const std::string& name, int flags, bool empty) {
+  const int fd = open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) {
     return IoResult::Failed(errno == ENXIO ? kDosAccessDenied : ErrorForPath(name, errno));
+  }
   struct stat st;
+  if (fstat(fd, &st) != 0) {
+    const int err = errno;
+    close(fd);
+    return IoResult::Failed(DosErrorFromErrno(err));
+  }
   const bool writes = (flags & O_ACCMODE) != O_RDONLY;
-  if (fstat(fd, &st) == 0 &&
-      (S_ISDIR(st.st_mode) || (writes && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))))) {
+  if (S_ISDIR(st.st_mode) || (writes && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)))) {
     close(fd);
     return IoResult::Failed(kDosAccessDenied);
   }
-  if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+  // Devices are shared by nature. A file system without locks (ENOLCK) goes
+  // without: the lock only guards against a second run.
+  const bool regular = S_ISREG(st.st_mode);
+  if (writes && regular && flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    close(fd);
+    return IoResult::Failed(kDosSharingViolation);
+  }
+  if ((empty && regular && ftruncate(fd, 0) != 0) ||
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     const int err = errno;
     close(fd);
     return IoResult::Failed(DosErrorFromErrno(err));
@@ -65,7 +82,7 @@ IoResult PosixFiles::Open(const std::string& name, OpenMode mode) {
 }
 
 IoResult PosixFiles::Create(const std::string& name) {
-  return OpenWithFlags(name, O_WRONLY | O_CREAT | O_TRUNC);
+  return OpenWithFlags(name, O_WRONLY | O_CREAT, true);
 }
 
 namespace {

@@ -28,7 +28,7 @@ class PosixFiles {
   FileKind KindOf(const std::string& name);
 
  private:
-  IoResult OpenWithFlags(const std::string& name, int flags);
+  IoResult OpenWithFlags(const std::string& name, int flags, bool empty = false);
   bool IsOpenFile(FileHandle file) const;
 
   std::vector<FileHandle> openFiles_;

@@ -3,10 +3,12 @@
 // file system.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/key_codes.h"
@@ -193,6 +196,81 @@ TEST(EndToEndFiles, MacroSaveOverTheEditedFontIsRefused) {
     EXPECT_EQ(o.exitCode, 0);
     EXPECT_EQ(dir.Read("K16X16.F00"), font);
   }
+}
+
+// An editor run on `font` in `dir`, its keys coming down a pipe that stays
+// open until Finish; started, it holds its font.
+class EditorHoldingFont {
+ public:
+  EditorHoldingFont(const TempFolder& dir, const std::string& font) {
+    int keys[2];
+    if (pipe(keys) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();
+      if (chdir(dir.path().c_str()) != 0) _exit(126);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(keys[0], 0);
+      dup2(null, 1);
+      dup2(null, 2);
+      close(keys[1]);
+      execl(MOJIKIT_BINARY, MOJIKIT_BINARY, font.c_str(), "/E", "/M", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(keys[0]);
+    keys_ = keys[1];
+  }
+  ~EditorHoldingFont() { Finish(); }
+  EditorHoldingFont(const EditorHoldingFont&) = delete;
+  EditorHoldingFont& operator=(const EditorHoldingFont&) = delete;
+
+  // Until the file is locked by someone else, at most five seconds.
+  static bool WaitForLock(const std::string& path) {
+    for (int i = 0; i < 250; ++i) {
+      const int fd = open(path.c_str(), O_RDONLY);
+      const bool held = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0;
+      if (fd >= 0) close(fd);
+      if (held) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
+  // Ends the keys; the exit code of the run.
+  int Finish() {
+    if (keys_ >= 0) close(std::exchange(keys_, -1));
+    if (pid_ <= 0) return -1;
+    int status = 0;
+    waitpid(std::exchange(pid_, -1), &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int keys_ = -1;
+};
+
+// While one run edits a font, a second run that would write it (another
+// editor, or a batch run whose output it is) says it is in use and ends
+// before writing.
+TEST(EndToEndFiles, SecondRunWritingAFontInUseEndsBeforeWriting) {
+  TempFolder dir;
+  const Bytes font = MakeFont(16, 3);
+  dir.Write("K16X16.F0", font);
+  dir.Write("K16X16.F00", MakeFont(16, 2));
+  EditorHoldingFont editor(dir, "K16X16.F0");
+  ASSERT_TRUE(EditorHoldingFont::WaitForLock(dir.Path("K16X16.F0")));
+  const std::string inUse = "The file is in use by another run: K16X16.F0\n";
+  const Outcome edit = RunTool(dir, {"K16X16.F0", "/E", "/M"}, kDel + kF10);
+  EXPECT_EQ(edit.exitCode, 1);
+  EXPECT_EQ(edit.err, inUse);
+  const Outcome batch = RunTool(dir, {"K16X16.F00", "/N", "/M"}, "y");
+  EXPECT_EQ(batch.exitCode, 1);
+  EXPECT_EQ(batch.err, inUse);
+  EXPECT_EQ(dir.Read("K16X16.F0"), font);
+  EXPECT_EQ(editor.Finish(), 0);
+  // The font is free again once the first run has ended.
+  EXPECT_EQ(RunTool(dir, {"K16X16.F00", "/N", "/M"}, "y").exitCode, 0);
 }
 
 // A full file system under the editor: a glyph written into a hole of a

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <pty.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -228,6 +229,30 @@ TEST_F(PosixFilesTest, ErrorAfterSomeBytesFailsTheWholeTransfer) {
   EXPECT_EQ(written.error, kDosGeneralFailure);
   platform_.Close(mem.handle());
   munmap(pages, page);
+}
+
+// A file opened for writing is locked while open: another run's create
+// fails and leaves it whole, its open for writing fails, reading goes on.
+TEST_F(PosixFilesTest, FileOpenForWritingIsLockedAgainstAnotherRun) {
+  WriteFile(dir_ / "K16.F0", "glyphs");
+  const int other = open((dir_ / "K16.F0").c_str(), O_RDWR);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(platform_.Create(dir_ / "K16.F0").error, kDosSharingViolation);
+  EXPECT_EQ(platform_.Open(dir_ / "K16.F0", OpenMode::ReadWrite).error, kDosSharingViolation);
+  EXPECT_EQ(fs::file_size(dir_ / "K16.F0"), 6u);
+  const IoResult reading = platform_.Open(dir_ / "K16.F0", OpenMode::Read);
+  EXPECT_TRUE(reading.ok);
+  platform_.Close(reading.handle());
+  close(other);
+  // Once the other run is gone the file is ours, and held against others.
+  const IoResult created = platform_.Create(dir_ / "K16.F0");
+  ASSERT_TRUE(created.ok);
+  EXPECT_EQ(fs::file_size(dir_ / "K16.F0"), 0u);
+  const int again = open((dir_ / "K16.F0").c_str(), O_RDONLY);
+  EXPECT_NE(flock(again, LOCK_EX | LOCK_NB), 0);
+  close(again);
+  platform_.Close(created.handle());
 }
 
 TEST_F(PosixFilesTest, SameFileThroughLinks) {
