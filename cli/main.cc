@@ -1,4 +1,6 @@
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "cli/mojikit_main.h"
 #include "core/backup.h"
@@ -9,5 +11,6 @@ int main(int argc, char** argv) {
   mojikit::PosixPlatform platform;
   const std::string backupSuffix = mojikit::BackupSuffixFrom(std::getenv("SIMPLE_BACKUP_SUFFIX"),
                                                              std::getenv("VERSION_CONTROL"));
-  return mojikit::RunMojikit(platform, mojikit::CommandTail(argc, argv), backupSuffix);
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  return mojikit::RunMojikit(platform, arguments, backupSuffix);
 }

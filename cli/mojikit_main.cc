@@ -13,8 +13,7 @@
 namespace mojikit {
 namespace {
 
-[[noreturn]] void Start(RunState& run, std::string_view tail) {
-  ParseOutcome parsed = ParseCommandLine(tail);
+[[noreturn]] void Start(RunState& run, ParseOutcome parsed) {
   switch (parsed.kind) {
     case ParseOutcome::Kind::UsageScreen1:
       ExitWithMessage(run, BannerText() + UsageScreen1());
@@ -29,15 +28,14 @@ namespace {
   RunSequence(run, &RunEditor);
 }
 
-}  // namespace
-
-int RunMojikit(Platform& platform, std::string_view tail, const std::string& backupSuffix) {
+template <typename ParseFunction>
+int Run(Platform& platform, ParseFunction parse, const std::string& backupSuffix) {
   int code = kExitError;
   try {
     RunState run(platform);
     run.backupSuffix = backupSuffix;
     try {
-      Start(run, tail);
+      Start(run, parse());
     } catch (const std::bad_alloc&) {
       platform.Teletype(DosErrorMessage(kDosNotEnoughMemory), OutputStream::Error);
     }
@@ -48,14 +46,17 @@ int RunMojikit(Platform& platform, std::string_view tail, const std::string& bac
   return code;
 }
 
-std::string CommandTail(int argc, const char* const* argv) {
-  std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
-  }
-  tail += '\r';
-  return tail;
+}  // namespace
+
+int RunMojikit(Platform& platform, std::string_view tail, const std::string& backupSuffix) {
+  return Run(
+      platform, [&] { return ParseCommandLine(tail); }, backupSuffix);
+}
+
+int RunMojikit(Platform& platform, const std::vector<std::string>& arguments,
+               const std::string& backupSuffix) {
+  return Run(
+      platform, [&] { return ParseArguments(arguments, platform); }, backupSuffix);
 }
 
 }  // namespace mojikit

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -12,8 +13,9 @@ namespace mojikit {
 // `tail` is the command tail ended by a carriage return; `backupSuffix`
 // names the backup copy of an edited font (empty: none).
 int RunMojikit(Platform& platform, std::string_view tail, const std::string& backupSuffix = "~");
-
-// The arguments joined by single blanks and ended by a carriage return.
-std::string CommandTail(int argc, const char* const* argv);
+// The same with the arguments as the shell split them, so that a path keeps
+// its blanks and its leading `/`.
+int RunMojikit(Platform& platform, const std::vector<std::string>& arguments,
+               const std::string& backupSuffix = "~");
 
 }  // namespace mojikit

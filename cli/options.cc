@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace mojikit {
 namespace {
@@ -57,9 +58,6 @@ constexpr std::string_view kTooShortMessage =
     "The file name is too short.  It should be at least 4\r\n"
     "characters or more in length, since the last letter\r\n"
     "is removed to create the new file name written out.\r\n";
-constexpr std::string_view kTooLongMessage =
-    "The file name is too long.  It can have at most 98\r\n"
-    "characters.\r\n";
 constexpr std::string_view kSecondNameMessage =
     "A file name was already given, but something else was\r\n"
     "also typed without either \"/\" or \"-\", but you cannot\r\n"
@@ -74,11 +72,22 @@ struct Refusal {
 
 [[noreturn]] void Refuse(std::string_view message) { throw Refusal{message}; }
 
+// Where an argument of the command line stands in the tail, and how the scan
+// takes it when it gets to its first character.
+struct ArgumentSpan {
+  enum class Role { Scanned, Name, EndOfOptions };
+  size_t start = 0;
+  size_t size = 0;
+  Role role = Role::Scanned;
+};
+using ArgumentSpans = std::vector<ArgumentSpan>;
+
 // A read position in the tail. Past the end of the text it reads a carriage
 // return, so a tail that lost its terminator still ends the scan.
 class Cursor {
  public:
-  explicit Cursor(std::string_view tail) : tail_(tail) {}
+  explicit Cursor(std::string_view tail, const ArgumentSpans* spans = nullptr)
+      : tail_(tail), spans_(spans) {}
 
   uint8_t Peek() const {
     return pos_ < tail_.size() ? static_cast<uint8_t>(tail_[pos_]) : kCarriageReturn;
@@ -89,6 +98,18 @@ class Cursor {
     return c;
   }
   void Advance() { ++pos_; }
+  void Skip(size_t count) { pos_ += count; }
+
+  // The argument that starts at the position, if one does.
+  const ArgumentSpan* ArgumentHere() {
+    if (spans_ == nullptr) return nullptr;
+    while (next_ < spans_->size() && (*spans_)[next_].start < pos_) ++next_;
+    if (next_ < spans_->size() && (*spans_)[next_].start == pos_) return &(*spans_)[next_];
+    return nullptr;
+  }
+  std::string TextOf(const ArgumentSpan& span) const {
+    return std::string(tail_.substr(span.start, span.size));
+  }
 
   void SkipBlanksAndTabs() {
     while (Peek() == kBlank || Peek() == kTab) Advance();
@@ -104,6 +125,8 @@ class Cursor {
  private:
   std::string_view tail_;
   size_t pos_ = 0;
+  const ArgumentSpans* spans_;
+  size_t next_ = 0;  // the first span that may start at or after the position
 };
 
 // Commas anywhere after the first digit are ignored (6,860).
@@ -160,7 +183,6 @@ uint16_t RequireDecimal(Cursor& at, uint16_t low, uint16_t high, std::string_vie
 std::string RequireName(Cursor& at) {
   std::string name = at.TakeToken();
   if (name.size() < kMinNameLength) Refuse(kTooShortMessage);
-  if (name.size() > kMaxInputName) Refuse(kTooLongMessage);
   return name;
 }
 
@@ -293,10 +315,13 @@ bool ApplyOption(Cursor& at, RunOptions& o) {
   Refuse(kOptionLetterMessage);
 }
 
-void TakeInputName(Cursor& at, RunOptions& o) {
+void SetInputName(RunOptions& o, std::string name) {
   if (!o.inputName.empty()) Refuse(kSecondNameMessage);
-  o.inputName = RequireName(at);
+  if (name.size() < kMinNameLength) Refuse(kTooShortMessage);
+  o.inputName = std::move(name);
 }
+
+void TakeInputName(Cursor& at, RunOptions& o) { SetInputName(o, at.TakeToken()); }
 
 bool IsEmptyCommandLine(Cursor at) {
   while (at.Peek() != kCarriageReturn && at.Peek() <= kBlank) at.Advance();
@@ -306,7 +331,20 @@ bool IsEmptyCommandLine(Cursor at) {
 // Empty when /H asked for the second usage screen.
 std::optional<RunOptions> Scan(Cursor at) {
   RunOptions options;
+  bool namesOnly = false;  // after `--`
   for (;;) {
+    if (const ArgumentSpan* argument = at.ArgumentHere()) {
+      if (namesOnly || argument->role == ArgumentSpan::Role::Name) {
+        SetInputName(options, at.TextOf(*argument));
+        at.Skip(argument->size);
+        continue;
+      }
+      if (argument->role == ArgumentSpan::Role::EndOfOptions) {
+        namesOnly = true;
+        at.Skip(argument->size);
+        continue;
+      }
+    }
     const uint8_t c = at.Peek();
     if (c == kCarriageReturn) return options;
     if (c <= kBlank) {
@@ -320,11 +358,24 @@ std::optional<RunOptions> Scan(Cursor at) {
   }
 }
 
-}  // namespace
+// A path as a whole: a name that exists, or one whose folder exists (a `/`
+// after the first character). Glued options such as /N/V or /O/usr/x have
+// no such folder.
+ArgumentSpan::Role RoleOf(const std::string& argument, Platform& platform) {
+  if (argument == "--") return ArgumentSpan::Role::EndOfOptions;
+  if (argument.empty()) return ArgumentSpan::Role::Scanned;
+  if (platform.KindOf(argument) != FileKind::Missing) return ArgumentSpan::Role::Name;
+  const size_t slash = argument.rfind('/');
+  if (slash != std::string::npos && slash > 0 &&
+      platform.KindOf(argument.substr(0, slash)) == FileKind::Directory) {
+    return ArgumentSpan::Role::Name;
+  }
+  return ArgumentSpan::Role::Scanned;
+}
 
-ParseOutcome ParseCommandLine(std::string_view tail) {
+ParseOutcome Parse(std::string_view tail, const ArgumentSpans* spans) {
   ParseOutcome outcome;
-  const Cursor start(tail);
+  const Cursor start(tail, spans);
   if (IsEmptyCommandLine(start)) {
     outcome.kind = ParseOutcome::Kind::UsageScreen1;
     return outcome;
@@ -341,6 +392,22 @@ ParseOutcome ParseCommandLine(std::string_view tail) {
     outcome.message = std::string(refusal.message);
   }
   return outcome;
+}
+
+}  // namespace
+
+ParseOutcome ParseCommandLine(std::string_view tail) { return Parse(tail, nullptr); }
+
+ParseOutcome ParseArguments(const std::vector<std::string>& arguments, Platform& platform) {
+  std::string tail;
+  ArgumentSpans spans;
+  for (const std::string& argument : arguments) {
+    if (!tail.empty() || !spans.empty()) tail += ' ';
+    spans.push_back({tail.size(), argument.size(), RoleOf(argument, platform)});
+    tail += argument;
+  }
+  tail += static_cast<char>(kCarriageReturn);
+  return Parse(tail, &spans);
 }
 
 }  // namespace mojikit

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/run_options.h"
+#include "platform/platform.h"
 
 namespace mojikit {
 
@@ -17,7 +19,6 @@ inline constexpr uint16_t kMarkShadow = 0x3146;
 inline constexpr uint16_t kMarkDepth = 0x3B30;
 inline constexpr uint16_t kMarkRotateExceptions = 0x3273;
 
-inline constexpr size_t kMaxInputName = 98;
 inline constexpr uint16_t kMaxStartGlyph = 6860;
 inline constexpr uint16_t kMaxGap = 250;
 
@@ -35,5 +36,10 @@ struct ParseOutcome {
 
 // `tail` is the command tail ended by a carriage return.
 ParseOutcome ParseCommandLine(std::string_view tail);
+
+// The arguments as the shell split them, read as the tail they join into,
+// except that an argument that is a path (`platform` tells) is the font name
+// as a whole, and so is the argument after `--`.
+ParseOutcome ParseArguments(const std::vector<std::string>& arguments, Platform& platform);
 
 }  // namespace mojikit

@@ -35,11 +35,11 @@ TEST(EndToEnd, MalformedOptionGoesToStandardError) {
   EXPECT_EQ(o.err, "The character number must be in the range 1 - 6860.\n");
 }
 
-TEST(EndToEnd, TooLongFileNameIsRefused) {
+TEST(EndToEnd, LongFileNameIsLookedFor) {
   TempFolder dir;
-  const Outcome o = RunTool(dir, {std::string(99, 'a'), "/N"});
+  const Outcome o = RunTool(dir, {std::string(200, 'a'), "/N"});
   EXPECT_EQ(o.exitCode, 1);
-  EXPECT_NE(o.err.find("too long"), std::string::npos);
+  EXPECT_EQ(o.err, "The file cannot be found.\n");
 }
 
 TEST(EndToEnd, NegativeFontByteForByte) {

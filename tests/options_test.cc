@@ -63,17 +63,14 @@ const std::string kTooShort =
     "The file name is too short.  It should be at least 4\r\n"
     "characters or more in length, since the last letter\r\n"
     "is removed to create the new file name written out.\r\n";
-const std::string kTooLong =
-    "The file name is too long.  It can have at most 98\r\n"
-    "characters.\r\n";
 const std::string kSecondName =
     "A file name was already given, but something else was\r\n"
     "also typed without either \"/\" or \"-\", but you cannot\r\n"
     "have a second file name.\r\n";
 const std::string kTooLarge = "A number cannot be greater than 65,535 for any reason.\r\n";
 
-const std::string kName98(98, 'K');
-const std::string kName99(99, 'K');
+// Far beyond the 98 characters DOS had room for; the system sets the limit.
+const std::string kLongName(1000, 'K');
 
 struct AcceptedCase {
   const char* label;
@@ -343,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](RunOptions& o) { o.inputName = "FONT.F00/N"; }},
         AcceptedCase{"BytesAbove7FAreName", "\x8A\xFF\xA0\x80\r",
                      [](RunOptions& o) { o.inputName = "\x8A\xFF\xA0\x80"; }},
-        AcceptedCase{"LongestName", kName98 + "\r", [](RunOptions& o) { o.inputName = kName98; }},
+        AcceptedCase{"LongName", kLongName + "\r", [](RunOptions& o) { o.inputName = kLongName; }},
         AcceptedCase{"OverlayMeansEdit", "/OK24X24.F00\r",
                      [](RunOptions& o) {
                        o.secondName = "K24X24.F00";
@@ -379,9 +376,9 @@ INSTANTIATE_TEST_SUITE_P(
                        o.hasSecondFile = true;
                        o.operation = Operation::Edit;
                      }},
-        AcceptedCase{"LongestOverlayName", "/O" + kName98 + "\r",
+        AcceptedCase{"LongOverlayName", "/O" + kLongName + "\r",
                      [](RunOptions& o) {
-                       o.secondName = kName98;
+                       o.secondName = kLongName;
                        o.hasSecondFile = true;
                        o.operation = Operation::Edit;
                      }}),
@@ -459,13 +456,11 @@ INSTANTIATE_TEST_SUITE_P(
     FileNames, RefusedTail,
     testing::Values(RefusedCase{"ThreeCharacters", "ABC\r", &kTooShort},
                     RefusedCase{"OneHighByte", "\xA0\r", &kTooShort},
-                    RefusedCase{"TooLong", kName99 + "\r", &kTooLong},
                     RefusedCase{"SecondName", "FONT.F00 FONT.F01\r", &kSecondName},
                     RefusedCase{"ShortSecondNameStillSecond", "FONT.F00 AB\r", &kSecondName},
                     RefusedCase{"OverlayAtEnd", "/O\r", &kTooShort},
                     RefusedCase{"OverlayThenBlank", "/O FONT.F00\r", &kTooShort},
-                    RefusedCase{"OverlayThreeCharacters", "/OABC\r", &kTooShort},
-                    RefusedCase{"OverlayTooLong", "/O" + kName99 + "\r", &kTooLong}),
+                    RefusedCase{"OverlayThreeCharacters", "/OABC\r", &kTooShort}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct ScreenCase {

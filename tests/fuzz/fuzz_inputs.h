@@ -197,7 +197,7 @@ inline std::string ParseFault(const ParseOutcome& p) {
   }
   if (p.kind != ParseOutcome::Kind::Run) return "";
   const RunOptions& o = p.options;
-  const auto nameFits = [](const std::string& n) { return n.size() >= 4 && n.size() <= 98; };
+  const auto nameFits = [](const std::string& n) { return n.size() >= 4; };
   if (!o.inputName.empty() && !nameFits(o.inputName)) return "input name length";
   if (o.hasSecondFile && !nameFits(o.secondName)) return "second name length";
   if (o.startGlyph < 1 || o.startGlyph > kMaxStartGlyph) return "start glyph";
