@@ -181,6 +181,9 @@ void AskBeforeOverwriting(RunState& run, const std::string& name) {
   }
   // The key is in: the terminal is not needed in raw mode for the rest of the run.
   run.platform.Restore();
+  // The counter goes where the closing message goes, under the question
+  // rather than over it.
+  run.runCursor = echo;
 }
 
 BatchRequest RequestFor(const RunOptions& o) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/cp437.h"
@@ -148,6 +149,16 @@ void PosixConsole::Flush() {
   pendingText_.clear();
   WriteAll(output_, outputBuffer_);
   outputBuffer_.clear();
+}
+
+void PosixConsole::EndBelowText() {
+  if (!outputIsTerminal_) return;
+  size_t below = 0;
+  for (size_t row = 0; row < cells_.size(); ++row) {
+    if (!cells_[row].empty()) below = row + 1;
+  }
+  if (cursor_.row >= below && cursor_.column == 0) return;
+  SetCursor({static_cast<uint16_t>(std::max<size_t>(below, cursor_.row + 1u)), 0});
 }
 
 void PosixConsole::HoldError(std::string_view cp437) {

@@ -26,6 +26,9 @@ class PosixConsole {
   void WriteCell(uint8_t character);  // the cursor stays
   void Bell();                        // on the output, when it is a terminal
   void Flush();                       // writes out the output held so far
+  // On a terminal: the cursor to the start of a line below all the text the
+  // run wrote, so that the shell's prompt overwrites none of it.
+  void EndBelowText();
 
   // Error text while the normal screen is away (in full screen), written out
   // by WriteHeldErrors once it is back.

@@ -24,7 +24,12 @@ PosixPlatform::PosixPlatform(PosixStreams streams, PlatformClock clock)
       keyboard_(streams.input, tty_),
       fullScreen_(tty_, keyboard_) {}
 
-PosixPlatform::~PosixPlatform() { Restore(); }
+// The last words of the process: the shell's prompt goes below them.
+PosixPlatform::~PosixPlatform() {
+  LeaveFullScreen();
+  console_.EndBelowText();
+  Restore();
+}
 
 // Files.
 

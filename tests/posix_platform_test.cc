@@ -453,6 +453,30 @@ TEST_F(TerminalScreenTest, CursorMovesAreRelative) {
   }
 }
 
+// However the run left the cursor, the shell's prompt comes below its text.
+TEST_F(TerminalScreenTest, TheEndIsBelowAllTheText) {
+  struct {
+    const char* text;
+    CursorPos last;
+    const char* end;  // what the end of the run sends
+  } const cases[] = {
+      {"ab\r\ncd\r\n", {0, 1}, "\n\n\r"},
+      {"ab\r\ncd", {1, 2}, "\n\r"},
+      {"ab\r\ncd\r\n", {2, 0}, ""},
+      {"ab\r\n\r\n", {1, 0}, ""},  // nothing was written on row 1
+  };
+  for (const auto& c : cases) {
+    {
+      PosixPlatform platform({0, pty_.slave, err_.write, "/nonexistent/tty"});
+      platform.Teletype(c.text, OutputStream::Normal);
+      platform.SetCursor(c.last);
+      platform.Restore();
+      Drain(pty_.master, 100);
+    }
+    EXPECT_EQ(Drain(pty_.master, 100), c.end) << c.text;
+  }
+}
+
 TEST_F(TerminalScreenTest, WriteCellLeavesTheCursor) {
   platform_.SetCursor({0, 4});
   Sent();
