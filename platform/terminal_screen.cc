@@ -127,6 +127,30 @@ void AppendNumber(std::string& out, unsigned n) { out += std::to_string(n); }
 
 }  // namespace
 
+std::string WithoutPadding(std::string_view capability) {
+  std::string out;
+  for (size_t i = 0; i < capability.size(); ++i) {
+    if (capability.substr(i, 2) == "$<") {
+      size_t end = i + 2;
+      bool digits = false;
+      for (; end < capability.size(); ++end) {
+        const char c = capability[end];
+        if (c >= '0' && c <= '9') {
+          digits = true;
+        } else if (c != '.' && c != '*' && c != '/') {
+          break;
+        }
+      }
+      if (digits && end < capability.size() && capability[end] == '>') {
+        i = end;
+        continue;
+      }
+    }
+    out += capability[i];
+  }
+  return out;
+}
+
 char NarrowForm(uint8_t character) {
   if (character < 0x20) return kNarrowControls[character];
   if (character == 0x7F) return '^';  // the house
@@ -571,8 +595,8 @@ bool TakeCapability(const char* name, std::string& into) {
   if (value == nullptr || value == reinterpret_cast<const char*>(-1) || *value == '\0') {
     return false;
   }
-  into = value;
-  return true;
+  into = WithoutPadding(value);
+  return !into.empty();
 }
 
 }  // namespace

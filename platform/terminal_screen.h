@@ -30,6 +30,10 @@ struct TerminalControls {
 // The controls terminfo knows for $TERM (ANSI for what it lacks).
 TerminalControls LoadTerminalControls(int fd);
 
+// A capability string less its delays ($<5>, $<2*/>), which only a terminal
+// at a slow line speed needs and every other one would show.
+std::string WithoutPadding(std::string_view capability);
+
 // A printable ASCII character that keeps the look of a code page 437 one.
 char NarrowForm(uint8_t character);
 

@@ -460,6 +460,52 @@ TEST_F(EditorInTmux, ClicksAndDragsAreTheKeysTheyStandFor) {
   EXPECT_EQ(folder_.Read(kFont), expected);
 }
 
+// vt100's terminfo entry asks for delays ($<5>) that only a real VT100 on a
+// slow line needs; the editor must send the controls without them.
+TEST_F(EditorInTmux, Vt100PaddingNeverShows) {
+  tmux_->Line("TERM=vt100 " + std::string(MOJIKIT_BINARY) + " " + kFont + " /E; echo EXIT=$?");
+  auto noPadding = [](const Screen& screen) {
+    for (const std::string& line : screen) {
+      if (line.find("$<") != std::string::npos) return false;
+    }
+    return true;
+  };
+  Screen square = tmux_->WaitForRow(kWidth, Status(1));
+  EXPECT_TRUE(noPadding(square)) << Tmux::Dump(square);
+  tmux_->Keys({"F3"});
+  Screen first =
+      tmux_->WaitFor([&](const Screen& s) { return s[0].rfind(GridRow(font_, 1, 0), 0) == 0; });
+  ExpectGlyph(first, font_, 1);
+  EXPECT_TRUE(noPadding(first)) << Tmux::Dump(first);
+  tmux_->Keys({"NPage"});
+  Screen second = tmux_->WaitForRow(kWidth, Status(2));
+  ExpectGlyph(second, font_, 2);
+  EXPECT_TRUE(noPadding(second)) << Tmux::Dump(second);
+  Leave();
+}
+
+// The overwrite question answered with Y, and the counter: the shell's prompt
+// comes on a line of its own below all the run wrote.
+TEST_F(EditorInTmux, BatchRunEndsBelowItsQuestion) {
+  folder_.Write("K16X16.F0", {1, 2, 3});
+  tmux_->Line(std::string(MOJIKIT_BINARY) + " " + kFont + " /N /B; echo rc=$?");
+  tmux_->WaitForText("Type Y/N.");
+  tmux_->Keys({"y"});
+  Screen screen = tmux_->WaitForText("rc=0");
+  char counter[16];
+  std::snprintf(counter, sizeof counter, "%5u  ", kGlyphs);
+  const Screen expected = {"The file name for output exists already.",
+                           "Can I delete this file?  Type Y/N.",
+                           std::string(counter) + " Font transformation ended.", "rc=0", "$"};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    std::string row = screen[1 + i];
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    EXPECT_EQ(row, expected[i]) << Tmux::Dump(screen);
+  }
+  EXPECT_EQ(tmux_->Show("#{cursor_x},#{cursor_y}"), "2,5");
+  EXPECT_EQ(folder_.Read("K16X16.F0").size(), font_.size());
+}
+
 constexpr const char* kAfterRun = "echo EXIT=$? > exit.out; stty -a > stty.out; echo fin''ished";
 
 // Starts the editor through a shell that notes its pid; with `thenNote`, the

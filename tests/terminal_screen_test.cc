@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -510,6 +511,43 @@ TEST(TerminalControls, AnsiMovesAreShort) {
   EXPECT_EQ(ansi.MoveTo(4, 0), "\x1b[5H");
   EXPECT_EQ(ansi.MoveTo(0, 9), "\x1b[1;10H");
   EXPECT_EQ(ansi.MoveTo(48, 79), "\x1b[49;80H");
+}
+
+TEST(TerminalControls, PaddingNeverReachesTheScreen) {
+  struct {
+    const char* capability;
+    const char* sent;
+  } const cases[] = {
+      {"\x1b[H\x1b[J$<50>", "\x1b[H\x1b[J"},
+      {"\x1b[m\x0f$<2>", "\x1b[m\x0f"},
+      {"$<5.5*/>\x1b[A", "\x1b[A"},
+      {"\x1b[%i%p1%d;%p2%dH$<5>", "\x1b[%i%p1%d;%p2%dH"},
+      {"a$<>b", "a$<>b"},  // no delay: not padding
+      {"a$<x>b", "a$<x>b"},
+      {"a$<5", "a$<5"},
+      {"$$<1>", "$"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithoutPadding(c.capability), c.sent) << c.capability;
+}
+
+// vt100's entry pads nearly every control; none of it may be sent.
+TEST(TerminalControls, Vt100EntryLosesItsPadding) {
+  const char* before = std::getenv("TERM");
+  const std::string saved = before != nullptr ? before : "";
+  setenv("TERM", "vt100", 1);
+  const TerminalControls controls = LoadTerminalControls(-1);
+  if (before != nullptr) {
+    setenv("TERM", saved.c_str(), 1);
+  } else {
+    unsetenv("TERM");
+  }
+  for (const std::string& sent :
+       {controls.enterScreen, controls.leaveScreen, controls.clearScreen, controls.hideCursor,
+        controls.showCursor, controls.resetAttributes, controls.MoveTo(3, 7)}) {
+    EXPECT_EQ(sent.find("$<"), std::string::npos) << sent;
+  }
+  EXPECT_EQ(controls.clearScreen, "\x1b[H\x1b[J");
+  EXPECT_EQ(controls.MoveTo(3, 7), "\x1b[4;8H");
 }
 
 }  // namespace
