@@ -14,6 +14,11 @@ constexpr std::string_view kTerminalQuestions = "\x1b[6n\x1b[?u\x1b[c";
 constexpr std::string_view kTitlePush = "\x1b[22;0t";
 constexpr std::string_view kTitlePop = "\x1b[23;0t";
 constexpr std::string_view kKittyPop = "\x1b[<u";
+// XTerm's "meta sends escape": Alt-letter as ESC and the letter, as other
+// terminals send it, rather than the letter with its eighth bit set. The
+// setting is saved first and put back as it was.
+constexpr std::string_view kMetaSendsEscapeOn = "\x1b[?1036s\x1b[?1036h";
+constexpr std::string_view kMetaSendsEscapeBack = "\x1b[?1036r";
 // Cancels an escape sequence that a signal may have cut short.
 constexpr char kCancel = 0x18;
 
@@ -54,7 +59,8 @@ void PosixFullScreen::StartMirror() {
   mirror_.emplace(controls_);
   terminal_.SetRescueText(kCancel + RestoreSequence());
   terminal_.WatchResize(true);
-  Write(controls_.enterScreen + std::string(kTitlePush) + std::string(kMouseOn));
+  Write(controls_.enterScreen + std::string(kTitlePush) + std::string(kMouseOn) +
+        std::string(kMetaSendsEscapeOn));
   AskTerminal();
   terminal_.SetRescueText(kCancel + RestoreSequence());
   Update();
@@ -93,6 +99,7 @@ std::string PosixFullScreen::RestoreSequence() const {
   restore += controls_.showCursor;
   restore += controls_.leaveScreen;
   restore += kTitlePop;
+  restore += kMetaSendsEscapeBack;
   return restore;
 }
 

@@ -365,19 +365,36 @@ DecodedKey DecodeEscape(std::string_view bytes, bool more) {
   return LoneEscape();
 }
 
+// XTerm without "meta sends escape" sends Alt-letter as the letter with its
+// eighth bit set: that byte, or in a UTF-8 locale the character it stands for
+// in Latin-1 (Alt-r as U+00F2). Letters and digits only.
+std::optional<KeyWord> EighthBitAlt(char32_t code) {
+  if (code < 0x80 || code > 0xFF) return std::nullopt;
+  std::optional<uint8_t> scan = AltScan(static_cast<char>(code & 0x7F));
+  if (!scan) return std::nullopt;
+  return ExtendedKey(*scan);
+}
+
+// A byte above 0x7F that starts no UTF-8 character.
+DecodedKey LoneHighByte(uint8_t byte) {
+  std::optional<KeyWord> alt = EighthBitAlt(byte);
+  return alt ? Found(*alt, 1) : Skip(1);
+}
+
 DecodedKey DecodeUtf8(std::string_view bytes, bool more) {
   auto lead = static_cast<uint8_t>(bytes[0]);
   size_t length = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-  if (length == 0) return Skip(1);
+  if (length == 0) return LoneHighByte(lead);
   char32_t cp = lead & (0x7F >> length);
   for (size_t i = 1; i < length; ++i) {
-    if (i == bytes.size()) return more ? NeedMore() : Skip(i);
+    if (i == bytes.size()) return more ? NeedMore() : i == 1 ? LoneHighByte(lead) : Skip(i);
     auto b = static_cast<uint8_t>(bytes[i]);
-    if ((b & 0xC0) != 0x80) return Skip(i);
+    if ((b & 0xC0) != 0x80) return i == 1 ? LoneHighByte(lead) : Skip(i);
     cp = (cp << 6) | (b & 0x3F);
   }
   bool overlong = (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000);
   if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return Skip(length);
+  if (std::optional<KeyWord> alt = EighthBitAlt(cp)) return Found(*alt, length);
   std::optional<uint8_t> byte = Cp437HighByte(cp);
   if (!byte) return Skip(length);
   return Found(*byte, length);

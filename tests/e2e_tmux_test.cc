@@ -19,7 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include "cli/mojikit_main.h"
 #include "tests/e2e_support.h"
+#include "tests/fake_platform.h"
 #include "tests/font_fixture.h"
 
 namespace mojikit::test {
@@ -458,6 +460,20 @@ TEST_F(EditorInTmux, ClicksAndDragsAreTheKeysTheyStandFor) {
     expected[kHeaderBytes + (glyph - 1) * kGlyphBytes] |= 0x80;
   }
   EXPECT_EQ(folder_.Read(kFont), expected);
+}
+
+// Alt-R as XTerm sends it with the eighth bit set, in a UTF-8 locale: the
+// character U+00F2.
+TEST_F(EditorInTmux, EighthBitAltIsAnAltKey) {
+  StartEditor();
+  tmux_->Hex({"c3", "b2"});
+  Leave();
+  FakePlatform inProcess;
+  inProcess.files[kFont] = font_;
+  inProcess.inputBytes = {0, 0x13, 0, 0x44};  // Alt-R, F10
+  ASSERT_EQ(RunMojikit(inProcess, std::string(kFont) + " /E /M\r"), 0);
+  ASSERT_NE(inProcess.files[kFont], font_);
+  EXPECT_EQ(folder_.Read(kFont), inProcess.files[kFont]);
 }
 
 // vt100's terminfo entry asks for delays ($<5>) that only a real VT100 on a

@@ -533,7 +533,7 @@ TEST(PosixKeys, WaitKeyDecodesAndRestoreGivesTheTerminalBack) {
         "\x1B[A"
         "q\x7F"
         "\x1BOP"
-        "é"
+        "£"
         "\x1B[200~"
         "\x1B[1;5D"
         "\x1Bp";
@@ -547,7 +547,7 @@ TEST(PosixKeys, WaitKeyDecodesAndRestoreGivesTheTerminalBack) {
                               'q',
                               kKeyBackspace,
                               ExtendedKey(kScanF1),
-                              0x82,  // é in code page 437
+                              0x9C,  // £ in code page 437
                               ExtendedKey(kScanCtrlLeft),
                               ExtendedKey(kScanAltP),
                               ExtendedKey(kScanCtrlRight),
@@ -834,6 +834,9 @@ TEST_F(FullScreenTest, EntersTheAlternateScreenAndLeavesItAsItWas) {
   ASSERT_NE(leave, std::string::npos);
   EXPECT_GT(leave, sent.find("Hello"));
   EXPECT_TRUE(Contains(sent.substr(leave), "\x1B[23;0t"));  // the title as it was
+  // XTerm's Alt sends ESC while the editor runs, and is put back after.
+  EXPECT_LT(sent.find("\x1B[?1036s\x1B[?1036h"), sent.find("Hello"));
+  EXPECT_TRUE(Contains(sent.substr(leave), "\x1B[?1036r"));
   EXPECT_TRUE(Contains(sent, "\x1B[?25h"));
   termios after;
   tcgetattr(pty_.slave, &after);

@@ -62,14 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Utf8, DecodeKeyTest,
-    ::testing::Values(Key("e_acute", "é", 0x82), Key("frame_corner", "╔", 0xC9),
+    ::testing::Values(Key("pound_sign", "£", 0x9C), Key("frame_corner", "╔", 0xC9),
                       Key("full_block", "█", 0xDB), Key("no_break_space", "\xC2\xA0", 0xFF),
-                      Key("two_keys", "éa", 0x82, 2), Ignored("euro_has_no_byte", "€", 3),
+                      Key("two_keys", "╔a", 0xC9, 3), Ignored("euro_has_no_byte", "€", 3),
                       Ignored("smiley_picture", "☺", 3), Ignored("emoji", "😀", 4),
                       Ignored("stray_continuation", "\x80", 1), Ignored("overlong", "\xC0\x80", 1),
                       Ignored("overlong_three", "\xE0\x80\x80", 3),
                       Ignored("surrogate", "\xED\xA0\x80", 3),
-                      Ignored("broken_off", std::string("\xC3") + "A", 1),
+                      Ignored("broken_off", std::string("\xE2\x95") + "A", 2),
                       Ignored("cut_short", "\xE2\x95", 2), More("waits_for_rest", "\xE2\x95")),
     KeyCaseName);
 
@@ -85,6 +85,22 @@ INSTANTIATE_TEST_SUITE_P(
         More("ss3_start", "\x1BO"), Key("esc_then_minus", "\x1B-", kKeyEscape, 1),
         Key("esc_then_del", "\x1B\x7F", kKeyEscape, 1), Key("two_escs", "\x1B\x1B", kKeyEscape, 1),
         More("two_escs_may_be_alt_key", "\x1B\x1B")),
+    KeyCaseName);
+
+// XTerm's Alt without "meta sends escape": the eighth bit set, as a byte or,
+// in a UTF-8 locale, as the Latin-1 character of that byte.
+INSTANTIATE_TEST_SUITE_P(
+    EighthBitAlt, DecodeKeyTest,
+    ::testing::Values(Scan("utf8_alt_r", "ò", kScanAltR), Scan("utf8_alt_shift_r", "Ò", kScanAltR),
+                      Scan("utf8_alt_a", "á", kScanAltA), Scan("utf8_alt_1", "±", kScanAlt1),
+                      Scan("utf8_alt_0", "°", kScanAlt0),
+                      Scan("utf8_then_letter", "òx", kScanAltR, 2),
+                      Scan("byte_alt_r", "\xF2", kScanAltR), Scan("byte_alt_a", "\xE1", kScanAltA),
+                      Scan("byte_alt_shift_c", "\xC3", kScanAltC),
+                      Scan("byte_alt_1", "\xB1", kScanAlt1),
+                      Scan("two_bytes", "\xE1\xE1", kScanAltA, 1),
+                      Scan("byte_then_letter", std::string("\xC3") + "A", kScanAltC, 1),
+                      More("byte_may_start_utf8", "\xF2"), Ignored("byte_of_no_letter", "\xAD", 1)),
     KeyCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
