@@ -1,11 +1,13 @@
 #include "platform/posix_console.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
 #include "platform/cp437.h"
+#include "platform/terminal_screen.h"
 
 namespace mojikit {
 namespace {
@@ -18,7 +20,7 @@ constexpr uint8_t kBlank = 0x20;
 constexpr size_t kOutputFlushSize = 8192;
 
 // Text bytes as a terminal or a plain stream should get them.
-void Render(uint8_t byte, bool terminal, std::string& out) {
+void Render(uint8_t byte, bool terminal, bool narrow, std::string& out) {
   switch (byte) {
     case kLf:
       out += '\n';
@@ -29,7 +31,11 @@ void Render(uint8_t byte, bool terminal, std::string& out) {
       if (terminal) out += static_cast<char>(byte);
       return;
     default:
-      AppendUtf8(out, kCp437Unicode[byte]);
+      if (terminal && narrow) {
+        out += NarrowForm(byte);
+      } else {
+        AppendUtf8(out, kCp437Unicode[byte]);
+      }
   }
 }
 
@@ -87,7 +93,7 @@ void PosixConsole::Teletype(std::string_view cp437, OutputStream stream) {
     Flush();
     std::string text;
     for (char c : cp437) {
-      Render(static_cast<uint8_t>(c), errorIsTerminal_, text);
+      Render(static_cast<uint8_t>(c), errorIsTerminal_, narrow_, text);
       AdvanceCursor(static_cast<uint8_t>(c));
     }
     WriteAll(error_, text);
@@ -95,7 +101,7 @@ void PosixConsole::Teletype(std::string_view cp437, OutputStream stream) {
   }
   for (char c : cp437) {
     auto byte = static_cast<uint8_t>(c);
-    Render(byte, outputIsTerminal_, positioned_ ? pendingText_ : outputBuffer_);
+    Render(byte, outputIsTerminal_, narrow_, positioned_ ? pendingText_ : outputBuffer_);
     if (positioned_ && byte == kLf) {
       outputBuffer_ += pendingText_;
       pendingText_.clear();
@@ -136,7 +142,11 @@ uint8_t PosixConsole::ReadCell() const {
 void PosixConsole::WriteCell(uint8_t character) {
   PutCell(character);
   if (!outputIsTerminal_) return;
-  AppendUtf8(outputBuffer_, kCp437Unicode[character]);
+  if (narrow_) {
+    outputBuffer_ += NarrowForm(character);
+  } else {
+    AppendUtf8(outputBuffer_, kCp437Unicode[character]);
+  }
   outputBuffer_ += '\b';
 }
 
@@ -161,8 +171,24 @@ void PosixConsole::EndBelowText() {
   SetCursor({static_cast<uint16_t>(std::max<size_t>(below, cursor_.row + 1u)), 0});
 }
 
+bool PosixConsole::WritesTo(int fd) const {
+  struct stat mine;
+  struct stat theirs;
+  return outputIsTerminal_ && fstat(output_, &mine) == 0 && fstat(fd, &theirs) == 0 &&
+         mine.st_rdev == theirs.st_rdev;
+}
+
+std::string PosixConsole::RowStart(size_t count) const {
+  std::string cells(count, static_cast<char>(kBlank));
+  if (cursor_.row < cells_.size()) {
+    const std::string& row = cells_[cursor_.row];
+    std::copy_n(row.begin(), std::min(count, row.size()), cells.begin());
+  }
+  return cells;
+}
+
 void PosixConsole::HoldError(std::string_view cp437) {
-  for (char c : cp437) Render(static_cast<uint8_t>(c), errorIsTerminal_, heldErrors_);
+  for (char c : cp437) Render(static_cast<uint8_t>(c), errorIsTerminal_, narrow_, heldErrors_);
 }
 
 void PosixConsole::WriteHeldErrors() {

@@ -30,6 +30,14 @@ class PosixConsole {
   // run wrote, so that the shell's prompt overwrites none of it.
   void EndBelowText();
 
+  // Whether standard output is the terminal open as `fd`.
+  bool WritesTo(int fd) const;
+  // Draws code page 437 graphics as ASCII look-alikes on a terminal that
+  // draws them two columns wide.
+  void SetNarrow(bool narrow) { narrow_ = narrow; }
+  // The first `count` cells of the cursor's row as written, blanks where none was.
+  std::string RowStart(size_t count) const;
+
   // Error text while the normal screen is away (in full screen), written out
   // by WriteHeldErrors once it is back.
   void HoldError(std::string_view cp437);
@@ -43,6 +51,7 @@ class PosixConsole {
   int error_;
   bool outputIsTerminal_;
   bool errorIsTerminal_;
+  bool narrow_ = false;
   CursorPos cursor_;
   std::vector<std::string> cells_;  // what was written where, in code page 437
   std::string outputBuffer_;        // UTF-8 for the output fd, not yet written

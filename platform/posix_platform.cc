@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <string_view>
 
 namespace mojikit {
 
@@ -56,8 +59,58 @@ FileKind PosixPlatform::KindOf(const std::string& name) { return files_.KindOf(n
 
 // Screen: the teletype console, or the page while in full screen.
 
+namespace {
+
+constexpr std::chrono::milliseconds kWidthProbeTimeout{400};
+
+// Text that is not all ASCII letters and line controls.
+bool HasGraphics(std::string_view cp437) {
+  for (char c : cp437) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte >= 0x7F ||
+        (byte < 0x20 && byte != '\r' && byte != '\n' && byte != '\a' && byte != '\b')) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TerminalAnswers() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
+}
+
+}  // namespace
+
+// Before the first graphic character on a terminal, once: whether the
+// terminal draws ambiguous-width characters two columns wide, as the editor
+// asks at its start. The medium shade goes at the start of the row, where the
+// cursor position then tells its width; what it covered is written again.
+void PosixPlatform::CheckWidth(std::string_view cp437) {
+  if (widthChecked_ || !HasGraphics(cp437)) return;
+  widthChecked_ = true;
+  if (!TerminalAnswers() || !tty_.Open() || !console_.WritesTo(tty_.fd())) return;
+  console_.Flush();
+  const bool cooked = tty_.mode() == PosixTerminal::Mode::Cooked;
+  tty_.EnterRawMode(PosixTerminal::Mode::Keys);
+  if (tty_.mode() == PosixTerminal::Mode::Cooked) return;
+  tty_.Write(
+      "\x1b"
+      "7\r\u2592\x1b[6n\x1b[c\r" +
+      console_.RowStart(2) +
+      "\x1b"
+      "8");
+  TerminalReader& reader = tty_.reader();
+  reader.TakeReplies(reader.Now() + kWidthProbeTimeout, [this](const TerminalReply& reply) {
+    if (reply.kind == ReplyKind::CursorPosition) console_.SetNarrow(reply.column > 2);
+    return reply.kind == ReplyKind::DeviceAttributes;
+  });
+  if (cooked) tty_.LeaveRawMode();
+}
+
 void PosixPlatform::Teletype(std::string_view cp437, OutputStream stream) {
   if (!fullScreen_.active()) {
+    CheckWidth(cp437);
     console_.Teletype(cp437, stream);
     return;
   }
@@ -90,6 +143,7 @@ void PosixPlatform::WriteCell(uint8_t character, uint8_t attribute) {
   if (fullScreen_.active()) {
     fullScreen_.page().WriteCell(character, attribute);
   } else {
+    CheckWidth(std::string_view(reinterpret_cast<const char*>(&character), 1));
     console_.WriteCell(character);
   }
 }

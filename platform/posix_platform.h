@@ -69,11 +69,14 @@ class PosixPlatform : public Platform {
   void Restore() override;
 
  private:
+  void CheckWidth(std::string_view cp437);
+
   PosixFiles files_;
   PosixConsole console_;
   PosixTerminal tty_;
   PosixKeyboard keyboard_;
   PosixFullScreen fullScreen_;
+  bool widthChecked_ = false;
 };
 
 }  // namespace mojikit

@@ -1156,6 +1156,72 @@ TEST_F(FullScreenTest, AnsiWhereTerminfoHasNothing) {
   EXPECT_TRUE(Contains(sent, "\x1B[?1049l"));
 }
 
+// The usage screens on the normal screen: a terminal that draws the frame
+// characters two columns wide gets look-alikes, asked once and only when such
+// a character comes; a terminal that cannot answer is never asked. (The
+// terminal turns each line feed into CR LF.)
+class WidthProbeTest : public ::testing::Test {
+ protected:
+  std::string Show(const char* term, TerminalPeer::Answers answers, std::string_view text) {
+    setenv("TERM", term, 1);
+    TerminalPeer peer(pty_.master, std::move(answers));
+    {
+      PosixPlatform platform({in_.read, pty_.slave, err_.write, pty_.path.c_str()});
+      platform.Teletype("Usage:\r\n", OutputStream::Normal);
+      platform.Teletype(text, OutputStream::Normal);
+      platform.Teletype(text, OutputStream::Normal);
+      platform.Restore();
+    }
+    return peer.Received();
+  }
+  Watchdog watchdog_;
+  Pty pty_;
+  Pipe in_;
+  Pipe err_;
+};
+
+TEST_F(WidthProbeTest, WideTerminalGetsLookAlikes) {
+  const std::string sent = Show("xterm-256color", {"\x1B[2;3R", false, true}, "\xC9\xCD\xBB\r\n");
+  EXPECT_EQ(sent.find("\x1B[6n"), sent.rfind("\x1B[6n")) << "asked once";
+  EXPECT_TRUE(Contains(sent,
+                       "\x1B"
+                       "7\r\u2592\x1B[6n\x1B[c\r  \x1B"
+                       "8"))
+      << sent;
+  EXPECT_TRUE(Contains(sent, "+=+\r\r\n+=+"));
+  EXPECT_FALSE(Contains(sent, "╔"));
+}
+
+TEST_F(WidthProbeTest, NarrowTerminalGetsTheFrame) {
+  const std::string sent = Show("xterm-256color", {}, "\xC9\xCD\xBB\r\n");
+  EXPECT_TRUE(Contains(sent, "\x1B[6n"));
+  EXPECT_TRUE(Contains(sent, "╔═╗\r\r\n╔═╗"));
+}
+
+TEST_F(WidthProbeTest, NoQuestionWithoutGraphicsOrToADumbTerminal) {
+  for (const auto& [term, text] :
+       {std::pair{"xterm-256color", "plain text\r\n"}, std::pair{"dumb", "\xC9\xCD\xBB\r\n"}}) {
+    const std::string sent = Show(term, {"\x1B[2;3R", false, true}, text);
+    EXPECT_FALSE(Contains(sent, "\x1B[")) << term << ": " << sent;
+  }
+  setenv("TERM", "xterm-256color", 1);
+}
+
+TEST(WidthProbe, NotAskedWhenTheOutputIsNoTerminal) {
+  Watchdog watchdog;
+  setenv("TERM", "xterm-256color", 1);
+  Pty pty;
+  Pipe in;
+  Pipe out;
+  Pipe err;
+  TerminalPeer peer(pty.master, {"\x1B[2;3R", false, true});
+  PosixPlatform platform({in.read, out.write, err.write, pty.path.c_str()});
+  platform.Teletype("\xC9\xCD\xBB\r\n", OutputStream::Normal);
+  platform.Restore();
+  EXPECT_EQ(Drain(out.read), "╔═╗\n");
+  EXPECT_EQ(peer.Received(), "");
+}
+
 TEST(FullScreenHeadless, KeepsThePageAndWritesNothing) {
   Watchdog watchdog;
   Pipe in;
