@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <csetjmp>
+#include <functional>
 #include <utility>
 
 #include "fonttool/export_formats.h"
@@ -98,19 +99,58 @@ DiffPoint DiffPanelOrigin(uint16_t width, uint16_t scale, size_t index, DiffPane
           kDiffGap + line * (cell + kDiffGap)};
 }
 
-Expected<DiffSheet> BuildDiffSheet(const FontImage& a, const FontImage& b,
-                                   const std::vector<GlyphDifference>& glyphs, uint16_t scale) {
-  const uint32_t cell = uint32_t{a.Width()} * scale;
-  const uint64_t columns = std::min<uint64_t>(glyphs.size(), kDiffPerLine);
-  const uint64_t lines = (glyphs.size() + kDiffPerLine - 1) / kDiffPerLine;
+namespace {
+
+struct DiffSize {
+  uint32_t width = 0;
+  uint32_t height = 0;
+};
+
+Expected<DiffSize> SizeOfDiffSheet(uint16_t box, size_t glyphs, uint16_t scale) {
+  const uint32_t cell = uint32_t{box} * scale;
+  const uint64_t columns = std::min<uint64_t>(glyphs, kDiffPerLine);
+  const uint64_t lines = (glyphs + kDiffPerLine - 1) / kDiffPerLine;
   const uint64_t width = kDiffGap + columns * (3 * cell + 2 * kDiffPanelGap + kDiffGap);
   const uint64_t height = kDiffGap + lines * (cell + kDiffGap);
   if (width * height > kMaxSheetPixels) {
-    return Expected<DiffSheet>::Failure("the picture of " + std::to_string(glyphs.size()) +
-                                        " glyphs would be " + std::to_string(width) + " x " +
-                                        std::to_string(height) +
-                                        " pixels, too large: try a smaller --scale");
+    return Expected<DiffSize>::Failure(
+        "the picture of " + std::to_string(glyphs) + " glyphs would be " + std::to_string(width) +
+        " x " + std::to_string(height) + " pixels, too large: try a smaller --scale");
   }
+  return DiffSize{static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
+}
+
+// Line `y` of the sheet BuildDiffSheet draws, drawn alone.
+void DrawDiffLine(Rgb* line, uint32_t width, const FontImage& a, const FontImage& b,
+                  const std::vector<GlyphDifference>& glyphs, uint16_t scale, uint32_t y) {
+  std::fill_n(line, width, kDiffBackground);
+  const uint32_t box = a.Width();
+  const uint32_t cell = box * scale;
+  if (y < kDiffGap) return;
+  const uint32_t within = (y - kDiffGap) % (cell + kDiffGap);
+  if (within >= cell) return;
+  const size_t first = size_t{(y - kDiffGap) / (cell + kDiffGap)} * kDiffPerLine;
+  const uint32_t r = within / scale;
+  for (size_t i = first; i < std::min(glyphs.size(), first + kDiffPerLine); ++i) {
+    for (const DiffPanel panel : {DiffPanel::A, DiffPanel::B, DiffPanel::Both}) {
+      Rgb* at = line + DiffPanelOrigin(a.Width(), scale, i, panel).x;
+      for (uint32_t c = 0; c < box; ++c) {
+        const Rgb colour =
+            PanelColour(panel, Ink(a, glyphs[i].numberA, r, c), Ink(b, glyphs[i].numberB, r, c));
+        std::fill_n(at + c * scale, scale, colour);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+Expected<DiffSheet> BuildDiffSheet(const FontImage& a, const FontImage& b,
+                                   const std::vector<GlyphDifference>& glyphs, uint16_t scale) {
+  const Expected<DiffSize> size = SizeOfDiffSheet(a.Width(), glyphs.size(), scale);
+  if (!size.ok()) return Expected<DiffSheet>::Failure(size.error());
+  const uint64_t width = size.value().width;
+  const uint64_t height = size.value().height;
   DiffSheet s{static_cast<uint32_t>(width), static_cast<uint32_t>(height), {}};
   s.pixels.assign(width * height, kDiffBackground);
   for (size_t i = 0; i < glyphs.size(); ++i) {
@@ -121,7 +161,13 @@ Expected<DiffSheet> BuildDiffSheet(const FontImage& a, const FontImage& b,
   return s;
 }
 
-Status WriteDiffPng(const std::string& path, const DiffSheet& sheet) {
+namespace {
+
+// An RGB PNG written a line at a time: `line(y)` gives line y. It is put in
+// place only when `ready()`, asked after the last line, says nothing against it.
+Status WriteRgbPngLines(const std::string& path, uint32_t width, uint32_t height,
+                        const std::function<const Rgb*(uint32_t)>& line,
+                        const std::function<Status()>& ready) {
   Expected<AtomicFile> file = AtomicFile::Create(path);
   if (!file.ok()) return file.error();
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -131,17 +177,43 @@ Status WriteDiffPng(const std::string& path, const DiffSheet& sheet) {
     return "cannot write the PNG image '" + path + "'";
   }
   png_init_io(png, file.value().stream());
-  png_set_IHDR(png, info, sheet.width, sheet.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   static_assert(sizeof(Rgb) == 3);
-  for (uint32_t y = 0; y < sheet.height; ++y) {
-    const Rgb* row = sheet.pixels.data() + size_t{y} * sheet.width;
-    png_write_row(png, reinterpret_cast<png_const_bytep>(row));
+  for (uint32_t y = 0; y < height; ++y) {
+    png_write_row(png, reinterpret_cast<png_const_bytep>(line(y)));
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
+  if (Status why = ready(); !why.empty()) return why;
   return file.value().Commit();
+}
+
+}  // namespace
+
+Status WriteDiffPng(const std::string& path, const DiffSheet& sheet) {
+  return WriteRgbPngLines(
+      path, sheet.width, sheet.height,
+      [&sheet](uint32_t y) { return sheet.pixels.data() + size_t{y} * sheet.width; },
+      [] { return Status(); });
+}
+
+Status RenderDiffPng(const std::string& path, const FontImage& a, const FontImage& b,
+                     const std::vector<GlyphDifference>& glyphs, uint16_t scale) {
+  const Expected<DiffSize> size = SizeOfDiffSheet(a.Width(), glyphs.size(), scale);
+  if (!size.ok()) return size.error();
+  std::vector<Rgb> line(size.value().width);
+  return WriteRgbPngLines(
+      path, size.value().width, size.value().height,
+      [&](uint32_t y) {
+        DrawDiffLine(line.data(), size.value().width, a, b, glyphs, scale, y);
+        return line.data();
+      },
+      [&] {
+        const Status why = a.ReadError();
+        return why.empty() ? b.ReadError() : why;
+      });
 }
 
 FontDifference CompareFonts(const FontImage& a, const FontImage& b) {
@@ -162,9 +234,9 @@ Outcome RunDiff(const Invocation& call, std::ostream& out) {
   if (!call.png.empty() && (SameFile(call.png, pathA) || SameFile(call.png, pathB))) {
     return Outcome::Failed("the picture '" + call.png + "' would be written over a font compared");
   }
-  const Expected<FontImage> a = LoadFont(pathA);
+  const Expected<FontImage> a = OpenFont(pathA);
   if (!a.ok()) return Outcome::Failed(a.error());
-  const Expected<FontImage> b = LoadFont(pathB);
+  const Expected<FontImage> b = OpenFont(pathB);
   if (!b.ok()) return Outcome::Failed(b.error());
   if (a.value().Width() != b.value().Width()) {
     return Outcome::Failed("the boxes differ (" + std::to_string(a.value().Width()) + " and " +
@@ -172,10 +244,12 @@ Outcome RunDiff(const Invocation& call, std::ostream& out) {
                            " dots): only fonts of the same box can be compared");
   }
   const FontDifference d = CompareFonts(a.value(), b.value());
+  for (const FontImage* font : {&a.value(), &b.value()}) {
+    if (Status why = font->ReadError(); !why.empty()) return Outcome::Failed(why);
+  }
   if (!call.png.empty() && !d.glyphs.empty()) {
-    const Expected<DiffSheet> sheet = BuildDiffSheet(a.value(), b.value(), d.glyphs, call.scale);
-    if (!sheet.ok()) return Outcome::Failed(sheet.error());
-    if (Status why = WriteDiffPng(call.png, sheet.value()); !why.empty()) {
+    if (Status why = RenderDiffPng(call.png, a.value(), b.value(), d.glyphs, call.scale);
+        !why.empty()) {
       return Outcome::Failed(why);
     }
   }

@@ -72,6 +72,10 @@ Expected<DiffSheet> BuildDiffSheet(const FontImage& a, const FontImage& b,
                                    const std::vector<GlyphDifference>& glyphs, uint16_t scale);
 
 Status WriteDiffPng(const std::string& path, const DiffSheet& sheet);
+// The sheet of BuildDiffSheet written a line of pixels at a time, never held
+// whole; nothing is left when a glyph could not be read.
+Status RenderDiffPng(const std::string& path, const FontImage& a, const FontImage& b,
+                     const std::vector<GlyphDifference>& glyphs, uint16_t scale);
 
 Outcome RunDiff(const Invocation& call, std::ostream& out);
 

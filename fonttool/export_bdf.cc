@@ -1,7 +1,9 @@
 #include "fonttool/export_bdf.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "fonttool/glyph_codes.h"
@@ -16,12 +18,7 @@ constexpr int kScalableWidth = 1000;
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 constexpr const char* kJisRegistry = "JISX0208.1983";
 constexpr const char* kUnicodeRegistry = "ISO10646";
-
-struct BdfGlyph {
-  uint32_t number;  // in the font
-  uint32_t encoding;
-  std::string name;
-};
+constexpr size_t kPieceBytes = size_t{64} << 10;
 
 std::string Format(const char* format, uint32_t value) {
   char text[32];
@@ -136,38 +133,67 @@ std::string BaseStem(const std::string& path) {
 
 uint16_t BdfDescent(uint16_t width) { return width / 8; }
 
-BdfFont MakeBdf(const FontImage& font, const JisUnicode& jis, bool unicode,
-                const std::string& family) {
-  BdfFont bdf;
-  const std::vector<BdfGlyph> glyphs = ChooseGlyphs(font, jis, unicode, bdf.leftOut);
-  const std::string w = std::to_string(font.Width());
+BdfWriter::BdfWriter(const FontImage& font, const JisUnicode& jis, bool unicode,
+                     const std::string& family)
+    : font_(font),
+      glyphs_(ChooseGlyphs(font, jis, unicode, leftOut_)),
+      head_(Head(font, jis, unicode, CleanFamily(family), glyphs_)) {}
+
+void BdfWriter::Write(const std::function<void(std::string_view)>& put) const {
+  const std::string w = std::to_string(font_.Width());
   const std::string metrics = "SWIDTH " + std::to_string(kScalableWidth) + " 0\nDWIDTH " + w +
                               " 0\nBBX " + w + " " + w + " 0 -" +
-                              std::to_string(BdfDescent(font.Width())) + "\nBITMAP\n";
-  bdf.text = Head(font, jis, unicode, CleanFamily(family), glyphs);
-  bdf.text.reserve(bdf.text.size() +
-                   glyphs.size() * (80 + font.BytesPerGlyph() * 2 + font.Width()));
-  for (const BdfGlyph& g : glyphs) AppendGlyph(bdf.text, font, g, metrics);
-  bdf.text += "ENDFONT\n";
-  bdf.glyphs = static_cast<uint32_t>(glyphs.size());
+                              std::to_string(BdfDescent(font_.Width())) + "\nBITMAP\n";
+  std::string piece = head_;
+  piece.reserve(kPieceBytes + 80 + font_.BytesPerGlyph() * 2 + font_.Width());
+  for (const BdfGlyph& g : glyphs_) {
+    AppendGlyph(piece, font_, g, metrics);
+    if (piece.size() < kPieceBytes) continue;
+    put(piece);
+    piece.clear();
+  }
+  piece += "ENDFONT\n";
+  put(piece);
+}
+
+BdfFont MakeBdf(const FontImage& font, const JisUnicode& jis, bool unicode,
+                const std::string& family) {
+  const BdfWriter writer(font, jis, unicode, family);
+  BdfFont bdf;
+  writer.Write([&bdf](std::string_view piece) { bdf.text += piece; });
+  bdf.glyphs = writer.glyphs();
+  bdf.leftOut = writer.leftOut();
   return bdf;
 }
 
 Outcome RunExport(const Invocation& call, std::ostream& report) {
-  const Expected<FontImage> font = LoadFont(call.operands[0]);
+  const Expected<FontImage> font = OpenFont(call.operands[0]);
   if (!font.ok()) return Outcome::Failed(font.error());
   const Expected<JisUnicode> jis = JisUnicode::Load();
   if (!jis.ok()) return Outcome::Failed(jis.error());
-  const BdfFont bdf =
-      MakeBdf(font.value(), jis.value(), call.unicodeEncoding, BaseStem(call.operands[0]));
-  if (bdf.glyphs == 0) return Outcome::Failed("'" + call.operands[0] + "' has no glyph to export");
-  if (Status why = WriteFileAtomically(call.output, bdf.text); !why.empty()) {
-    return Outcome::Failed(why);
+  const BdfWriter bdf(font.value(), jis.value(), call.unicodeEncoding, BaseStem(call.operands[0]));
+  if (Status why = font.value().ReadError(); !why.empty()) return Outcome::Failed(why);
+  if (bdf.glyphs() == 0) {
+    return Outcome::Failed("'" + call.operands[0] + "' has no glyph to export");
   }
-  report << call.output << ": " << bdf.glyphs << " glyphs, "
+  Expected<AtomicFile> file = AtomicFile::Create(call.output);
+  if (!file.ok()) return Outcome::Failed(file.error());
+  std::FILE* stream = file.value().stream();
+  int writeError = 0;
+  bdf.Write([&](std::string_view piece) {
+    if (writeError == 0 && std::fwrite(piece.data(), 1, piece.size(), stream) != piece.size()) {
+      writeError = errno;
+    }
+  });
+  if (Status why = font.value().ReadError(); !why.empty()) return Outcome::Failed(why);
+  if (writeError != 0) {
+    return Outcome::Failed("cannot write '" + call.output + "': " + std::strerror(writeError));
+  }
+  if (Status why = file.value().Commit(); !why.empty()) return Outcome::Failed(why);
+  report << call.output << ": " << bdf.glyphs() << " glyphs, "
          << (call.unicodeEncoding ? "Unicode" : "JIS X 0208") << " codes\n";
-  if (bdf.leftOut > 0) {
-    report << "  " << bdf.leftOut << " glyphs with ink have no code in that encoding: left out\n";
+  if (bdf.leftOut() > 0) {
+    report << "  " << bdf.leftOut() << " glyphs with ink have no code in that encoding: left out\n";
   }
   return Outcome::Done();
 }

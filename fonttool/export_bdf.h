@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "fonttool/command_line.h"
 #include "fonttool/font_file.h"
@@ -21,7 +24,31 @@ struct BdfFont {
 // The baseline sits `width / 8` rows above the bottom of the box.
 uint16_t BdfDescent(uint16_t width);
 
-// `family` names the font in its XLFD name (letters, digits and '_' kept).
+struct BdfGlyph {
+  uint32_t number;  // in the font
+  uint32_t encoding;
+  std::string name;
+};
+
+// The glyphs of a BDF font chosen first, then its text handed out a piece at
+// a time, so that it is never held whole.
+class BdfWriter {
+ public:
+  // `family` names the font in its XLFD name (letters, digits and '_' kept).
+  BdfWriter(const FontImage& font, const JisUnicode& jis, bool unicode, const std::string& family);
+
+  uint32_t glyphs() const { return static_cast<uint32_t>(glyphs_.size()); }
+  uint32_t leftOut() const { return leftOut_; }
+  // The whole text, in pieces of some kilobytes.
+  void Write(const std::function<void(std::string_view)>& put) const;
+
+ private:
+  const FontImage& font_;
+  uint32_t leftOut_ = 0;
+  std::vector<BdfGlyph> glyphs_;
+  std::string head_;
+};
+
 BdfFont MakeBdf(const FontImage& font, const JisUnicode& jis, bool unicode,
                 const std::string& family);
 

@@ -41,21 +41,25 @@ std::string FileStem(const std::string& path) {
   return base.substr(0, base.find('.'));
 }
 
-// An anonymous file in memory holding `bytes`, read from its start.
-int MemoryFile(const std::string& bytes) {
-  const int fd = memfd_create("mojikit-font-input", MFD_CLOEXEC);
-  if (fd < 0) return -1;
+bool WriteAll(int fd, std::string_view bytes) {
   for (size_t done = 0; done < bytes.size();) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      close(fd);
-      return -1;
-    }
+    if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
-  if (lseek(fd, 0, SEEK_SET) != 0) {
+  return true;
+}
+
+// An anonymous file in memory holding what `fill` writes to it, read from
+// its start; -1 when it cannot be made or written.
+int MemoryFile(const std::function<bool(int)>& fill) {
+  const int fd = memfd_create("mojikit-font-input", MFD_CLOEXEC);
+  if (fd < 0) return -1;
+  if (!fill(fd) || lseek(fd, 0, SEEK_SET) != 0) {
+    const int error = errno;
     close(fd);
+    errno = error;
     return -1;
   }
   return fd;
@@ -90,6 +94,7 @@ Status Spawn(const std::vector<std::string>& argv, int in, int out, const std::s
 Outcome ExportOtb(const Invocation& call, const FontImage& font, const JisUnicode& jis,
                   std::ostream& report) {
   const OtbFont otb = MakeOtb(font, jis, FileStem(call.operands[0]));
+  if (Status why = font.ReadError(); !why.empty()) return Outcome::Failed(why);
   if (otb.glyphs == 0) return Outcome::Failed("'" + call.operands[0] + "' has no glyph to export");
   const std::string_view bytes(reinterpret_cast<const char*>(otb.bytes.data()), otb.bytes.size());
   if (Status why = WriteFileAtomically(call.output, bytes); !why.empty()) {
@@ -110,16 +115,24 @@ Outcome ExportOtb(const Invocation& call, const FontImage& font, const JisUnicod
 Outcome ExportPcf(const Invocation& call, const FontImage& font, const JisUnicode& jis,
                   std::ostream& report) {
   const bool unicode = call.encodingGiven ? call.unicodeEncoding : true;
-  const BdfFont bdf = MakeBdf(font, jis, unicode, FileStem(call.operands[0]));
-  if (bdf.glyphs == 0) return Outcome::Failed("'" + call.operands[0] + "' has no glyph to export");
-  if (Status why = RunFilterProgram({kBdfToPcf}, bdf.text, call.output, kBdfToPcfPackage);
-      !why.empty()) {
-    return Outcome::Failed(why);
+  const BdfWriter bdf(font, jis, unicode, FileStem(call.operands[0]));
+  if (Status why = font.ReadError(); !why.empty()) return Outcome::Failed(why);
+  if (bdf.glyphs() == 0) {
+    return Outcome::Failed("'" + call.operands[0] + "' has no glyph to export");
   }
-  report << call.output << ": " << bdf.glyphs << " glyphs, " << (unicode ? "Unicode" : "JIS X 0208")
-         << " codes\n";
-  if (bdf.leftOut > 0) {
-    report << "  " << bdf.leftOut << " glyphs with ink have no code in that encoding: left out\n";
+  const Status why = RunFilterProgram(
+      {kBdfToPcf},
+      [&](int fd) {
+        bool written = true;
+        bdf.Write([&](std::string_view piece) { written = written && WriteAll(fd, piece); });
+        return written;
+      },
+      [&font] { return font.ReadError(); }, call.output, kBdfToPcfPackage);
+  if (!why.empty()) return Outcome::Failed(why);
+  report << call.output << ": " << bdf.glyphs() << " glyphs, "
+         << (unicode ? "Unicode" : "JIS X 0208") << " codes\n";
+  if (bdf.leftOut() > 0) {
+    report << "  " << bdf.leftOut() << " glyphs with ink have no code in that encoding: left out\n";
   }
   return Outcome::Done();
 }
@@ -145,9 +158,22 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 Status RunFilterProgram(const std::vector<std::string>& argv, const std::string& input,
                         const std::string& output, const std::string& package) {
-  const int in = MemoryFile(input);
+  return RunFilterProgram(
+      argv, [&input](int fd) { return WriteAll(fd, input); }, [] { return Status(); }, output,
+      package);
+}
+
+Status RunFilterProgram(const std::vector<std::string>& argv,
+                        const std::function<bool(int)>& writeInput,
+                        const std::function<Status()>& inputReady, const std::string& output,
+                        const std::string& package) {
+  const int in = MemoryFile(writeInput);
   if (in < 0)
     return std::string("cannot hold the input of ") + argv[0] + ": " + std::strerror(errno);
+  if (Status why = inputReady(); !why.empty()) {
+    close(in);
+    return why;
+  }
   Expected<AtomicFile> file = AtomicFile::Create(output);
   if (!file.ok()) {
     close(in);
@@ -173,7 +199,7 @@ Outcome RunExportAnyFormat(const Invocation& call, std::ostream& report) {
     return Outcome::Failed(
         "an OTB font is looked up by Unicode: --encoding jis is for BDF and PCF");
   }
-  const Expected<FontImage> font = LoadFont(call.operands[0]);
+  const Expected<FontImage> font = OpenFont(call.operands[0]);
   if (!font.ok()) return Outcome::Failed(font.error());
   const Expected<JisUnicode> jis = JisUnicode::Load();
   if (!jis.ok()) return Outcome::Failed(jis.error());

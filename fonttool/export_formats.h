@@ -2,6 +2,7 @@
 // writer, PCF through Debian's bdftopcf given that BDF.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -26,6 +27,13 @@ bool SameFile(const std::string& a, const std::string& b);
 // Nothing is left at `output` unless the program succeeds.
 Status RunFilterProgram(const std::vector<std::string>& argv, const std::string& input,
                         const std::string& output, const std::string& package);
+// The same with the input written by `writeInput` (false when it could not
+// write it all); the program is run only when `inputReady()` then says
+// nothing against the input.
+Status RunFilterProgram(const std::vector<std::string>& argv,
+                        const std::function<bool(int)>& writeInput,
+                        const std::function<Status()>& inputReady, const std::string& output,
+                        const std::string& package);
 
 Outcome RunExportAnyFormat(const Invocation& call, std::ostream& report);
 

@@ -298,14 +298,25 @@ std::vector<uint8_t> NotdefImage(uint16_t width) {
 
 // Image format 5: the rows bit-aligned with no padding; a box a multiple of 8
 // wide makes that whole bytes, ink 1.
+// The glyphs are read in the font's order, and each put in its place by code
+// point, so that the font is read straight through.
 std::vector<uint8_t> Ebdt(const FontImage& font, const std::vector<Mapped>& glyphs) {
   Bytes t;
   t.U32(0x00020000).Append(NotdefImage(font.Width()));
-  for (const Mapped& g : glyphs) {
-    const uint8_t* bytes = font.Glyph(g.number);
-    for (uint32_t i = 0; i < font.BytesPerGlyph(); ++i) t.U8(static_cast<uint8_t>(~bytes[i]));
+  const size_t start = t.size();
+  const uint32_t size = font.BytesPerGlyph();
+  std::vector<uint8_t>& table = t.data();
+  table.resize(start + glyphs.size() * size);
+  std::vector<uint32_t> order(glyphs.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&glyphs](uint32_t a, uint32_t b) { return glyphs[a].number < glyphs[b].number; });
+  for (const uint32_t i : order) {
+    const uint8_t* bytes = font.Glyph(glyphs[i].number);
+    uint8_t* into = table.data() + start + size_t{i} * size;
+    for (uint32_t k = 0; k < size; ++k) into[k] = static_cast<uint8_t>(~bytes[k]);
   }
-  return std::move(t.data());
+  return std::move(table);
 }
 
 void LineMetrics(Bytes& t, int ascender, int descender, const Metrics& m) {

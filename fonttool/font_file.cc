@@ -16,6 +16,10 @@ namespace mojikit {
 namespace {
 
 constexpr int kTemporaryNameTries = 100;
+// A scan of the glyphs reads them a megabyte at a time; a glyph asked for out
+// of turn brings only a few with it.
+constexpr size_t kWindowBytes = size_t{1} << 20;
+constexpr uint32_t kOutOfTurnGlyphs = 16;
 
 // A signal handler cannot reach the AtomicFile objects, so the names of the
 // temporary files being written are kept here as well: this is the one piece
@@ -92,12 +96,61 @@ std::string BaseName(const std::string& path) {
 
 }  // namespace
 
+GlyphStream::GlyphStream(int fd, std::string path, uint64_t glyphBytes, uint32_t bytesPerGlyph,
+                         ReadAtFunction readAt)
+    : fd_(fd),
+      path_(std::move(path)),
+      glyphBytes_(glyphBytes),
+      bytesPerGlyph_(bytesPerGlyph),
+      readAt_(readAt) {
+  window_.reserve(std::max<size_t>(kWindowBytes / bytesPerGlyph_, 1) * bytesPerGlyph_);
+}
+
+GlyphStream::~GlyphStream() { close(fd_); }
+
+const uint8_t* GlyphStream::Glyph(uint32_t n) {
+  if (n < first_ || n >= first_ + count_) {
+    const bool onward = n == 1 || n == first_ + count_;
+    Fill(n, onward ? static_cast<uint32_t>(window_.capacity() / bytesPerGlyph_) : kOutOfTurnGlyphs);
+  }
+  return window_.data() + size_t{n - first_} * bytesPerGlyph_;
+}
+
+void GlyphStream::Fill(uint32_t first, uint32_t count) {
+  const uint64_t from = uint64_t{first - 1} * bytesPerGlyph_;
+  const uint64_t glyphs = (glyphBytes_ + bytesPerGlyph_ - 1) / bytesPerGlyph_;
+  count = static_cast<uint32_t>(std::min<uint64_t>(count, glyphs - (first - 1)));
+  first_ = first;
+  count_ = count;
+  window_.resize(size_t{count} * bytesPerGlyph_);
+  const size_t wanted =
+      error_.empty() ? static_cast<size_t>(std::min<uint64_t>(window_.size(), glyphBytes_ - from))
+                     : 0;
+  size_t got = 0;
+  while (got < wanted) {
+    const ssize_t n = readAt_(fd_, window_.data() + got, wanted - got,
+                              static_cast<off_t>(kHeaderBytes + from + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error_ = n < 0 ? SystemError("cannot read", path_)
+                     : Quoted(path_) + " became shorter while it was read";
+      got = 0;
+      break;
+    }
+    got += static_cast<size_t>(n);
+  }
+  std::fill(window_.begin() + static_cast<ptrdiff_t>(got), window_.end(), kPaperByte);
+}
+
 uint32_t FontImage::GlyphCount() const {
   const uint32_t size = BytesPerGlyph();
-  return size == 0 ? 0 : static_cast<uint32_t>(glyphData.size() / size);
+  if (size == 0) return 0;
+  if (stream) return static_cast<uint32_t>((stream->glyphBytes() + size - 1) / size);
+  return static_cast<uint32_t>(glyphData.size() / size);
 }
 
 const uint8_t* FontImage::Glyph(uint32_t n) const {
+  if (stream) return stream->Glyph(n);
   return glyphData.data() + size_t{n - 1} * BytesPerGlyph();
 }
 
@@ -187,6 +240,40 @@ Expected<FontImage> LoadFont(const std::string& path) {
   if (const auto reason = RefusalReason(font.value().header)) {
     return Expected<FontImage>::Failure(Quoted(path) + " cannot be used: " + *reason);
   }
+  return font;
+}
+
+Expected<FontImage> OpenFont(const std::string& path, ReadAtFunction readAt) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Expected<FontImage>::Failure(SystemError("cannot open", path));
+  struct stat st {};
+  FontImage font;
+  if (readAt == nullptr) readAt = pread;
+  // What is no regular file, or too short for a header, is read whole, as before.
+  bool header = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= off_t{kHeaderBytes};
+  for (size_t got = 0; header && got < kHeaderBytes;) {
+    const ssize_t n =
+        readAt(fd, font.header.data() + got, kHeaderBytes - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const std::string why = SystemError("cannot read", path);
+      close(fd);
+      return Expected<FontImage>::Failure(why);
+    }
+    header = n > 0;
+    got += static_cast<size_t>(n);
+  }
+  if (!header) {
+    close(fd);
+    return LoadFont(path);
+  }
+  if (const auto reason = RefusalReason(font.header)) {
+    close(fd);
+    return Expected<FontImage>::Failure(Quoted(path) + " cannot be used: " + *reason);
+  }
+  const uint64_t glyphBytes = static_cast<uint64_t>(st.st_size) - kHeaderBytes;
+  font.partialBytes = static_cast<uint32_t>(glyphBytes % font.BytesPerGlyph());
+  font.stream = std::make_shared<GlyphStream>(fd, path, glyphBytes, font.BytesPerGlyph(), readAt);
   return font;
 }
 

@@ -1,8 +1,12 @@
-// A whole font file in memory, and writes that never leave a partial file.
+// A font file in memory or read a window at a time, and writes that never
+// leave a partial file.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,10 +18,45 @@
 
 namespace mojikit {
 
+// pread(2), or a stand-in that fails for the tests.
+using ReadAtFunction = ssize_t (*)(int fd, void* into, size_t bytes, off_t offset);
+
+// The glyphs of an open font file, read on demand into a window that holds a
+// megabyte of them, so that a large font is never held whole. The first read
+// that fails is kept; it and every glyph asked for after it read as paper.
+class GlyphStream {
+ public:
+  GlyphStream(int fd, std::string path, uint64_t glyphBytes, uint32_t bytesPerGlyph,
+              ReadAtFunction readAt);
+  GlyphStream(const GlyphStream&) = delete;
+  GlyphStream& operator=(const GlyphStream&) = delete;
+  ~GlyphStream();
+
+  uint64_t glyphBytes() const { return glyphBytes_; }  // in the file, after the header
+  // Glyph `n` (1-based), valid until a glyph outside the window is asked for.
+  const uint8_t* Glyph(uint32_t n);
+  const Status& error() const { return error_; }
+
+ private:
+  void Fill(uint32_t first, uint32_t count);
+
+  int fd_;
+  std::string path_;
+  uint64_t glyphBytes_;
+  uint32_t bytesPerGlyph_;
+  ReadAtFunction readAt_;
+  uint32_t first_ = 0;  // the window's first glyph; 0 before the first read
+  uint32_t count_ = 0;
+  std::vector<uint8_t> window_;
+  Status error_;
+};
+
 struct FontImage {
   FontHeader header{};
   std::vector<uint8_t> glyphData;  // whole glyphs; a partial last one is padded with paper
   uint32_t partialBytes = 0;       // bytes of that partial glyph in the file, 0 if none
+  // When set, the glyphs are read from the file through it and glyphData is empty.
+  std::shared_ptr<GlyphStream> stream;
 
   uint16_t Width() const { return HeaderWord(header, kWidthOffset); }
   uint32_t BytesPerGlyph() const { return HeaderWord(header, kBytesPerGlyphOffset); }
@@ -25,8 +64,12 @@ struct FontImage {
   bool FullLayout() const { return IsFullLayout(header); }
   uint32_t GlyphCount() const;  // including a padded partial glyph
   uint32_t WholeGlyphs() const { return GlyphCount() - (partialBytes ? 1 : 0); }
-  const uint8_t* Glyph(uint32_t n) const;  // 1-based
-  uint8_t* Glyph(uint32_t n);
+  // 1-based. Of a streamed font: valid until the next glyph read from the file.
+  const uint8_t* Glyph(uint32_t n) const;
+  uint8_t* Glyph(uint32_t n);  // a font held in memory only
+  // Of a streamed font, why a read failed (its glyphs from there on read as
+  // paper): to be asked before anything made from the glyphs is given out.
+  Status ReadError() const { return stream ? stream->error() : Status(); }
 };
 
 // A new font of the given box and layout, every glyph paper.
@@ -42,6 +85,9 @@ Expected<std::vector<uint8_t>> ReadFileBytes(const std::string& path, size_t sla
 Expected<FontImage> ReadFontImage(const std::string& path);
 // A font that mojikit would take.
 Expected<FontImage> LoadFont(const std::string& path);
+// The same, but the glyphs of a regular file are read as they are asked for
+// (anything else is read whole); `readAt` stands in for pread in the tests.
+Expected<FontImage> OpenFont(const std::string& path, ReadAtFunction readAt = nullptr);
 
 std::vector<uint8_t> FontBytes(const FontImage& font);
 

@@ -361,7 +361,7 @@ std::optional<ImageName> ParseImageName(std::string_view name) {
 }
 
 Outcome RunExportImages(const Invocation& call, std::ostream& report) {
-  const Expected<FontImage> loaded = LoadFont(call.operands[0]);
+  const Expected<FontImage> loaded = OpenFont(call.operands[0]);
   if (!loaded.ok()) return Outcome::Failed(loaded.error());
   const FontImage& font = loaded.value();
   struct stat st;
@@ -381,6 +381,7 @@ Outcome RunExportImages(const Invocation& call, std::ostream& report) {
     images.push_back(png ? GlyphPng(font, n) : GlyphPbm(font, n));
     if (images.back().empty()) return Outcome::Failed("cannot make the PNG image " + names.back());
   }
+  if (Status why = font.ReadError(); !why.empty()) return Outcome::Failed(why);
   if (names.empty()) return Outcome::Failed("no glyph of the range has a JIS code to name it");
   if (Status why = WriteImageFolder(call.output, names, images); !why.empty()) {
     return Outcome::Failed(why);

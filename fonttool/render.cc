@@ -188,9 +188,11 @@ Expected<SheetRange> RangeOf(const FontImage& font, uint32_t first, uint32_t las
   return SheetRange{*from, *to};
 }
 
-// A PNG written a line of pixels at a time: `line(y)` gives line y.
+// A PNG written a line of pixels at a time: `line(y)` gives line y. It is put
+// in place only when `ready()`, asked after the last line, says nothing against it.
 Status WritePngLines(const std::string& path, uint32_t width, uint32_t height,
-                     const std::function<const uint8_t*(uint32_t)>& line) {
+                     const std::function<const uint8_t*(uint32_t)>& line,
+                     const std::function<Status()>& ready) {
   Expected<AtomicFile> file = AtomicFile::Create(path);
   if (!file.ok()) return file.error();
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -215,7 +217,62 @@ Status WritePngLines(const std::string& path, uint32_t width, uint32_t height,
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
+  if (Status why = ready(); !why.empty()) return why;
   return file.value().Commit();
+}
+
+// The glyphs on one code row of a sheet, by cell; 0 where there is none.
+using RowGlyphs = std::array<uint32_t, kCellsPerRow>;
+
+// The glyphs from `next` on that fall on code row `row`, as DrawLines finds
+// them; `next` is left on the first glyph past it.
+RowGlyphs GlyphsOfRow(const FontImage& font, uint32_t& next, uint32_t last, uint16_t row) {
+  RowGlyphs glyphs{};
+  for (; next <= last; ++next) {
+    const std::optional<GridCell> cell = CellOfGlyph(font, next);
+    if (!cell || cell->row > row) break;
+    if (cell->row == row) glyphs[cell->cell - 1u] = next;
+  }
+  return glyphs;
+}
+
+// Line `y` (from the top of the row's band: grid, cells, grid) of the lines
+// DrawLines draws for one code row, drawn alone.
+void DrawSheetLine(uint8_t* line, uint32_t width, const Layout& l, const FontImage& font,
+                   uint16_t row, const RowGlyphs& glyphs, uint32_t y, uint16_t scale) {
+  std::fill_n(line, width, kSheetGrid);
+  std::fill_n(line, l.label, kSheetPaper);
+  if (y < kSheetGap || y >= kSheetGap + l.cell) return;
+  const uint32_t inCell = y - kSheetGap;
+  const uint32_t digitTop = (l.cell - kDigitRows * l.unit) / 2;
+  if (inCell >= digitTop && inCell < digitTop + kDigitRows * l.unit) {
+    const uint16_t code = JisOfCell({row, 1});
+    const uint32_t r = (inCell - digitTop) / l.unit;
+    for (uint32_t d = 0; d < kLabelDigits; ++d) {
+      const auto& digit = kDigits[code >> (4 * (kLabelDigits - 1 - d)) & 0xF];
+      const uint32_t x0 = l.unit + d * (kDigitColumns + 1) * l.unit;
+      for (uint32_t c = 0; c < kDigitColumns; ++c) {
+        if (digit[r] & (4 >> c)) std::fill_n(line + x0 + c * l.unit, l.unit, kSheetInk);
+      }
+    }
+  }
+  const GlyphGeometry g = font.Geometry();
+  for (uint32_t c = 0; c < kCellsPerRow; ++c) {
+    uint8_t* cell = line + l.label + kSheetGap + c * (l.cell + kSheetGap);
+    if (glyphs[c] == 0) {
+      std::fill_n(cell, l.cell, kSheetEmptyCell);
+      continue;
+    }
+    const uint8_t* bytes = font.Glyph(glyphs[c]) + (inCell / scale) * g.bytesPerRow;
+    for (uint32_t b = 0; b < g.bytesPerRow; ++b) {
+      const std::array<uint8_t, 8>& pixels = kBytePixels[bytes[b]];
+      if (scale == 1) {
+        std::copy(pixels.begin(), pixels.end(), cell + 8 * b);
+        continue;
+      }
+      for (uint32_t d = 0; d < 8; ++d) std::fill_n(cell + (8 * b + d) * scale, scale, pixels[d]);
+    }
+  }
 }
 
 }  // namespace
@@ -227,13 +284,15 @@ Expected<Sheet> BuildSheet(const FontImage& font, uint32_t first, uint32_t last,
 }
 
 Status WritePng(const std::string& path, const Sheet& sheet) {
-  return WritePngLines(path, sheet.width, sheet.height, [&sheet](uint32_t y) {
-    return sheet.pixels.data() + size_t{y} * sheet.width;
-  });
+  return WritePngLines(
+      path, sheet.width, sheet.height,
+      [&sheet](uint32_t y) { return sheet.pixels.data() + size_t{y} * sheet.width; },
+      [] { return Status(); });
 }
 
-// One code row at a time: the lines of its cells and the grid above them;
-// the last row brings the grid below it too.
+// A line of pixels at a time, a code row's glyphs found as its band begins:
+// the grid above its cells and the cells; the last row brings the grid below
+// it too. A glyph that could not be read leaves no PNG.
 Expected<SheetSize> RenderSheetPng(const std::string& path, const FontImage& font, uint32_t first,
                                    uint32_t last, uint16_t scale) {
   const Expected<SheetRange> range = RangeOf(font, first, last);
@@ -245,22 +304,28 @@ Expected<SheetSize> RenderSheetPng(const std::string& path, const FontImage& fon
   const Sheet whole = EmptySheet(Layout{l.cell, l.unit, l.label}, from, 0);
   const SheetSize size{whole.width, kSheetGap + (to - from + 1u) * band};
   uint32_t next = first;
-  Sheet line;
-  uint16_t lineRow = 0;
-  const Status why = WritePngLines(path, size.width, size.height, [&](uint32_t y) {
-    const auto row = static_cast<uint16_t>(from + std::min<uint32_t>(y / band, to - from));
-    if (line.pixels.empty() || row != lineRow) {
-      line = DrawLines(font, next, last, scale, row, row);
-      lineRow = row;
-    }
-    return line.pixels.data() + size_t{y - (row - from) * band} * line.width;
-  });
+  std::vector<uint8_t> line(size.width);
+  RowGlyphs glyphs{};
+  uint16_t glyphsRow = 0;
+  const Status why = WritePngLines(
+      path, size.width, size.height,
+      [&](uint32_t y) {
+        const auto row = static_cast<uint16_t>(from + std::min<uint32_t>(y / band, to - from));
+        if (row != glyphsRow) {
+          glyphs = GlyphsOfRow(font, next, last, row);
+          glyphsRow = row;
+        }
+        DrawSheetLine(line.data(), size.width, l, font, row, glyphs, y - (row - from) * band,
+                      scale);
+        return line.data();
+      },
+      [&font] { return font.ReadError(); });
   if (!why.empty()) return Expected<SheetSize>::Failure(why);
   return size;
 }
 
 Outcome RunRender(const Invocation& call, std::ostream& report) {
-  const Expected<FontImage> font = LoadFont(call.operands[0]);
+  const Expected<FontImage> font = OpenFont(call.operands[0]);
   if (!font.ok()) return Outcome::Failed(font.error());
   const FontImage& f = font.value();
   if (f.GlyphCount() == 0) return Outcome::Failed("'" + call.operands[0] + "' holds no glyph");

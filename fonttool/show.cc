@@ -51,6 +51,7 @@ Outcome ShowText(const Invocation& call, const FontImage& font, const JisUnicode
   if (!text) return Outcome::WrongCall("the text is not UTF-8");
   if (text->empty()) return Outcome::WrongCall("--text needs some text to draw");
   const Expected<TextPicture> picture = DrawText(font, jis, *text, {call.vertical, 1, 0});
+  if (Status why = font.ReadError(); !why.empty()) return Outcome::Failed(why);
   if (!picture.ok()) return Outcome::Failed(picture.error());
   out << DrawPicture(picture.value().sheet, call.fullBlocks);
   return Outcome::Done(LackingMessage(picture.value()));
@@ -88,7 +89,7 @@ std::string DrawGlyph(const GlyphGeometry& g, const uint8_t* glyph, bool fullBlo
 }
 
 Outcome RunShow(const Invocation& call, std::ostream& out) {
-  const Expected<FontImage> font = LoadFont(call.operands[0]);
+  const Expected<FontImage> font = OpenFont(call.operands[0]);
   if (!font.ok()) return Outcome::Failed(font.error());
   const Expected<JisUnicode> jis = JisUnicode::Load();
   if (!jis.ok()) return Outcome::Failed(jis.error());
@@ -100,13 +101,16 @@ Outcome RunShow(const Invocation& call, std::ostream& out) {
     if (!n.ok()) return Outcome::Failed(n.error());
     numbers.push_back(n.value());
   }
+  std::string text;  // all read before any is shown
   for (const uint32_t n : numbers) {
     std::string heading = DescribeGlyph(f, n);
     if (const auto code = JisOfGlyphNumber(f.FullLayout(), n)) {
       if (const char32_t c = jis.value().ToUnicode(*code)) heading += "  " + Utf8(c);
     }
-    out << heading << "\n" << DrawGlyph(f.Geometry(), f.Glyph(n), call.fullBlocks);
+    text += heading + "\n" + DrawGlyph(f.Geometry(), f.Glyph(n), call.fullBlocks);
   }
+  if (Status why = f.ReadError(); !why.empty()) return Outcome::Failed(why);
+  out << text;
   return Outcome::Done();
 }
 
