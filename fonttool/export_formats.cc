@@ -93,13 +93,23 @@ Status Spawn(const std::vector<std::string>& argv, int in, int out, const std::s
 
 Outcome ExportOtb(const Invocation& call, const FontImage& font, const JisUnicode& jis,
                   std::ostream& report) {
-  const OtbFont otb = MakeOtb(font, jis, FileStem(call.operands[0]));
+  const OtbWriter writer(font, jis, FileStem(call.operands[0]));
+  const OtbFont& otb = writer.counts();
   if (Status why = font.ReadError(); !why.empty()) return Outcome::Failed(why);
   if (otb.glyphs == 0) return Outcome::Failed("'" + call.operands[0] + "' has no glyph to export");
-  const std::string_view bytes(reinterpret_cast<const char*>(otb.bytes.data()), otb.bytes.size());
-  if (Status why = WriteFileAtomically(call.output, bytes); !why.empty()) {
-    return Outcome::Failed(why);
+  Expected<AtomicFile> file = AtomicFile::Create(call.output);
+  if (!file.ok()) return Outcome::Failed(file.error());
+  int writeError = 0;
+  writer.Write([&](std::span<const uint8_t> piece) {
+    if (writeError == 0 &&
+        std::fwrite(piece.data(), 1, piece.size(), file.value().stream()) != piece.size()) {
+      writeError = errno;
+    }
+  });
+  if (writeError != 0) {
+    return Outcome::Failed("cannot write '" + call.output + "': " + std::strerror(writeError));
   }
+  if (Status why = file.value().Commit(); !why.empty()) return Outcome::Failed(why);
   report << call.output << ": " << otb.glyphs << " glyphs, Unicode codes, one " << font.Width()
          << "-pixel strike\n";
   if (otb.leftOut > 0) {

@@ -354,15 +354,9 @@ uint32_t Checksum(const std::vector<uint8_t>& table) {
   return sum;
 }
 
-struct Table {
-  std::string_view tag;
-  std::vector<uint8_t> bytes;
-};
-
-// The table directory, then the tables in tag order, each on four bytes.
-std::vector<uint8_t> Assemble(std::vector<Table> tables) {
-  std::sort(tables.begin(), tables.end(),
-            [](const Table& a, const Table& b) { return a.tag < b.tag; });
+// The table directory of tables in tag order, each on four bytes; the head
+// table gets the adjustment that makes the font's checksum come out.
+std::vector<uint8_t> Directory(std::vector<OtbTable>& tables) {
   const uint16_t count = static_cast<uint16_t>(tables.size());
   uint16_t power = 1;
   uint16_t log2 = 0;
@@ -373,41 +367,69 @@ std::vector<uint8_t> Assemble(std::vector<Table> tables) {
   Bytes f;
   f.U32(0x00010000).U16(count).U16(16 * power).U16(log2).U16(16 * (count - power));
   uint32_t offset = 12 + 16 * uint32_t{count};
-  size_t headOffset = 0;
-  for (const Table& t : tables) {
-    if (t.tag == "head") headOffset = offset;
-    f.Tag(t.tag).U32(Checksum(t.bytes)).U32(offset).U32(static_cast<uint32_t>(t.bytes.size()));
+  uint32_t sum = 0;
+  for (const OtbTable& t : tables) {
+    const uint32_t checksum = Checksum(t.bytes);
+    f.Tag(t.tag).U32(checksum).U32(offset).U32(static_cast<uint32_t>(t.bytes.size()));
     offset += (static_cast<uint32_t>(t.bytes.size()) + 3) & ~3u;
+    sum += checksum;  // a table padded with zeros to four bytes sums the same
   }
-  for (const Table& t : tables) {
-    f.Append(t.bytes);
-    while (f.size() % 4 != 0) f.U8(0);
+  sum += Checksum(f.data());
+  for (OtbTable& t : tables) {
+    if (t.tag != "head") continue;
+    Bytes head;
+    head.data() = std::move(t.bytes);
+    head.Put32(kHeadAdjustmentOffset, kChecksumBase - sum);
+    t.bytes = std::move(head.data());
   }
-  f.Put32(headOffset + kHeadAdjustmentOffset, kChecksumBase - Checksum(f.data()));
   return std::move(f.data());
 }
 
 }  // namespace
 
-OtbFont MakeOtb(const FontImage& font, const JisUnicode& jis, const std::string& family) {
-  OtbFont otb;
-  const std::vector<Mapped> glyphs = ChooseGlyphs(font, jis, otb);
-  otb.glyphs = static_cast<uint32_t>(glyphs.size());
+OtbWriter::OtbWriter(const FontImage& font, const JisUnicode& jis, const std::string& family) {
+  const std::vector<Mapped> glyphs = ChooseGlyphs(font, jis, counts_);
+  counts_.glyphs = static_cast<uint32_t>(glyphs.size());
   const uint16_t width = font.Width();
   const Metrics m{width, static_cast<uint16_t>(width - BdfDescent(width)), BdfDescent(width)};
-  const uint32_t glyphCount = otb.glyphs + 1;
+  const uint32_t glyphCount = counts_.glyphs + 1;
   const std::string name = CleanFamily(family);
-  otb.bytes = Assemble({
-      {"EBDT", Ebdt(font, glyphs)},
-      {"EBLC", Eblc(m, glyphCount)},
-      {"OS/2", Os2(m, glyphs)},
-      {"cmap", Cmap(glyphs)},
-      {"head", Head(m)},
-      {"hhea", Hhea(m)},
-      {"hmtx", Hmtx(m, glyphCount)},
-      {"maxp", Maxp(glyphCount)},
-      {"name", Name(name, width)},
-      {"post", Post(m)},
+  tables_.push_back({"EBDT", Ebdt(font, glyphs)});
+  tables_.push_back({"EBLC", Eblc(m, glyphCount)});
+  tables_.push_back({"OS/2", Os2(m, glyphs)});
+  tables_.push_back({"cmap", Cmap(glyphs)});
+  tables_.push_back({"head", Head(m)});
+  tables_.push_back({"hhea", Hhea(m)});
+  tables_.push_back({"hmtx", Hmtx(m, glyphCount)});
+  tables_.push_back({"maxp", Maxp(glyphCount)});
+  tables_.push_back({"name", Name(name, width)});
+  tables_.push_back({"post", Post(m)});
+  std::sort(tables_.begin(), tables_.end(),
+            [](const OtbTable& a, const OtbTable& b) { return a.tag < b.tag; });
+  directory_ = Directory(tables_);
+}
+
+size_t OtbWriter::size() const {
+  size_t size = directory_.size();
+  for (const OtbTable& t : tables_) size += (t.bytes.size() + 3) & ~size_t{3};
+  return size;
+}
+
+void OtbWriter::Write(const std::function<void(std::span<const uint8_t>)>& put) const {
+  static constexpr uint8_t kZeros[3] = {};
+  put(directory_);
+  for (const OtbTable& t : tables_) {
+    put(t.bytes);
+    put({kZeros, (4 - t.bytes.size() % 4) % 4});
+  }
+}
+
+OtbFont MakeOtb(const FontImage& font, const JisUnicode& jis, const std::string& family) {
+  const OtbWriter writer(font, jis, family);
+  OtbFont otb = writer.counts();
+  otb.bytes.reserve(writer.size());
+  writer.Write([&otb](std::span<const uint8_t> piece) {
+    otb.bytes.insert(otb.bytes.end(), piece.begin(), piece.end());
   });
   return otb;
 }

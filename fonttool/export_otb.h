@@ -7,7 +7,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fonttool/font_file.h"
@@ -24,7 +27,28 @@ struct OtbFont {
   uint32_t paperCells = 0;  // characters left out because their glyph is paper
 };
 
-// `family` names the font (letters, digits and '_' kept).
+struct OtbTable {
+  std::string_view tag;
+  std::vector<uint8_t> bytes;
+};
+
+// The tables of an OTB font made from the glyphs first, then its bytes handed
+// out a table at a time, so that they are never held twice.
+class OtbWriter {
+ public:
+  // `family` names the font (letters, digits and '_' kept).
+  OtbWriter(const FontImage& font, const JisUnicode& jis, const std::string& family);
+
+  const OtbFont& counts() const { return counts_; }  // with no bytes
+  size_t size() const;
+  void Write(const std::function<void(std::span<const uint8_t>)>& put) const;
+
+ private:
+  OtbFont counts_;
+  std::vector<uint8_t> directory_;
+  std::vector<OtbTable> tables_;  // in tag order
+};
+
 OtbFont MakeOtb(const FontImage& font, const JisUnicode& jis, const std::string& family);
 
 }  // namespace mojikit
