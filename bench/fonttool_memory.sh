@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Peak memory of mojikit-font info, show, render, export and diff against the
-# size of the font they read: a 1 MB and a SIZE_MB (default 100) 64x64 font.
+# Peak memory of mojikit-font info, show, render, export (every format) and
+# diff (text and picture) against the size of the font they read: a 1 MB and
+# a SIZE_MB (default 100) 64x64 font.
 # Marks a peak above the font's size plus 16 MB.
 #   bench/fonttool_memory.sh [BUILD_DIR] [SIZE_MB]
 set -euo pipefail
@@ -21,6 +22,11 @@ glyphs_for() { echo $((($1 * 1024 * 1024 - 64) / 512)); }
 "$make_font" LARGE.F00 64 "$(glyphs_for "$size_mb")" full
 cp SMALL.F00 SMALL2.F00
 cp LARGE.F00 LARGE2.F00
+# The same fonts with the first glyphs of the grid changed, for a picture.
+for font in SMALL LARGE; do
+  cp $font.F00 ${font}N.F00
+  printf '\377%.0s' $(seq 64) | dd of=${font}N.F00 bs=1 seek=64 conv=notrunc status=none
+done
 
 # Peak resident set size in KB of one run, whatever its exit code (diff exits 1
 # on fonts that differ, render may refuse a sheet too large).
@@ -30,22 +36,31 @@ peak_kb() {
   echo "$kb $code"
 }
 
-printf '%-8s %10s %12s %12s %6s\n' "job" "font (KB)" "peak (KB)" "limit (KB)" "exit"
+jobs="info show render export export-otb export-png export-pbm diff diff-png"
+if command -v bdftopcf >/dev/null; then jobs="$jobs export-pcf"; fi
+
+printf '%-10s %10s %12s %12s %6s\n' "job" "font (KB)" "peak (KB)" "limit (KB)" "exit"
 for font in SMALL LARGE; do
   f=$font.F00
   font_kb=$(($(stat -c %s $f) / 1024))
   limit=$((font_kb + 16 * 1024))
-  for job in info show render export diff; do
+  for job in $jobs; do
+    rm -rf images
     case $job in
       info) set -- "$fonttool" info $f ;;
       show) set -- "$fonttool" show $f 1 ;;
       render) set -- "$fonttool" render $f -o sheet.png ;;
       export) set -- "$fonttool" export $f -o out.bdf ;;
+      export-otb) set -- "$fonttool" export $f -o out.otb ;;
+      export-pcf) set -- "$fonttool" export $f -o out.pcf ;;
+      export-png) set -- "$fonttool" export $f --format png -o images ;;
+      export-pbm) set -- "$fonttool" export $f --format pbm -o images ;;
       diff) set -- "$fonttool" diff $f ${font}2.F00 ;;
+      diff-png) set -- "$fonttool" diff $f ${font}N.F00 --png diff.png ;;
     esac
     read -r kb code < <(peak_kb "$@")
     mark=""
     [ "$kb" -le "$limit" ] || mark="  over"
-    printf '%-8s %10d %12d %12d %6s%s\n' "$job" "$font_kb" "$kb" "$limit" "$code" "$mark"
+    printf '%-10s %10d %12d %12d %6s%s\n' "$job" "$font_kb" "$kb" "$limit" "$code" "$mark"
   done
 done
