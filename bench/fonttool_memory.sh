@@ -22,17 +22,18 @@ glyphs_for() { echo $((($1 * 1024 * 1024 - 64) / 512)); }
 "$make_font" LARGE.F00 64 "$(glyphs_for "$size_mb")" full
 cp SMALL.F00 SMALL2.F00
 cp LARGE.F00 LARGE2.F00
-# The same fonts with the first glyphs of the grid changed, for a picture.
+# The same fonts with the first glyph all ink, for a picture.
 for font in SMALL LARGE; do
   cp $font.F00 ${font}N.F00
-  printf '\377%.0s' $(seq 64) | dd of=${font}N.F00 bs=1 seek=64 conv=notrunc status=none
+  head -c 64 /dev/zero | dd of=${font}N.F00 bs=1 seek=64 conv=notrunc status=none
 done
 
 # Peak resident set size in KB of one run, whatever its exit code (diff exits 1
 # on fonts that differ, render may refuse a sheet too large).
 peak_kb() {
   /usr/bin/time -f '%M %x' -o time.txt "$@" >/dev/null 2>run.err || true
-  read -r kb code <time.txt
+  # time puts a line of its own before the figures when the exit is not 0.
+  read -r kb code < <(tail -n 1 time.txt)
   echo "$kb $code"
 }
 
