@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <new>
 #include <string>
@@ -22,6 +23,7 @@
 #include "fonttool/preview.h"
 #include "fonttool/render.h"
 #include "fonttool/show.h"
+#include "fonttool/terminal_width.h"
 
 namespace {
 
@@ -31,8 +33,10 @@ Outcome Dispatch(const Invocation& call) {
   switch (call.subcommand) {
     case Subcommand::Info:
       return RunInfo(call, std::cout);
-    case Subcommand::Show:
-      return RunShow(call, std::cout);
+    case Subcommand::Show: {
+      TerminalWidth terminal(STDOUT_FILENO, std::getenv("TERM"));
+      return RunShow(call, std::cout, terminal);
+    }
     case Subcommand::Render:
       return RunRender(call, std::cerr);
     case Subcommand::Import:

@@ -14,6 +14,20 @@ constexpr const char* kUpperHalf = "\u2580";
 constexpr const char* kLowerHalf = "\u2584";
 constexpr const char* kFullBlock = "\u2588";
 
+// The frame and the dots of a form.
+struct Strokes {
+  const char* topLeft;
+  const char* topRight;
+  const char* bottomLeft;
+  const char* bottomRight;
+  const char* across;
+  const char* down;
+  const char* ink;  // a dot, in two columns
+};
+constexpr Strokes kBlockStrokes = {"\u250C", "\u2510", "\u2514",      "\u2518",
+                                   "\u2500", "\u2502", "\u2588\u2588"};
+constexpr Strokes kAsciiStrokes = {"+", "+", "+", "+", "-", "|", "##"};
+
 bool Ink(const GlyphGeometry& g, const uint8_t* glyph, int row, int column) {
   return !(glyph[row * g.bytesPerRow + column / 8] & (0x80 >> (column % 8)));
 }
@@ -24,20 +38,29 @@ std::string Repeat(const char* text, int times) {
   return s;
 }
 
-std::string HalfBlockLine(const GlyphGeometry& g, const uint8_t* glyph, int row) {
-  std::string line;
-  for (int c = 0; c < g.width; ++c) {
-    const bool top = Ink(g, glyph, row, c);
-    const bool bottom = Ink(g, glyph, row + 1, c);
-    line += top && bottom ? kFullBlock : top ? kUpperHalf : bottom ? kLowerHalf : " ";
+// A picture `width` x `height` dots in a frame; `ink(row, column)` says which
+// are ink. Half blocks take two dot rows to a line, the other forms one.
+template <class InkAt>
+std::string Framed(uint32_t width, uint32_t height, DotForm form, const InkAt& ink) {
+  const Strokes& s = form == DotForm::Ascii ? kAsciiStrokes : kBlockStrokes;
+  const bool halves = form == DotForm::HalfBlocks;
+  const std::string rule = Repeat(s.across, static_cast<int>(width) * (halves ? 1 : 2));
+  std::string text = s.topLeft + rule + s.topRight + "\n";
+  for (uint32_t r = 0; r < height; r += halves ? 2 : 1) {
+    text += s.down;
+    for (uint32_t c = 0; c < width; ++c) {
+      const bool top = ink(r, c);
+      if (!halves) {
+        text += top ? s.ink : "  ";
+        continue;
+      }
+      const bool bottom = r + 1 < height && ink(r + 1, c);
+      text += top && bottom ? kFullBlock : top ? kUpperHalf : bottom ? kLowerHalf : " ";
+    }
+    text += s.down;
+    text += "\n";
   }
-  return line;
-}
-
-std::string FullBlockLine(const GlyphGeometry& g, const uint8_t* glyph, int row) {
-  std::string line;
-  for (int c = 0; c < g.width; ++c) line += Ink(g, glyph, row, c) ? Repeat(kFullBlock, 2) : "  ";
-  return line;
+  return text + s.bottomLeft + rule + s.bottomRight + "\n";
 }
 
 bool PictureInk(const Sheet& s, uint32_t row, uint32_t column) {
@@ -46,68 +69,57 @@ bool PictureInk(const Sheet& s, uint32_t row, uint32_t column) {
 
 // The text of --text drawn as preview lays it out, without a margin.
 Outcome ShowText(const Invocation& call, const FontImage& font, const JisUnicode& jis,
-                 std::ostream& out) {
+                 std::ostream& out, TerminalWidth& terminal) {
   const std::optional<std::u32string> text = DecodeUtf8(*call.text);
   if (!text) return Outcome::WrongCall("the text is not UTF-8");
   if (text->empty()) return Outcome::WrongCall("--text needs some text to draw");
   const Expected<TextPicture> picture = DrawText(font, jis, *text, {call.vertical, 1, 0});
   if (Status why = font.ReadError(); !why.empty()) return Outcome::Failed(why);
   if (!picture.ok()) return Outcome::Failed(picture.error());
-  out << DrawPicture(picture.value().sheet, call.fullBlocks);
+  out << DrawPicture(picture.value().sheet, ShowForm(call.fullBlocks, terminal.DrawsWide()));
   return Outcome::Done(LackingMessage(picture.value()));
 }
 
 }  // namespace
 
-std::string DrawPicture(const Sheet& picture, bool fullBlocks) {
-  const std::string rule = Repeat("\u2500", static_cast<int>(picture.width) * (fullBlocks ? 2 : 1));
-  std::string text = "\u250C" + rule + "\u2510\n";
-  for (uint32_t r = 0; r < picture.height; r += fullBlocks ? 1 : 2) {
-    text += "\u2502";
-    for (uint32_t c = 0; c < picture.width; ++c) {
-      const bool top = PictureInk(picture, r, c);
-      if (fullBlocks) {
-        text += top ? Repeat(kFullBlock, 2) : "  ";
-        continue;
-      }
-      const bool bottom = PictureInk(picture, r + 1, c);
-      text += top && bottom ? kFullBlock : top ? kUpperHalf : bottom ? kLowerHalf : " ";
-    }
-    text += "\u2502\n";
-  }
-  return text + "\u2514" + rule + "\u2518\n";
+DotForm ShowForm(bool fullBlocks, bool wideTerminal) {
+  if (wideTerminal) return DotForm::Ascii;
+  return fullBlocks ? DotForm::FullBlocks : DotForm::HalfBlocks;
 }
 
-std::string DrawGlyph(const GlyphGeometry& g, const uint8_t* glyph, bool fullBlocks) {
-  const int columns = fullBlocks ? 2 * g.width : g.width;
-  std::string text = "\u250C" + Repeat("\u2500", columns) + "\u2510\n";
-  for (int r = 0; r < g.width; r += fullBlocks ? 1 : 2) {
-    const std::string line = fullBlocks ? FullBlockLine(g, glyph, r) : HalfBlockLine(g, glyph, r);
-    text += "\u2502" + line + "\u2502\n";
-  }
-  return text + "\u2514" + Repeat("\u2500", columns) + "\u2518\n";
+std::string DrawPicture(const Sheet& picture, DotForm form) {
+  return Framed(picture.width, picture.height, form,
+                [&picture](uint32_t r, uint32_t c) { return PictureInk(picture, r, c); });
 }
 
-Outcome RunShow(const Invocation& call, std::ostream& out) {
+std::string DrawGlyph(const GlyphGeometry& g, const uint8_t* glyph, DotForm form) {
+  const auto size = static_cast<uint32_t>(g.width);
+  return Framed(size, size, form, [&g, glyph](uint32_t r, uint32_t c) {
+    return Ink(g, glyph, static_cast<int>(r), static_cast<int>(c));
+  });
+}
+
+Outcome RunShow(const Invocation& call, std::ostream& out, TerminalWidth& terminal) {
   const Expected<FontImage> font = OpenFont(call.operands[0]);
   if (!font.ok()) return Outcome::Failed(font.error());
   const Expected<JisUnicode> jis = JisUnicode::Load();
   if (!jis.ok()) return Outcome::Failed(jis.error());
   const FontImage& f = font.value();
-  if (call.text) return ShowText(call, f, jis.value(), out);
+  if (call.text) return ShowText(call, f, jis.value(), out, terminal);
   std::vector<uint32_t> numbers;  // all found before any is drawn
   for (const GlyphRef& ref : call.glyphs) {
     const Expected<uint32_t> n = ResolveGlyph(ref, f, jis.value());
     if (!n.ok()) return Outcome::Failed(n.error());
     numbers.push_back(n.value());
   }
+  const DotForm form = ShowForm(call.fullBlocks, terminal.DrawsWide());
   std::string text;  // all read before any is shown
   for (const uint32_t n : numbers) {
     std::string heading = DescribeGlyph(f, n);
     if (const auto code = JisOfGlyphNumber(f.FullLayout(), n)) {
       if (const char32_t c = jis.value().ToUnicode(*code)) heading += "  " + Utf8(c);
     }
-    text += heading + "\n" + DrawGlyph(f.Geometry(), f.Glyph(n), call.fullBlocks);
+    text += heading + "\n" + DrawGlyph(f.Geometry(), f.Glyph(n), form);
   }
   if (Status why = f.ReadError(); !why.empty()) return Outcome::Failed(why);
   out << text;

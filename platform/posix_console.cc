@@ -1,6 +1,5 @@
 #include "platform/posix_console.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 
 #include "platform/cp437.h"
 #include "platform/terminal_screen.h"
+#include "platform/width_probe.h"
 
 namespace mojikit {
 namespace {
@@ -172,10 +172,7 @@ void PosixConsole::EndBelowText() {
 }
 
 bool PosixConsole::WritesTo(int fd) const {
-  struct stat mine;
-  struct stat theirs;
-  return outputIsTerminal_ && fstat(output_, &mine) == 0 && fstat(fd, &theirs) == 0 &&
-         mine.st_rdev == theirs.st_rdev;
+  return outputIsTerminal_ && width_probe::SameTerminal(output_, fd);
 }
 
 std::string PosixConsole::RowStart(size_t count) const {

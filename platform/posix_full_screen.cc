@@ -3,13 +3,12 @@
 #include "platform/mouse_keys.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_reader.h"
+#include "platform/width_probe.h"
 
 namespace mojikit {
 namespace {
 
 constexpr std::chrono::milliseconds kPlaybackUpdateInterval{33};  // about 30 a second
-constexpr std::chrono::milliseconds kProbeTimeout{400};
-constexpr std::string_view kAmbiguousWidthProbe = "\u2592";  // medium shade
 constexpr std::string_view kTerminalQuestions = "\x1b[6n\x1b[?u\x1b[c";
 constexpr std::string_view kTitlePush = "\x1b[22;0t";
 constexpr std::string_view kTitlePop = "\x1b[23;0t";
@@ -70,11 +69,13 @@ void PosixFullScreen::StartMirror() {
 // whether the kitty keyboard protocol is there, and the device attributes,
 // which every terminal answers last.
 void PosixFullScreen::AskTerminal() {
-  Write(controls_.MoveTo(0, 0) + std::string(kAmbiguousWidthProbe) +
+  Write(controls_.MoveTo(0, 0) + std::string(width_probe::kCharacter) +
         std::string(kTerminalQuestions));
   TerminalReader& reader = terminal_.reader();
-  reader.TakeReplies(reader.Now() + kProbeTimeout, [this](const TerminalReply& reply) {
-    if (reply.kind == ReplyKind::CursorPosition) mirror_->SetNarrow(reply.column > 2);
+  reader.TakeReplies(reader.Now() + width_probe::kTimeout, [this](const TerminalReply& reply) {
+    if (reply.kind == ReplyKind::CursorPosition) {
+      mirror_->SetNarrow(width_probe::DrawnWide(1, reply.column));
+    }
     if (reply.kind == ReplyKind::KeyboardFlags) keyboard_.SetKittyKeys(true);
     return reply.kind == ReplyKind::DeviceAttributes;
   });

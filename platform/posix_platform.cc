@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/width_probe.h"
+
 namespace mojikit {
 
 void PrepareProcess() {
@@ -61,7 +63,12 @@ FileKind PosixPlatform::KindOf(const std::string& name) { return files_.KindOf(n
 
 namespace {
 
-constexpr std::chrono::milliseconds kWidthProbeTimeout{400};
+constexpr std::string_view kSaveCursor =
+    "\x1b"
+    "7";
+constexpr std::string_view kRestoreCursor =
+    "\x1b"
+    "8";
 
 // Text that is not all ASCII letters and line controls.
 bool HasGraphics(std::string_view cp437) {
@@ -75,11 +82,6 @@ bool HasGraphics(std::string_view cp437) {
   return false;
 }
 
-bool TerminalAnswers() {
-  const char* term = std::getenv("TERM");
-  return term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
-}
-
 }  // namespace
 
 // Before the first graphic character on a terminal, once: whether the
@@ -89,20 +91,23 @@ bool TerminalAnswers() {
 void PosixPlatform::CheckWidth(std::string_view cp437) {
   if (widthChecked_ || !HasGraphics(cp437)) return;
   widthChecked_ = true;
-  if (!TerminalAnswers() || !tty_.Open() || !console_.WritesTo(tty_.fd())) return;
+  if (!width_probe::TerminalAnswers(std::getenv("TERM")) || !tty_.Open() ||
+      !console_.WritesTo(tty_.fd())) {
+    return;
+  }
   console_.Flush();
   const bool cooked = tty_.mode() == PosixTerminal::Mode::Cooked;
   tty_.EnterRawMode(PosixTerminal::Mode::Keys);
   if (tty_.mode() == PosixTerminal::Mode::Cooked) return;
-  tty_.Write(
-      "\x1b"
-      "7\r\u2592\x1b[6n\x1b[c\r" +
-      console_.RowStart(2) +
-      "\x1b"
-      "8");
+  tty_.Write(std::string(kSaveCursor) + "\r" + std::string(width_probe::kCharacter) +
+             std::string(width_probe::kCursorQuestion) +
+             std::string(width_probe::kAttributesQuestion) + "\r" + console_.RowStart(2) +
+             std::string(kRestoreCursor));
   TerminalReader& reader = tty_.reader();
-  reader.TakeReplies(reader.Now() + kWidthProbeTimeout, [this](const TerminalReply& reply) {
-    if (reply.kind == ReplyKind::CursorPosition) console_.SetNarrow(reply.column > 2);
+  reader.TakeReplies(reader.Now() + width_probe::kTimeout, [this](const TerminalReply& reply) {
+    if (reply.kind == ReplyKind::CursorPosition) {
+      console_.SetNarrow(width_probe::DrawnWide(1, reply.column));
+    }
     return reply.kind == ReplyKind::DeviceAttributes;
   });
   if (cooked) tty_.LeaveRawMode();

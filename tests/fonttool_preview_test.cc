@@ -158,8 +158,8 @@ TEST(PreviewText, DrawPictureUsesBlocksAndCountsGreyAsInk) {
   s.pixels = {0,   255, kSheetGrid,  //
               255, 0,   255,         //
               0,   255, 255};
-  EXPECT_EQ(DrawPicture(s, false), "┌───┐\n│▀▄▀│\n│▀  │\n└───┘\n");
-  EXPECT_EQ(DrawPicture(s, true), "┌──────┐\n│██  ██│\n│  ██  │\n│██    │\n└──────┘\n");
+  EXPECT_EQ(DrawPicture(s, DotForm::HalfBlocks), "┌───┐\n│▀▄▀│\n│▀  │\n└───┘\n");
+  EXPECT_EQ(DrawPicture(s, DotForm::FullBlocks), "┌──────┐\n│██  ██│\n│  ██  │\n│██    │\n└──────┘\n");
 }
 
 TEST(PreviewText, CommandLines) {

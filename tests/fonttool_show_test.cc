@@ -21,7 +21,7 @@ TEST(ShowGlyph, HalfBlocksPairTheRows) {
       "│        │\n"
       "│   ▄    │\n"
       "└────────┘\n";
-  EXPECT_EQ(DrawGlyph(font.Geometry(), font.Glyph(1), false), expected);
+  EXPECT_EQ(DrawGlyph(font.Geometry(), font.Glyph(1), DotForm::HalfBlocks), expected);
 }
 
 TEST(ShowGlyph, FullBlocksTakeTwoColumnsADot) {
@@ -39,7 +39,7 @@ TEST(ShowGlyph, FullBlocksTakeTwoColumnsADot) {
       "│                │\n"
       "│              ██│\n"
       "└────────────────┘\n";
-  EXPECT_EQ(DrawGlyph(font.Geometry(), font.Glyph(1), true), expected);
+  EXPECT_EQ(DrawGlyph(font.Geometry(), font.Glyph(1), DotForm::FullBlocks), expected);
 }
 
 }  // namespace

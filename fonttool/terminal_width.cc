@@ -1,0 +1,165 @@
+#include "fonttool/terminal_width.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <string>
+
+#include "platform/width_probe.h"
+
+namespace mojikit {
+namespace {
+
+constexpr char kEscape = '\x1b';
+constexpr std::string_view kSaveCursor =
+    "\x1b"
+    "7";
+constexpr std::string_view kRestoreCursor =
+    "\x1b"
+    "8";
+constexpr std::string_view kEraseToEndOfLine = "\x1b[K";
+
+// The signals a key or a hang-up may send while the terminal is set for the
+// answers: held back until its settings are put back, then they act as usual.
+sigset_t HeldSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int s : {SIGINT, SIGQUIT, SIGTSTP, SIGTERM, SIGHUP}) sigaddset(&set, s);
+  return set;
+}
+
+// `a;b` as two numbers.
+bool ReadPair(std::string_view params, int& a, int& b) {
+  const size_t semicolon = params.find(';');
+  if (semicolon == std::string_view::npos || semicolon == 0 || semicolon + 1 == params.size()) {
+    return false;
+  }
+  int* into = &a;
+  *into = 0;
+  for (size_t i = 0; i < params.size(); ++i) {
+    const char c = params[i];
+    if (i == semicolon) {
+      into = &b;
+      *into = 0;
+    } else if (c >= '0' && c <= '9' && *into < 100000) {
+      *into = *into * 10 + (c - '0');
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Writes all of `bytes` unless the terminal takes nothing until `deadline`.
+bool WriteAll(int fd, std::string_view bytes, std::chrono::steady_clock::time_point deadline) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd wait = {fd, POLLOUT, 0};
+    poll(&wait, 1, static_cast<int>(left.count()));
+  }
+  return true;
+}
+
+}  // namespace
+
+WidthReplies ReadWidthReplies(std::string_view bytes) {
+  WidthReplies replies;
+  for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+    if (bytes[i] != kEscape || bytes[i + 1] != '[') continue;
+    size_t end = i + 2;
+    while (end < bytes.size() && bytes[end] >= 0x30 && bytes[end] <= 0x3F) ++end;
+    if (end == bytes.size()) break;  // the rest has not come yet
+    const std::string_view params = bytes.substr(i + 2, end - i - 2);
+    const char final = bytes[end];
+    if (final == 'R' && replies.positions < 2) {
+      int row = 0;
+      int column = 0;
+      if (ReadPair(params, row, column)) {
+        replies.row[replies.positions] = row;
+        replies.column[replies.positions] = column;
+        ++replies.positions;
+      }
+    } else if (final == 'c' && !params.empty() && params[0] == '?') {
+      replies.attributes = true;
+    }
+    i = end;
+  }
+  return replies;
+}
+
+bool RepliesSayWide(const WidthReplies& replies) {
+  return replies.positions == 2 && replies.row[0] == replies.row[1] &&
+         width_probe::DrawnWide(replies.column[0], replies.column[1]);
+}
+
+TerminalWidth::TerminalWidth(int outputFd, const char* term, const char* ttyPath)
+    : outputFd_(outputFd), term_(term), ttyPath_(ttyPath) {}
+
+bool TerminalWidth::DrawsWide() {
+  if (!wide_) wide_ = Ask();
+  return *wide_;
+}
+
+// The character is drawn where the cursor stands, between two questions for
+// the cursor's place; then the cursor goes back and the line from there on is
+// cleared, which at the start of a run holds nothing else. A job in the
+// background is not asked: setting up its terminal would stop it.
+bool TerminalWidth::Ask() const {
+  if (!isatty(outputFd_) || !width_probe::TerminalAnswers(term_)) return false;
+  const int fd = open(ttyPath_, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  termios saved;
+  if (!width_probe::SameTerminal(fd, outputFd_) || tcgetpgrp(fd) != getpgrp() ||
+      tcgetattr(fd, &saved) != 0) {
+    close(fd);
+    return false;
+  }
+  const sigset_t held = HeldSignals();
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &held, &before);
+  termios quiet = saved;
+  quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  quiet.c_cc[VMIN] = 0;
+  quiet.c_cc[VTIME] = 0;
+  std::string answers;
+  if (tcsetattr(fd, TCSANOW, &quiet) == 0) {
+    const auto deadline = std::chrono::steady_clock::now() + width_probe::kTimeout;
+    const std::string questions =
+        std::string(kSaveCursor) + std::string(width_probe::kCursorQuestion) +
+        std::string(width_probe::kCharacter) + std::string(width_probe::kCursorQuestion) +
+        std::string(width_probe::kAttributesQuestion) + std::string(kRestoreCursor) +
+        std::string(kEraseToEndOfLine);
+    if (WriteAll(fd, questions, deadline)) {
+      while (!ReadWidthReplies(answers).attributes) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd wait = {fd, POLLIN, 0};
+        if (poll(&wait, 1, static_cast<int>(left.count())) <= 0) continue;
+        char bytes[256];
+        const ssize_t n = read(fd, bytes, sizeof bytes);
+        if (n > 0) answers.append(bytes, static_cast<size_t>(n));
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) break;  // hung up
+      }
+    }
+    tcsetattr(fd, TCSANOW, &saved);
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  close(fd);
+  return RepliesSayWide(ReadWidthReplies(answers));
+}
+
+}  // namespace mojikit
