@@ -32,6 +32,7 @@ constexpr uint32_t kGlyphBytes = kWidth * kWidth / 8;
 constexpr uint8_t kPaper = 0xFF;
 const std::string kKittyPush = "\x1B[>27u";
 const std::string kKittyPop = "\x1B[<u";
+constexpr int kDeadlineMs = 20000;
 
 // The bytes of the keys used here, as each kind of terminal sends them. The
 // kitty protocol (as the editor asks for it) reports presses and releases,
@@ -126,13 +127,15 @@ class PtyRun {
       Answer();
     }
   }
-  // Pumps until `text` has come; false when it does not within the time.
-  bool WaitFor(std::string_view text, int timeoutMs = 5000) {
-    for (int waited = 0; waited < timeoutMs; waited += 10) {
-      if (received_.find(text) != std::string::npos) return true;
+  // Pumps until `text` has come; false when it does not within the time,
+  // which is long: a loaded machine may leave the editor waiting for seconds.
+  bool WaitFor(std::string_view text, int timeoutMs = kDeadlineMs) {
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (received_.find(text) == std::string::npos) {
+      if (Clock::now() >= end) return false;
       Pump(10);
     }
-    return received_.find(text) != std::string::npos;
+    return true;
   }
   // Pumps until the editor has sent nothing for a while: it waits for a key.
   void WaitQuiet(int quietMs = 150) {
@@ -142,12 +145,14 @@ class PtyRun {
       if (received_.size() == size) return;
     }
   }
-  // Started: its screen is up, and in kitty mode the protocol is on.
+  // Started: its screen is up, in kitty mode the protocol is on, and the
+  // first screen is drawn (its title comes last), so it waits for a key.
   void WaitStarted() {
     EXPECT_TRUE(WaitFor("\x1B[?1049h"));
     if (kitty_) {
       EXPECT_TRUE(WaitFor(kKittyPush));
     }
+    EXPECT_TRUE(WaitFor("\x1B]2;MOJIKIT")) << ::testing::PrintToString(received_);
     WaitQuiet();
   }
 
@@ -159,8 +164,9 @@ class PtyRun {
   }
 
   // The exit code, or 128 + the signal that ended it; nothing if it goes on.
-  std::optional<int> Wait(int timeoutMs = 20000) {
-    for (int waited = 0; waited < timeoutMs && !status_; waited += 10) {
+  std::optional<int> Wait(int timeoutMs = kDeadlineMs) {
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!status_ && Clock::now() < end) {
       int status = 0;
       if (waitpid(child_, &status, WNOHANG) == child_) {
         status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -235,26 +241,44 @@ class EditorOnPty : public ::testing::TestWithParam<Mode> {};
 // right after the Alt-P that starts it must stop it at once, every time,
 // also when it comes in the same read as the Alt-P. Ins and F10 then mark
 // and write the glyph where it stopped.
+//
+// The whole walk takes the editor some 30 ms. A try in which this process was
+// held up for longer than kLate between the two keys (a loaded machine) says
+// nothing about how soon F4 acts: it is made again, its other checks kept.
 TEST_P(EditorOnPty, BothShiftKeysStopARepetitionEveryTime) {
   constexpr uint32_t kGlyphs = 8836;
   constexpr int kTries = 20;
+  constexpr int kMostAttempts = 4 * kTries;
+  constexpr auto kLate = std::chrono::milliseconds(8);
   const KeySet& keys = *GetParam().keys;
-  for (int i = 0; i < kTries; ++i) {
+  int tried = 0;
+  for (int attempt = 0; tried < kTries && attempt < kMostAttempts; ++attempt) {
+    const int i = tried;
     TempFolder folder;
     folder.Write(kFont, BlankFont(kGlyphs));
     PtyRun run(folder, {kFont, "/E"}, GetParam().kitty);
     run.WaitStarted();
     run.Type(std::string(keys.altL) + keys.pgDn + keys.altL + keys.f5);
+    EXPECT_TRUE(run.WaitFor("Scroll Lock on ")) << "try " << i;
     run.WaitQuiet();
-    run.Type(keys.altP);
-    std::this_thread::sleep_for(std::chrono::milliseconds(i % 4));  // 0: the same read
-    run.Type(keys.f4);
+    const auto typing = std::chrono::steady_clock::now();
+    if (i % 4 == 0) {
+      run.Type(std::string(keys.altP) + keys.f4);  // the same read
+    } else {
+      run.Type(keys.altP);
+      std::this_thread::sleep_for(std::chrono::milliseconds(i % 4));
+      run.Type(keys.f4);
+    }
+    const bool late = std::chrono::steady_clock::now() - typing > kLate;
     run.Type(std::string(keys.ins) + keys.f10);
     EXPECT_EQ(run.Wait(), 0) << "try " << i;
     const std::vector<uint32_t> inked = InkedGlyphs(folder.Read(kFont));
     ASSERT_EQ(inked.size(), 1u) << "try " << i;
+    if (late) continue;
     EXPECT_LT(inked[0], kGlyphs) << "try " << i << ": the repetition ran to the end of the font";
+    ++tried;
   }
+  EXPECT_EQ(tried, kTries) << "F4 was typed late after Alt-P too often: the machine is too busy";
 }
 
 // Ctrl-C ends the run as the terminal's interrupt does, also when the kitty
@@ -270,7 +294,7 @@ TEST_P(EditorOnPty, CtrlCEndsTheRunAsAnInterrupt) {
     PtyRun run(folder, {kFont, "/E"}, GetParam().kitty);
     run.WaitStarted();
     run.Type(std::string(GetParam().keys->ins) + ctrlC);
-    EXPECT_EQ(run.Wait(5000), 128 + SIGINT) << ::testing::PrintToString(ctrlC);
+    EXPECT_EQ(run.Wait(), 128 + SIGINT) << ::testing::PrintToString(ctrlC);
     const std::string& sent = run.received();
     const size_t last = sent.rfind("\x1B[?1049l");
     ASSERT_NE(last, std::string::npos);
@@ -322,7 +346,7 @@ TEST_P(EditorOnPty, LockKeysActWhileTheStreamIsAwaited) {
   PtyRun run(folder, {kFont, "/E", "/M"}, GetParam().kitty, true);
   run.WaitStarted();
   run.Type(GetParam().keys->f5);
-  EXPECT_TRUE(run.WaitFor("Scroll Lock on ", 3000)) << ::testing::PrintToString(run.received());
+  EXPECT_TRUE(run.WaitFor("Scroll Lock on ")) << ::testing::PrintToString(run.received());
   run.Feed("\x1A");  // the end of the stream
   EXPECT_EQ(run.Wait(), 0);
   EXPECT_TRUE(run.TerminalAsBefore());
