@@ -113,12 +113,22 @@ class Tmux {
     return text;
   }
 
-  // Waits until the pane shows what `ready` looks for; the last capture.
-  Screen WaitFor(const std::function<bool(const Screen&)>& ready, int timeoutMs = 5000) {
+  // Waits until the pane shows what `ready` looks for on two captures in a
+  // row that are alike: an update can reach the pane in pieces, and the
+  // rows after the one looked for may still be on their way. The deadline
+  // is long, for a loaded machine. The last capture.
+  Screen WaitFor(const std::function<bool(const Screen&)>& ready, int timeoutMs = 20000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     Screen screen;
-    for (int waited = 0; waited <= timeoutMs; waited += 20) {
+    Screen before;
+    bool readyBefore = false;
+    for (;;) {
       screen = Capture();
-      if (ready(screen)) return screen;
+      const bool isReady = ready(screen);
+      if (isReady && readyBefore && screen == before) return screen;
+      if (std::chrono::steady_clock::now() > deadline) break;
+      readyBefore = isReady;
+      before = screen;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ADD_FAILURE() << "the pane never showed what was waited for:\n" << Dump(screen);
@@ -172,6 +182,14 @@ std::string GridRow(const std::vector<uint8_t>& font, uint32_t glyph, unsigned r
   return text;
 }
 
+// Whether the grid shows the whole of `glyph`.
+bool ShowsGlyph(const Screen& screen, const std::vector<uint8_t>& font, uint32_t glyph) {
+  for (unsigned r = 0; r < kWidth; ++r) {
+    if (screen[r].rfind(GridRow(font, glyph, r), 0) != 0) return false;
+  }
+  return true;
+}
+
 std::string Status(uint32_t glyph) {
   char text[16];
   std::snprintf(text, sizeof text, "%5u r", glyph);
@@ -195,8 +213,7 @@ class EditorInTmux : public ::testing::Test {
     tmux_->WaitForRow(kWidth, Status(1));
     if (!pageView) return;
     tmux_->Keys({"F3"});
-    const std::string top = GridRow(font_, 1, 0);
-    tmux_->WaitFor([&](const Screen& s) { return s[0].rfind(top, 0) == 0; });
+    tmux_->WaitFor([&](const Screen& s) { return ShowsGlyph(s, font_, 1); });
   }
 
   void ExpectGlyph(const Screen& screen, const std::vector<uint8_t>& font, uint32_t glyph) {
@@ -294,12 +311,13 @@ TEST_F(EditorInTmux, DotsStoreSlotsAndTheSecondWayToKeys) {
   ExpectGlyph(edited, expected, 1);
 
   // PgDn writes glyph 1 with its dots; Ctrl-F1 draws slot 1 over glyph 2.
+  // (Glyph 2 begins with two dots as well: only the whole glyph tells the
+  // screen after Ctrl-F1 from the one before.)
   tmux_->Keys({"NPage"});
   ExpectGlyph(tmux_->WaitForRow(kWidth, Status(2)), font_, 2);
   tmux_->Keys({"C-F1"});
-  ExpectGlyph(
-      tmux_->WaitFor([](const Screen& s) { return s[0].rfind(std::string(kDot) + kDot, 0) == 0; }),
-      expected, 1);
+  ExpectGlyph(tmux_->WaitFor([&](const Screen& s) { return ShowsGlyph(s, expected, 1); }), expected,
+              1);
 
   // Ctrl-] c 1 (as bytes) is Ctrl-F1 too, and Ctrl-] s 2 stores slot 2; Del
   // takes a dot away before the store, PgUp writes glyph 2 as shown.
