@@ -525,7 +525,13 @@ TEST_F(EditorInTmux, BatchRunEndsBelowItsQuestion) {
   tmux_->Line(std::string(MOJIKIT_BINARY) + " " + kFont + " /N /B; echo rc=$?");
   tmux_->WaitForText("Type Y/N.");
   tmux_->Keys({"y"});
-  Screen screen = tmux_->WaitForText("rc=0");
+  // The shell writes its prompt after the status: both are waited for.
+  Screen screen = tmux_->WaitFor([](const Screen& s) {
+    for (size_t i = 0; i + 1 < s.size(); ++i) {
+      if (s[i].rfind("rc=0", 0) == 0) return s[i + 1].rfind("$", 0) == 0;
+    }
+    return false;
+  });
   char counter[16];
   std::snprintf(counter, sizeof counter, "%5u  ", kGlyphs);
   const Screen expected = {"The file name for output exists already.",

@@ -132,15 +132,16 @@ TEST_P(EditorInXTerm, AltKeysReachTheEditor) {
   // The shell asks XTerm for its "meta sends escape" before and after the run.
   const std::string ask =
       "q() { stty raw -echo; printf '\\033[?1036$p' > /dev/tty;"
-      " timeout --foreground 3 dd bs=1 count=11 < /dev/tty 2>/dev/null; stty sane; };";
+      " timeout --foreground 10 dd bs=1 count=11 < /dev/tty 2>/dev/null; stty sane; };";
   const std::string script = ask + " q > before.out; " + MOJIKIT_BINARY + " " + kFont +
                              " /E; echo $? > exit.out; q > after.out";
   pid_t xterm = Spawn({"env", "DISPLAY=" + display, std::string("LANG=") + GetParam(), "xterm",
                        "-geometry", "80x50", "-e", "sh", "-c", script},
                       folder.path());
 
-  // The editor's title tells that it waits for keys.
-  const std::string xdotool = "DISPLAY=" + display + " timeout 10 xdotool ";
+  // The editor's title tells that it waits for keys. The deadlines are long,
+  // for a loaded machine; only a fault lets them pass.
+  const std::string xdotool = "DISPLAY=" + display + " timeout 30 xdotool ";
   const std::string found = folder.Path("window.out");
   ASSERT_EQ(std::system((xdotool + "search --sync --name '^MOJIKIT' > " + found).c_str()), 0);
   std::string window = Slurp(found);
@@ -150,7 +151,7 @@ TEST_P(EditorInXTerm, AltKeysReachTheEditor) {
   EXPECT_EQ(std::system((xdotool + "key alt+r").c_str()), 0);
   EXPECT_EQ(std::system((xdotool + "key F10").c_str()), 0);
 
-  ASSERT_TRUE(Reap(xterm, std::chrono::seconds(15))) << "xterm did not end";
+  ASSERT_TRUE(Reap(xterm, std::chrono::seconds(30))) << "xterm did not end";
   EXPECT_EQ(Slurp(folder.Path("exit.out")), "0\n");
   EXPECT_EQ(folder.Read(kFont), expected) << "Alt-R turned glyph 1";
   EXPECT_EQ(Slurp(folder.Path("before.out")), kMetaSendsEscapeOff);
