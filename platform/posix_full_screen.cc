@@ -85,10 +85,15 @@ void PosixFullScreen::AskTerminal() {
 // Stopped and gone on: the shell had the normal screen meanwhile, so the
 // alternate screen is entered again and drawn whole.
 void PosixFullScreen::RetakeAfterStop() {
-  if (!terminal_.TakeContinued()) return;
-  std::string enter = controls_.enterScreen + std::string(kTitlePush) + std::string(kMouseOn);
-  if (keyboard_.kittyKeys()) enter += "\x1b[>" + std::to_string(kKittyKeyFlags) + "u";
-  Write(enter);
+  const PosixTerminal::Resumed resumed = terminal_.TakeContinued();
+  if (resumed == PosixTerminal::Resumed::No) return;
+  // Pushed again only when the stop popped them, so one pop at the end
+  // leaves the title and the keyboard mode as they were.
+  if (resumed == PosixTerminal::Resumed::AfterGivingBack) {
+    std::string enter = controls_.enterScreen + std::string(kTitlePush) + std::string(kMouseOn);
+    if (keyboard_.kittyKeys()) enter += "\x1b[>" + std::to_string(kKittyKeyFlags) + "u";
+    Write(enter);
+  }
   mirror_->Invalidate();
   Update();
 }

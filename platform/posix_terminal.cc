@@ -49,6 +49,9 @@ struct RawModeRescue {
   // Set when the process goes on after a stop, for the owner to take the
   // terminal back and draw everything again.
   volatile sig_atomic_t continued = 0;
+  // The stop handler gave the terminal back (left the screen, popped the
+  // title), so going on must take it again, not only redraw.
+  volatile sig_atomic_t gaveBack = 0;
 };
 RawModeRescue rawModeRescue;
 
@@ -88,6 +91,7 @@ void RestoreTerminalAndStop(int signal) {
   sigaction(signal, &ours, nullptr);
   if (rawModeRescue.active) {
     tcsetattr(rawModeRescue.fd, TCSANOW, &rawModeRescue.raw);
+    rawModeRescue.gaveBack = 1;
     rawModeRescue.continued = 1;
   }
   errno = savedErrno;
@@ -150,6 +154,7 @@ void PosixTerminal::EnterRawMode(Mode mode) {
     rawModeRescue.saved = savedTermios_;
     SetRescueText("");
     rawModeRescue.continued = 0;
+    rawModeRescue.gaveBack = 0;
     rawModeRescue.active = 1;
     CatchSignals();
   }
@@ -189,6 +194,7 @@ void PosixTerminal::LeaveRawMode() {
   tcsetattr(fd_, TCSANOW, &savedTermios_);
   rawModeRescue.active = 0;
   rawModeRescue.continued = 0;
+  rawModeRescue.gaveBack = 0;
   for (int signal = 1; signal < kSignalCount; ++signal) {
     if (caught_[signal]) sigaction(signal, &savedActions_[signal], nullptr);
     caught_[signal] = false;
@@ -196,12 +202,14 @@ void PosixTerminal::LeaveRawMode() {
   mode_ = Mode::Cooked;
 }
 
-bool PosixTerminal::TakeContinued() {
-  if (!rawModeRescue.continued) return false;
+PosixTerminal::Resumed PosixTerminal::TakeContinued() {
+  if (!rawModeRescue.continued) return Resumed::No;
   rawModeRescue.continued = 0;
+  const bool gaveBack = rawModeRescue.gaveBack;
+  rawModeRescue.gaveBack = 0;
   // Whoever had the terminal meanwhile may have changed it: raw mode again.
   if (mode_ != Mode::Cooked) tcsetattr(fd_, TCSANOW, &rawModeRescue.raw);
-  return true;
+  return gaveBack ? Resumed::AfterGivingBack : Resumed::Redraw;
 }
 
 void PosixTerminal::SetRescueText(std::string_view text) {

@@ -40,8 +40,10 @@ class PosixTerminal {
   void LeaveRawMode();
   Mode mode() const { return mode_; }
   // Whether the process went on after a stop since the last call: raw mode is
-  // set again, and the screen must be drawn anew.
-  bool TakeContinued();
+  // set again, and the screen must be drawn anew; after a stop that gave the
+  // terminal back, also entered again (a SIGSTOP gives nothing back).
+  enum class Resumed { No, Redraw, AfterGivingBack };
+  Resumed TakeContinued();
   // What the rescue writes before it puts the settings back.
   void SetRescueText(std::string_view text);
   // While on, a change of the terminal's size wakes a waiting read.

@@ -661,5 +661,24 @@ TEST_P(EditorStopInTmux, TerminalIsGivenBackAndTakenAgain) {
 INSTANTIATE_TEST_SUITE_P(Signals, EditorStopInTmux, ::testing::Values(SIGTSTP, SIGTTIN, SIGTTOU),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
+// SIGSTOP gives nothing back, so going on redraws without pushing the title
+// again: the one pop at the end leaves the shell's title.
+TEST_F(EditorInTmux, StopAndContinueFromOutsideOnlyRedraw) {
+  StartNotedEditor(*tmux_, font_);
+  const pid_t pid = EditorPid(folder_);
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, SIGSTOP), 0);
+  ASSERT_EQ(kill(pid, SIGCONT), 0);
+  tmux_->Keys({"NPage"});
+  ExpectGlyph(tmux_->WaitForRow(kWidth, Status(2)), font_, 2);
+  EXPECT_EQ(tmux_->Show("#{alternate_on}"), "1");
+  tmux_->Keys({"F10"});
+  tmux_->WaitFor(
+      [](const Screen& s) { return std::find(s.begin(), s.end(), "finished") != s.end(); });
+  EXPECT_EQ(Words(folder_.Path("exit.out")), std::vector<std::string>{"EXIT=0"});
+  EXPECT_EQ(tmux_->Show("#{pane_title}").find("MOJIKIT"), std::string::npos)
+      << tmux_->Show("#{pane_title}");
+}
+
 }  // namespace
 }  // namespace mojikit::test
