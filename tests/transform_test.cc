@@ -711,13 +711,17 @@ TEST_P(OutlineKernelIsaTest, AgreesWithTheShiftWalk) {
   for (uint16_t width = 8; width <= 64; width += 8) {
     const GlyphGeometry g = GlyphGeometry::ForWidth(width);
     ASSERT_TRUE(OutlineKernel::Serves(g));
-    for (int variant = 0; variant < 40; ++variant) {
-      const ThickSettings s{(variant & 1) != 0, (variant & 3) == 3, uint8_t(variant % 10),
-                            (variant & 4) != 0};
+    // Every setting: move, shadow and overlay each on and off, every depth.
+    for (int variant = 0; variant < 80 * 4; ++variant) {
+      const int setting = variant / 4;
+      const ThickSettings s{(setting & 1) != 0, (setting & 2) != 0, uint8_t(setting / 8),
+                            (setting & 4) != 0};
       GlyphBuffers slow;
       for (uint8_t& byte : slow.current.bytes) byte = random() | random();
       for (uint8_t& byte : slow.overlay.bytes) byte = random() | random() | random();
-      const int kind = variant % 8;
+      // Four glyphs per setting, by turns random, all ink, ink on the edges,
+      // random with paper rows at the edges.
+      const int kind = (variant % 4) + 4;
       if (kind == 5) std::memset(slow.current.bytes, kInkByte, g.bytesPerGlyph);
       if (kind == 6) {
         slow.current = PaperGlyph(g);

@@ -71,106 +71,126 @@ using Rows4 = uint64_t __attribute__((vector_size(32)));
 #define MOJIKIT_LOAD4(v, p) std::memcpy(&(v), (p), sizeof(Rows4))
 #define MOJIKIT_STORE4(p, v) std::memcpy((p), &(v), sizeof(Rows4))
 
-// Read four lanes from the middle: kZerosThenOnes + 4 - k sets the lanes from
-// k on, kOnesThenZeros + 3 - k the lanes up to k.
-constexpr uint64_t kZerosThenOnes[8] = {0, 0, 0, 0, ~0ull, ~0ull, ~0ull, ~0ull};
-constexpr uint64_t kOnesThenZeros[8] = {~0ull, ~0ull, ~0ull, ~0ull, 0, 0, 0, 0};
+using Plan = OutlineKernel::Plan;
+using Step = OutlineKernel::Step;
+constexpr int kTop = OutlineKernel::kTop;
+constexpr int kBottom = OutlineKernel::kBottom;
 
-using Pass = OutlineKernel::Pass;
-
-// Rows of the ink words, with kPad rows of paper above and below so that a
-// block of four rows may start a few rows outside the glyph.
-constexpr int kPad = 4;
-
-// to[r] |= the pass's ink for output row r, over the output rows the pass
-// reaches, a block of four at a time on blocks aligned the same for every
-// pass: the partial rows at both ends are masked off. ink has kPad rows above
-// row 0.
-template <bool kLeft>
-[[gnu::always_inline]] inline void OrPass(uint64_t* __restrict to, const uint64_t* __restrict ink,
-                                          const Pass& p) {
-  const int lo = p.firstRow + p.dy, hi = p.lastRow + p.dy;  // output rows, inside the box
-  if (lo > hi) return;                                      // the walk left nothing of the glyph
-  const int first = lo & ~3, last = hi & ~3;
-  const int shift = kLeft ? -p.dx : p.dx;
-  const uint64_t columns = p.columns;
-  const uint64_t* from = ink + kPad - p.dy;
-  const auto block = [&](int r, const Rows4* rowMask) {
-    Rows4 v, o;
-    MOJIKIT_LOAD4(v, from + r);
-    MOJIKIT_LOAD4(o, to + r);
-    v &= columns;
-    v = kLeft ? v << shift : v >> shift;
-    if (rowMask != nullptr) v &= *rowMask;
-    o |= v;
-    MOJIKIT_STORE4(to + r, o);
-  };
-  Rows4 head, tail;
-  MOJIKIT_LOAD4(head, kZerosThenOnes + 4 - (lo & 3));  // lanes from lo on
-  MOJIKIT_LOAD4(tail, kOnesThenZeros + 3 - (hi & 3));  // lanes up to hi
-  if (first == last) {
-    head &= tail;
-    return block(first, &head);
+// Output rows 4 * kFirst to 4 * (kFirst + kCount) - 1: every pass gathered in
+// registers, then the overlay merged, the glyph's own ink cleared, and the
+// rows stored first to last. `clipped` holds the clipped copies.
+template <int kBytes, int kFirst, int kCount>
+[[gnu::always_inline]] inline void OutlineRows(const Plan& plan, const uint64_t* clipped,
+                                               const uint8_t* overlay, uint8_t* out,
+                                               uint8_t* moved) {
+  constexpr int kWidth = 8 * kBytes;
+  constexpr int kRow = 4 * kFirst;
+  Rows4 ink[kCount] = {};
+  for (int i = 0; i < plan.rights; ++i) {
+    const uint64_t* from = clipped + plan.right[i].from + kRow;
+    const int shift = plan.right[i].shift;
+#pragma GCC unroll 8
+    for (int k = 0; k < kCount; ++k) {
+      Rows4 v;
+      MOJIKIT_LOAD4(v, from + 4 * k);
+      ink[k] |= v >> shift;
+    }
   }
-  block(first, &head);
-  for (int r = first + 4; r < last; r += 4) block(r, nullptr);
-  block(last, &tail);
+  for (int i = 0; i < plan.lefts; ++i) {
+    const uint64_t* from = clipped + plan.left[i].from + kRow;
+    const int shift = plan.left[i].shift;
+#pragma GCC unroll 8
+    for (int k = 0; k < kCount; ++k) {
+      Rows4 v;
+      MOJIKIT_LOAD4(v, from + 4 * k);
+      ink[k] |= v << shift;
+    }
+  }
+  const uint64_t* from = clipped + plan.last.from + kRow;
+  const int shift = plan.last.shift;
+#pragma GCC unroll 8
+  for (int k = 0; k < kCount; ++k) {
+    Rows4 glyph;
+    MOJIKIT_LOAD4(glyph, from + 4 * k);
+    glyph = plan.lastLeft ? glyph << shift : glyph >> shift;
+    const int r = kRow + 4 * k;
+    if (overlay != nullptr) {
+      ink[k] |= ~Rows4{
+          LoadRowWord<kBytes, kWidth>(overlay, r), LoadRowWord<kBytes, kWidth>(overlay, r + 1),
+          LoadRowWord<kBytes, kWidth>(overlay, r + 2), LoadRowWord<kBytes, kWidth>(overlay, r + 3)};
+    }
+    const Rows4 result = ~(ink[k] & ~glyph);
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) StoreRowWord<kBytes, kWidth>(out, r + j, result[j]);
+    if (moved != nullptr) {
+#pragma GCC unroll 4
+      for (int j = 0; j < 4; ++j) StoreRowWord<kBytes, kWidth>(moved, r + j, ~glyph[j]);
+    }
+  }
 }
 
-[[gnu::always_inline]] inline void OrAnyPass(uint64_t* to, const uint64_t* ink, const Pass& p) {
-  p.dx < 0 ? OrPass<true>(to, ink, p) : OrPass<false>(to, ink, p);
+// The blocks of four rows from kFirst on, kBand at a time (as many as the
+// registers hold).
+template <int kBytes, int kBand, int kFirst = 0>
+[[gnu::always_inline]] inline void OutlineBands(const Plan& plan, const uint64_t* clipped,
+                                                const uint8_t* overlay, uint8_t* out,
+                                                uint8_t* moved) {
+  constexpr int kBlocks = 2 * kBytes;
+  if constexpr (kFirst < kBlocks) {
+    constexpr int kCount = std::min(kBand, kBlocks - kFirst);
+    OutlineRows<kBytes, kFirst, kCount>(plan, clipped, overlay, out, moved);
+    OutlineBands<kBytes, kBand, kFirst + kCount>(plan, clipped, overlay, out, moved);
+  }
 }
 
 // Ink rows, one word each, for boxes of 8 * kBytes dots. Bits below a row's
-// last dot are never stored, and no pass takes them. The result is gathered
-// in place on aligned blocks, so each pass reads back exactly what the last
-// one stored.
-template <int kBytes>
-[[gnu::always_inline]] inline void OutlineBody(const Pass* passes, int count, const Pass& last,
-                                               const uint8_t* in, const uint8_t* overlay,
-                                               uint8_t* out, uint8_t* moved) {
+// last dot are cleared by every clip, so no shift brings them into the box.
+template <int kBytes, int kBand>
+[[gnu::always_inline]] inline void OutlineBody(const Plan& plan, const uint8_t* in,
+                                               const uint8_t* overlay, uint8_t* out,
+                                               uint8_t* moved) {
   constexpr int kWidth = 8 * kBytes;
-  alignas(32) uint64_t ink[kPad + kWidth + kPad];
-  alignas(32) uint64_t result[kWidth];
-  alignas(32) uint64_t glyph[kWidth];
-  const Rows4 zero = {};
-  MOJIKIT_STORE4(ink, zero);
-  MOJIKIT_STORE4(ink + kPad + kWidth, zero);
+  constexpr int kStride = kTop + kWidth + kBottom;
+  alignas(32) uint64_t ink[kWidth];
 #pragma GCC unroll 16
   for (int r = 0; r < kWidth; r += 4) {
     const Rows4 v = {~LoadRowWord<kBytes, kWidth>(in, r), ~LoadRowWord<kBytes, kWidth>(in, r + 1),
                      ~LoadRowWord<kBytes, kWidth>(in, r + 2),
                      ~LoadRowWord<kBytes, kWidth>(in, r + 3)};
-    MOJIKIT_STORE4(ink + kPad + r, v);
-    MOJIKIT_STORE4(result + r, zero);
-    MOJIKIT_STORE4(glyph + r, zero);
+    MOJIKIT_STORE4(ink + r, v);
   }
-  for (int i = 0; i < count; ++i) OrAnyPass(result, ink, passes[i]);
-  // The glyph where the walk leaves it: its ink is cleared from the result.
-  OrAnyPass(glyph, ink, last);
-#pragma GCC unroll 64
-  for (int r = 0; r < kWidth; ++r) {
-    uint64_t ink_here = result[r];
-    if (overlay != nullptr) ink_here |= ~LoadRowWord<kBytes, kWidth>(overlay, r);
-    StoreRowWord<kBytes, kWidth>(out, r, ~(ink_here & ~glyph[r]));
+  alignas(32) uint64_t clipped[OutlineKernel::kMaxClips * kStride];
+  const Rows4 zero = {};
+  for (int c = 0; c < plan.clips; ++c) {
+    uint64_t* to = clipped + c * kStride;
+    const uint64_t* mask = plan.clipMasks[c];
+#pragma GCC unroll 4
+    for (int r = 0; r < kTop; r += 4) MOJIKIT_STORE4(to + r, zero);
+#pragma GCC unroll 16
+    for (int r = 0; r < kWidth; r += 4) {
+      Rows4 v, m;
+      MOJIKIT_LOAD4(v, ink + r);
+      MOJIKIT_LOAD4(m, mask + r);
+      v &= m;
+      MOJIKIT_STORE4(to + kTop + r, v);
+    }
+    MOJIKIT_STORE4(to + kTop + kWidth, zero);
   }
-  if (moved != nullptr) {
-#pragma GCC unroll 64
-    for (int r = 0; r < kWidth; ++r) StoreRowWord<kBytes, kWidth>(moved, r, ~glyph[r]);
-  }
+  OutlineBands<kBytes, kBand>(plan, clipped, overlay, out, moved);
+}
+
+// The registers hold eight blocks of ink with AVX2 and four with SSE2 pairs.
+template <int kBytes>
+void OutlineBaseline(const Plan& plan, const uint8_t* in, const uint8_t* overlay, uint8_t* out,
+                     uint8_t* moved) {
+  OutlineBody<kBytes, 4>(plan, in, overlay, out, moved);
 }
 
 template <int kBytes>
-void OutlineBaseline(const Pass* passes, int count, const Pass& last, const uint8_t* in,
-                     const uint8_t* overlay, uint8_t* out, uint8_t* moved) {
-  OutlineBody<kBytes>(passes, count, last, in, overlay, out, moved);
-}
-
-template <int kBytes>
-__attribute__((target("avx2"))) void OutlineAvx2(const Pass* passes, int count, const Pass& last,
-                                                 const uint8_t* in, const uint8_t* overlay,
-                                                 uint8_t* out, uint8_t* moved) {
-  OutlineBody<kBytes>(passes, count, last, in, overlay, out, moved);
+__attribute__((target("avx2"))) void OutlineAvx2(const Plan& plan, const uint8_t* in,
+                                                 const uint8_t* overlay, uint8_t* out,
+                                                 uint8_t* moved) {
+  OutlineBody<kBytes, 8>(plan, in, overlay, out, moved);
 }
 
 }  // namespace
@@ -180,29 +200,48 @@ __attribute__((target("avx2"))) void OutlineAvx2(const Pass* passes, int count, 
 // the box: the glyph at a step is the input, clipped to the columns and rows
 // that every move so far kept inside, moved by the step's offset. A position
 // visited again has a clip no larger than at its first visit, so only first
-// visits add ink.
+// visits add ink. A clip edge that the step's own offset already pushes out of
+// the box is no clip at all, which leaves few distinct clips.
 OutlineKernel::OutlineKernel(const GlyphGeometry& g, const ThickSettings& s) : width_(g.width) {
   const int last = g.width - 1;
+  plan_.stride = kTop + g.width + kBottom;
   int x = 0, y = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
-  const auto clipped = [&] {
-    Pass p;
-    p.dx = static_cast<int8_t>(x);
-    p.dy = static_cast<int8_t>(y);
-    p.firstRow = static_cast<int8_t>(-minY);
-    p.lastRow = static_cast<int8_t>(last - maxY);
-    const int firstColumn = -minX, lastColumn = last - maxX;
-    p.columns = firstColumn > lastColumn
-                    ? 0
-                    : (~uint64_t{0} >> firstColumn) & (~uint64_t{0} << (63 - lastColumn));
-    return p;
+  // The clip of the glyph where the walk is, as a clipped copy and a shift.
+  const auto step = [&](bool& left) {
+    const int firstRow = y == minY ? 0 : -minY, lastRow = y == maxY ? last : last - maxY;
+    const int firstColumn = x == minX ? 0 : -minX;
+    const int lastColumn = x == maxX ? last : last - maxX;
+    const uint64_t columns = firstColumn > lastColumn ? 0
+                                                      : (~uint64_t{0} >> firstColumn) &
+                                                            (~uint64_t{0} << (63 - lastColumn));
+    uint64_t rows[64] = {};
+    for (int r = firstRow; r <= lastRow; ++r) rows[r] = columns;
+    int clip = 0;
+    while (clip < plan_.clips && std::memcmp(plan_.clipMasks[clip], rows, sizeof rows) != 0) ++clip;
+    if (clip == plan_.clips) std::memcpy(plan_.clipMasks[plan_.clips++], rows, sizeof rows);
+    left = x < 0;
+    return Step{static_cast<uint16_t>(clip * plan_.stride + kTop - y),
+                static_cast<uint8_t>(left ? -x : x)};
   };
+  struct Place {
+    int x, y;
+  };
+  Place seen[kMaxPasses];
+  int count = 0;
   const auto add = [&] {
-    for (int i = 0; i < count_; ++i) {
-      if (passes_[i].dx == x && passes_[i].dy == y) return;
+    for (int i = 0; i < count; ++i) {
+      if (seen[i].x == x && seen[i].y == y) return;
     }
-    const Pass p = clipped();
-    if (p.columns == 0 || p.firstRow > p.lastRow) return;
-    passes_[count_++] = p;
+    seen[count++] = {x, y};
+    // Nothing of the glyph left inside the box.
+    if (-minX > last - maxX || -minY > last - maxY) return;
+    bool left;
+    const Step st = step(left);
+    if (left) {
+      plan_.left[plan_.lefts++] = st;
+    } else {
+      plan_.right[plan_.rights++] = st;
+    }
   };
   const auto move = [&](Move m) {
     x += m == Move::Right ? 1 : m == Move::Left ? -1 : 0;
@@ -221,7 +260,9 @@ OutlineKernel::OutlineKernel(const GlyphGeometry& g, const ThickSettings& s) : w
     add();
   });
   move(Move::Right);
-  last_ = clipped();
+  // Even with nothing of the glyph left, the clip keeps only dots that land
+  // outside the box.
+  plan_.last = step(plan_.lastLeft);
 }
 
 void OutlineKernel::operator()(const uint8_t* in, const uint8_t* overlay, uint8_t* out,
@@ -230,9 +271,9 @@ void OutlineKernel::operator()(const uint8_t* in, const uint8_t* overlay, uint8_
     constexpr int kBytes = decltype(bytes)::value;
     if constexpr (kBytes <= 8) {
       if (isa == VectorIsa::Avx2) {
-        OutlineAvx2<kBytes>(passes_, count_, last_, in, overlay, out, moved);
+        OutlineAvx2<kBytes>(plan_, in, overlay, out, moved);
       } else {
-        OutlineBaseline<kBytes>(passes_, count_, last_, in, overlay, out, moved);
+        OutlineBaseline<kBytes>(plan_, in, overlay, out, moved);
       }
     }
   });

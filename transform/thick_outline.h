@@ -27,14 +27,10 @@ void OutlineGlyph(const GlyphGeometry& g, GlyphBuffers& buffers, const ThickSett
 // The outline of boxes up to 64 dots, planned once for the settings: one pass
 // per distinct place the walk puts the glyph, each with the part of the glyph
 // still inside the box there, computed straight from the glyph as read.
+// Passes whose parts are the same rectangle share one clipped copy of the
+// glyph, and each block of output rows gathers every pass in registers.
 class OutlineKernel {
  public:
-  struct Pass {
-    int8_t dx = 0, dy = 0;              // the offset from the glyph as read
-    int8_t firstRow = 0, lastRow = -1;  // the source rows still inside
-    uint64_t columns = 0;               // the source columns still inside, column 0 in bit 63
-  };
-
   static bool Serves(const GlyphGeometry& g) { return g.width <= 64; }
   OutlineKernel(const GlyphGeometry& g, const ThickSettings& settings);
 
@@ -43,11 +39,32 @@ class OutlineKernel {
   void operator()(const uint8_t* in, const uint8_t* overlay, uint8_t* out, uint8_t* moved,
                   VectorIsa isa) const;
 
+  // Rows of paper above and below each clipped copy, for the largest moves
+  // up and down (14 and 1 dots).
+  static constexpr int kTop = 16, kBottom = 4;
+  static constexpr int kMaxClips = 8, kMaxPasses = 48;  // 6 and 36 at most
+
+  // A clipped copy moved sideways: its source rows start at row `from` of the
+  // copies (which holds the move up or down), shifted `shift` dots.
+  struct Step {
+    uint16_t from = 0;
+    uint8_t shift = 0;
+  };
+
+  struct Plan {
+    // Per clip, per source row: the columns still inside, 0 for a row outside.
+    alignas(32) uint64_t clipMasks[kMaxClips][64] = {};
+    int clips = 0;
+    int stride = 0;  // rows per clipped copy
+    Step right[kMaxPasses], left[kMaxPasses];
+    int rights = 0, lefts = 0;
+    Step last;  // where the walk leaves the glyph
+    bool lastLeft = false;
+  };
+
  private:
   uint16_t width_;
-  Pass passes_[48];  // 36 at most, with depth 9
-  int count_ = 0;
-  Pass last_;  // where the walk leaves the glyph
+  Plan plan_;
 };
 
 }  // namespace mojikit
