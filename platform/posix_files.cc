@@ -62,7 +62,9 @@ IoResult PosixFiles::OpenWithFlags(const std::string& name, int flags, bool empt
     close(fd);
     return IoResult::Failed(kDosSharingViolation);
   }
-  if ((empty && regular && ftruncate(fd, 0) != 0) ||
+  // A file that is empty already is not truncated: on ext4 a truncation
+  // makes the close wait for the whole new file to reach the disk.
+  if ((empty && regular && st.st_size != 0 && ftruncate(fd, 0) != 0) ||
       fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     const int err = errno;
     close(fd);
