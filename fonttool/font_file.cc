@@ -84,6 +84,8 @@ std::string GeometryReason(GeometryFault fault, const FontHeader& header) {
   return {};
 }
 
+}  // namespace
+
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
@@ -93,8 +95,6 @@ std::string BaseName(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
-
-}  // namespace
 
 GlyphStream::GlyphStream(int fd, std::string path, uint64_t glyphBytes, uint32_t bytesPerGlyph,
                          ReadAtFunction readAt)

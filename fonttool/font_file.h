@@ -116,6 +116,10 @@ class AtomicFile {
 
 Status WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// The folder a path names its file in ("." for a bare name), and the name.
+std::string FolderOf(const std::string& path);
+std::string BaseName(const std::string& path);
+
 // Refuses an output that is one of the inputs (by device and inode, through
 // any path or link) before anything is written.
 Status RefuseOutputOverInputs(const std::string& output, const std::vector<std::string>& inputs);
