@@ -72,9 +72,6 @@ struct EditorState {
   // input font's glyphs: they carry the text attribute, as every later write
   // keeps or sets it. A write left out only makes a skipped redraw rarer.
   std::array<uint8_t, kGlyphBufferBytes> textAttributeCells{};
-  // Where the input and second font files stand after the editor's last read
-  // or write of them, so that a read right after a write needs no seek.
-  std::array<int64_t, 2> fileOffsets = {-1, -1};  // -1: not known
   // What the view hint tells the platform: whether Alt-C has drawn the
   // compare view, and the code and character of the glyph last described.
   bool compareShown = false;

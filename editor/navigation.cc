@@ -22,33 +22,12 @@ void SetLastStep(GlyphFile& f, uint16_t glyphs) {
   f.lastStepBytes = static_cast<uint16_t>(LastStepSize(f));
 }
 
-int64_t& FileOffset(EditorState& ed, const GlyphFile& f) {
-  return ed.fileOffsets[&f == &ed.run.input ? 0 : 1];
-}
-
-// Seeks only where the file does not stand already.
-IoResult SeekTo(EditorState& ed, const GlyphFile& f, uint64_t offset) {
-  int64_t& known = FileOffset(ed, f);
-  if (known >= 0 && static_cast<uint64_t>(known) == offset) return IoResult::Done(offset);
-  known = -1;
-  const IoResult r = ed.run.platform.Seek(f.handle, offset);
-  if (r.ok) known = static_cast<int64_t>(offset);
-  return r;
-}
-
-IoResult Transfer(EditorState& ed, const GlyphFile& f, IoResult r) {
-  int64_t& known = FileOffset(ed, f);
-  known = r.ok && known >= 0 ? known + static_cast<int64_t>(r.count) : -1;
-  return r;
-}
-
-// Whether the file holds at least one byte of glyph n; nothing when the seek
-// or the read failed, which says nothing about where the file ends (the
-// message line tells of the failure).
+// Whether the file holds at least one byte of glyph n; nothing when the read
+// failed, which says nothing about where the file ends (the message line
+// tells of the failure).
 std::optional<bool> GlyphHasData(EditorState& ed, const GlyphFile& f, uint32_t n) {
   uint8_t byte;
-  IoResult r = SeekTo(ed, f, GlyphOffset(n, f.bytesPerGlyph));
-  if (r.ok) r = Transfer(ed, f, ed.run.platform.Read(f.handle, &byte, 1));
+  const IoResult r = ed.run.platform.ReadAt(f.handle, GlyphOffset(n, f.bytesPerGlyph), &byte, 1);
   if (!r.ok) {
     ed.diskError = r.error;
     return std::nullopt;
@@ -83,8 +62,7 @@ bool ReadGlyph(EditorState& ed) {
   RunState& run = ed.run;
   GlyphFile& f = *ed.active;
   for (;;) {
-    IoResult r = SeekTo(ed, f, f.position);
-    if (r.ok) r = Transfer(ed, f, run.platform.Read(f.handle, f.buffer->bytes, f.bytesPerGlyph));
+    const IoResult r = run.platform.ReadAt(f.handle, f.position, f.buffer->bytes, f.bytesPerGlyph);
     // A glyph that could not be read shows paper, never what the buffer held
     // (an edit would write that into this glyph); the message line says why.
     if (!r.ok) {
@@ -110,8 +88,7 @@ bool WriteGlyph(EditorState& ed) {
   RunState& run = ed.run;
   const GlyphFile& f = *ed.active;
   BackUpBeforeWriting(run);
-  IoResult r = SeekTo(ed, f, f.position);
-  if (r.ok) r = Transfer(ed, f, run.platform.Write(f.handle, f.buffer->bytes, f.bytesPerGlyph));
+  IoResult r = run.platform.WriteAt(f.handle, f.position, f.buffer->bytes, f.bytesPerGlyph);
   if (r.ok && r.count < f.bytesPerGlyph) r = IoResult::Failed(kShortWriteCode);
   if (!r.ok) {
     // The edit stays in the buffer, marked, for the next commit to try again;
@@ -130,9 +107,7 @@ bool WriteGlyph(EditorState& ed) {
 bool WriteHeaderCopy(EditorState& ed) {
   const GlyphFile& f = ed.run.input;
   BackUpBeforeWriting(ed.run);
-  IoResult r = SeekTo(ed, f, 0);
-  const uint8_t* header = ed.run.header.data();
-  if (r.ok) r = Transfer(ed, f, ed.run.platform.Write(f.handle, header, kHeaderBytes));
+  IoResult r = ed.run.platform.WriteAt(f.handle, 0, ed.run.header.data(), kHeaderBytes);
   if (r.ok && r.count < kHeaderBytes) r = IoResult::Failed(kShortWriteCode);
   ed.headerUnwritten = !r.ok;
   if (!r.ok) ed.diskError = r.error;

@@ -72,6 +72,11 @@ class Platform {
   virtual IoResult Read(FileHandle file, void* buffer, uint32_t count) = 0;
   virtual IoResult Write(FileHandle file, const void* buffer, uint32_t count) = 0;
   virtual IoResult Seek(FileHandle file, uint64_t offset) = 0;
+  // A read or write at `offset`, in one call and leaving the file's position
+  // where it was; it fails as Seek followed by Read or Write would.
+  virtual IoResult ReadAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count) = 0;
+  virtual IoResult WriteAt(FileHandle file, uint64_t offset, const void* buffer,
+                           uint32_t count) = 0;
   virtual IoResult Close(FileHandle file) = 0;
   virtual IoResult Delete(const std::string& name) = 0;
   // Whether `name` names the file open as `file` (through any path or link).

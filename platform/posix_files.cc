@@ -123,6 +123,24 @@ IoResult PosixFiles::Write(FileHandle file, const void* buffer, uint32_t count) 
   return TransferAll(count, [&](uint32_t done) { return write(file, bytes + done, count - done); });
 }
 
+// An offset past what off_t holds comes out negative, which pread(2) and
+// pwrite(2) refuse with EINVAL as lseek(2) does.
+IoResult PosixFiles::ReadAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count) {
+  if (!IsOpenFile(file)) return IoResult::Failed(kDosInvalidHandle);
+  auto* bytes = static_cast<char*>(buffer);
+  return TransferAll(count, [&](uint32_t done) {
+    return pread(file, bytes + done, count - done, static_cast<off_t>(offset + done));
+  });
+}
+
+IoResult PosixFiles::WriteAt(FileHandle file, uint64_t offset, const void* buffer, uint32_t count) {
+  if (!IsOpenFile(file)) return IoResult::Failed(kDosInvalidHandle);
+  const auto* bytes = static_cast<const char*>(buffer);
+  return TransferAll(count, [&](uint32_t done) {
+    return pwrite(file, bytes + done, count - done, static_cast<off_t>(offset + done));
+  });
+}
+
 IoResult PosixFiles::Seek(FileHandle file, uint64_t offset) {
   if (!IsOpenFile(file)) return IoResult::Failed(kDosInvalidHandle);
   if (lseek(file, static_cast<off_t>(offset), SEEK_SET) < 0) {

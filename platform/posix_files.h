@@ -21,6 +21,8 @@ class PosixFiles {
   IoResult Read(FileHandle file, void* buffer, uint32_t count);
   IoResult Write(FileHandle file, const void* buffer, uint32_t count);
   IoResult Seek(FileHandle file, uint64_t offset);
+  IoResult ReadAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count);
+  IoResult WriteAt(FileHandle file, uint64_t offset, const void* buffer, uint32_t count);
   IoResult Close(FileHandle file);
   IoResult Delete(const std::string& name);
   bool IsSameFile(const std::string& name, FileHandle file);

@@ -49,6 +49,13 @@ IoResult PosixPlatform::Write(FileHandle file, const void* buffer, uint32_t coun
   return files_.Write(file, buffer, count);
 }
 IoResult PosixPlatform::Seek(FileHandle file, uint64_t offset) { return files_.Seek(file, offset); }
+IoResult PosixPlatform::ReadAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count) {
+  return files_.ReadAt(file, offset, buffer, count);
+}
+IoResult PosixPlatform::WriteAt(FileHandle file, uint64_t offset, const void* buffer,
+                                uint32_t count) {
+  return files_.WriteAt(file, offset, buffer, count);
+}
 IoResult PosixPlatform::Close(FileHandle file) { return files_.Close(file); }
 IoResult PosixPlatform::Delete(const std::string& name) { return files_.Delete(name); }
 bool PosixPlatform::IsSameFile(const std::string& name, FileHandle file) {

@@ -44,6 +44,8 @@ class PosixPlatform : public Platform {
   IoResult Read(FileHandle file, void* buffer, uint32_t count) override;
   IoResult Write(FileHandle file, const void* buffer, uint32_t count) override;
   IoResult Seek(FileHandle file, uint64_t offset) override;
+  IoResult ReadAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count) override;
+  IoResult WriteAt(FileHandle file, uint64_t offset, const void* buffer, uint32_t count) override;
   IoResult Close(FileHandle file) override;
   IoResult Delete(const std::string& name) override;
   bool IsSameFile(const std::string& name, FileHandle file) override;

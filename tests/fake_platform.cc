@@ -104,6 +104,25 @@ IoResult FakePlatform::Seek(FileHandle file, uint64_t offset) {
   return IoResult::Done(offset);
 }
 
+IoResult FakePlatform::ReadAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count) {
+  const auto it = handles_.find(file);
+  const uint64_t kept = it == handles_.end() ? 0 : it->second.position;
+  IoResult r = Seek(file, offset);
+  if (r.ok) r = Read(file, buffer, count);
+  if (it != handles_.end()) it->second.position = kept;
+  return r;
+}
+
+IoResult FakePlatform::WriteAt(FileHandle file, uint64_t offset, const void* buffer,
+                               uint32_t count) {
+  const auto it = handles_.find(file);
+  const uint64_t kept = it == handles_.end() ? 0 : it->second.position;
+  IoResult r = Seek(file, offset);
+  if (r.ok) r = Write(file, buffer, count);
+  if (it != handles_.end()) it->second.position = kept;
+  return r;
+}
+
 IoResult FakePlatform::Close(FileHandle file) {
   if (const auto f = CountCall(FileService::Close, NameOf(file))) return IoResult::Failed(f->error);
   if (handles_.erase(file) == 0) return IoResult::Failed(kDosInvalidHandle);

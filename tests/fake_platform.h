@@ -52,6 +52,8 @@ class FakePlatform : public Platform {
 
   // Fault injection: every file-service call is logged, and the one that
   // `fault` names misbehaves. The short kinds apply to reads and writes only.
+  // A positioned read or write is logged as the seek and the transfer it
+  // stands for, so that a fault hits it as it would hit either of them.
   std::optional<InjectedFault> fault;
   std::vector<FileCall> fileCalls;
   std::vector<uint64_t> seekOffsets;  // every offset asked of Seek, in order
@@ -85,6 +87,8 @@ class FakePlatform : public Platform {
   IoResult Read(FileHandle file, void* buffer, uint32_t count) override;
   IoResult Write(FileHandle file, const void* buffer, uint32_t count) override;
   IoResult Seek(FileHandle file, uint64_t offset) override;
+  IoResult ReadAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count) override;
+  IoResult WriteAt(FileHandle file, uint64_t offset, const void* buffer, uint32_t count) override;
   IoResult Close(FileHandle file) override;
   IoResult Delete(const std::string& name) override;
   bool IsSameFile(const std::string& name, FileHandle file) override;

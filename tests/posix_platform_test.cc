@@ -19,9 +19,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -227,6 +229,52 @@ TEST_F(PosixFilesTest, ErrorAfterSomeBytesFailsTheWholeTransfer) {
   const IoResult written = platform_.Write(mem.handle(), buffer, sizeof buffer);
   EXPECT_FALSE(written.ok);
   EXPECT_EQ(written.error, kDosGeneralFailure);
+  platform_.Close(mem.handle());
+  munmap(pages, page);
+}
+
+// Positioned transfers, as the editor makes them: in place, the file's own
+// position untouched, short only at the end; an error after some bytes fails
+// the whole call, far above 4 GiB as well, and so does a closed handle.
+TEST_F(PosixFilesTest, PositionedReadAndWriteLeaveThePositionAlone) {
+  IoResult both = platform_.Open(dir_ / "plain", OpenMode::ReadWrite);
+  ASSERT_TRUE(both.ok);
+  char buffer[8] = {};
+  ASSERT_TRUE(platform_.Seek(both.handle(), 2).ok);
+  const IoResult wrote = platform_.WriteAt(both.handle(), 6, "XY", 2);
+  EXPECT_TRUE(wrote.ok);
+  EXPECT_EQ(wrote.count, 2u);
+  const IoResult read = platform_.ReadAt(both.handle(), 5, buffer, 3);
+  EXPECT_EQ(read.count, 3u);
+  EXPECT_EQ(std::string(buffer, 3), "5XY");
+  const IoResult last = platform_.ReadAt(both.handle(), 8, buffer, 8);
+  EXPECT_TRUE(last.ok);
+  EXPECT_EQ(last.count, 2u);
+  EXPECT_EQ(std::string(buffer, 2), "89");
+  EXPECT_EQ(platform_.ReadAt(both.handle(), 10, buffer, 8).count, 0u);
+  EXPECT_EQ(platform_.Read(both.handle(), buffer, 2).count, 2u);  // from 2, as sought
+  EXPECT_EQ(std::string(buffer, 2), "23");
+  const FileHandle closed = both.handle();
+  platform_.Close(closed);
+  std::ifstream file(dir_ / "plain", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "012345XY89");
+  EXPECT_EQ(platform_.ReadAt(closed, 0, buffer, 1).error, kDosInvalidHandle);
+  EXPECT_EQ(platform_.WriteAt(closed, 0, "x", 1).error, kDosInvalidHandle);
+
+  const long page = sysconf(_SC_PAGESIZE);
+  void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(pages, MAP_FAILED);
+  ASSERT_EQ(munmap(static_cast<char*>(pages) + page, page), 0);  // the second page is a hole
+  const uint64_t tail = reinterpret_cast<uintptr_t>(pages) + page - 100;
+  IoResult mem = platform_.Open("/proc/self/mem", OpenMode::ReadWrite);
+  if (!mem.ok) GTEST_SKIP() << "no /proc/self/mem";
+  char across[200] = {};
+  EXPECT_EQ(platform_.ReadAt(mem.handle(), tail, across, sizeof across).error, kDosGeneralFailure);
+  EXPECT_EQ(platform_.WriteAt(mem.handle(), tail, across, sizeof across).error, kDosGeneralFailure);
+  std::memset(static_cast<char*>(pages) + page - 4, 'k', 4);
+  const IoResult inside = platform_.ReadAt(mem.handle(), tail + 96, across, 4);
+  EXPECT_EQ(inside.count, 4u);
+  EXPECT_EQ(std::string(across, 4), "kkkk");
   platform_.Close(mem.handle());
   munmap(pages, page);
 }
