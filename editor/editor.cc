@@ -146,6 +146,7 @@ bool SaveAndQuit(EditorState& ed, uint8_t) {
 
 // F8: the glyph as the file holds it.
 bool Reload(EditorState& ed, uint8_t) {
+  ForgetReadAhead(ed);
   ReadGlyph(ed);
   DrawCurrentGlyph(ed);
   return true;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "core/key_reader.h"
 #include "core/run_state.h"
@@ -49,6 +50,16 @@ struct Bookmark {
   uint16_t glyphNumber = 1;
 };
 
+// Glyphs read ahead of a pass through the font, so that a step forward takes
+// them from here instead of reading the file again. Each of the editor's
+// writes still goes to the file at once, and into these bytes as well.
+struct ReadAhead {
+  std::vector<uint8_t> bytes;  // room for one read
+  uint32_t held = 0;           // the bytes that read delivered, from `start` on
+  uint64_t start = 0;
+  uint64_t next = UINT64_MAX;  // where the last glyph read ended
+};
+
 struct EditorState {
   explicit EditorState(RunState& r) : run(r), active(&r.input), macros(r.platform) {}
   EditorState(const EditorState&) = delete;
@@ -79,6 +90,7 @@ struct EditorState {
   uint16_t describedJis = 0;
   char32_t describedCharacter = 0;
   JisCharConverter jisChars;
+  std::array<ReadAhead, 2> readAhead;  // the input font, the second font
   // Writes to the font that failed and are still due, and the DOS code of the
   // last glyph read or write that failed, shown once the screen is drawn.
   std::set<uint16_t> unwrittenGlyphs;

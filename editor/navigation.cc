@@ -1,5 +1,6 @@
 #include "editor/navigation.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -12,6 +13,8 @@ namespace mojikit {
 namespace {
 
 constexpr uint16_t kHighestSecondStart = 6860;  // ^Right reaches one past it
+// One read of this many bytes serves the steps through them.
+constexpr uint32_t kReadAheadBytes = 1 << 16;
 
 // Computed from the glyph count: the 16-bit byte count of a code row overflows
 // for the widest boxes.
@@ -21,6 +24,62 @@ void SetLastStep(GlyphFile& f, uint16_t glyphs) {
   f.lastStepGlyphs = glyphs;
   f.lastStepBytes = static_cast<uint16_t>(LastStepSize(f));
 }
+
+ReadAhead& ReadAheadOf(EditorState& ed, const GlyphFile& f) {
+  return ed.readAhead[&f == &ed.run.input ? 0 : 1];
+}
+
+// `count` bytes from `offset`, from what was read ahead when it holds them
+// all. A read that follows on from the last one reads ahead; any other reads
+// only what it asks for. Short only at the end of the file, as a read is.
+IoResult ReadBytes(EditorState& ed, const GlyphFile& f, uint64_t offset, uint8_t* into,
+                   uint32_t count) {
+  ReadAhead& ahead = ReadAheadOf(ed, f);
+  const bool follows = offset == ahead.next;
+  ahead.next = offset + count;
+  if (offset >= ahead.start && offset - ahead.start + count <= ahead.held) {
+    std::memcpy(into, ahead.bytes.data() + (offset - ahead.start), count);
+    return IoResult::Done(count);
+  }
+  ahead.held = 0;
+  if (!follows) return ed.run.platform.ReadAt(f.handle, offset, into, count);
+  if (ahead.bytes.size() < count) ahead.bytes.resize(std::max(kReadAheadBytes, count));
+  const auto room = static_cast<uint32_t>(ahead.bytes.size());
+  const IoResult r = ed.run.platform.ReadAt(f.handle, offset, ahead.bytes.data(), room);
+  if (!r.ok) return r;
+  ahead.start = offset;
+  ahead.held = static_cast<uint32_t>(r.count);
+  const uint32_t n = std::min(count, ahead.held);
+  std::memcpy(into, ahead.bytes.data(), n);
+  return IoResult::Done(n);
+}
+
+// Writes `count` bytes at `offset`; what was read ahead takes them too, or is
+// dropped when the write failed or reaches past it. The other font may be the
+// same file: its read-ahead is dropped.
+IoResult WriteBytes(EditorState& ed, const GlyphFile& f, uint64_t offset, const uint8_t* from,
+                    uint32_t count) {
+  IoResult r = ed.run.platform.WriteAt(f.handle, offset, from, count);
+  if (r.ok && r.count < count) r = IoResult::Failed(kShortWriteCode);
+  ReadAhead& ahead = ReadAheadOf(ed, f);
+  ed.readAhead[&ahead == &ed.readAhead[0] ? 1 : 0].held = 0;
+  const uint64_t end = ahead.start + ahead.held;
+  if (ahead.held == 0 || offset >= end || offset + count <= ahead.start) return r;
+  if (r.ok && offset >= ahead.start && offset + count <= end) {
+    std::memcpy(ahead.bytes.data() + (offset - ahead.start), from, count);
+  } else {
+    ahead.held = 0;
+  }
+  return r;
+}
+
+}  // namespace
+
+void ForgetReadAhead(EditorState& ed) {
+  for (ReadAhead& ahead : ed.readAhead) ahead = {};
+}
+
+namespace {
 
 // Whether the file holds at least one byte of glyph n; nothing when the read
 // failed, which says nothing about where the file ends (the message line
@@ -62,7 +121,7 @@ bool ReadGlyph(EditorState& ed) {
   RunState& run = ed.run;
   GlyphFile& f = *ed.active;
   for (;;) {
-    const IoResult r = run.platform.ReadAt(f.handle, f.position, f.buffer->bytes, f.bytesPerGlyph);
+    const IoResult r = ReadBytes(ed, f, f.position, f.buffer->bytes, f.bytesPerGlyph);
     // A glyph that could not be read shows paper, never what the buffer held
     // (an edit would write that into this glyph); the message line says why.
     if (!r.ok) {
@@ -88,8 +147,7 @@ bool WriteGlyph(EditorState& ed) {
   RunState& run = ed.run;
   const GlyphFile& f = *ed.active;
   BackUpBeforeWriting(run);
-  IoResult r = run.platform.WriteAt(f.handle, f.position, f.buffer->bytes, f.bytesPerGlyph);
-  if (r.ok && r.count < f.bytesPerGlyph) r = IoResult::Failed(kShortWriteCode);
+  const IoResult r = WriteBytes(ed, f, f.position, f.buffer->bytes, f.bytesPerGlyph);
   if (!r.ok) {
     // The edit stays in the buffer, marked, for the next commit to try again;
     // a repetition that would go on failing stops.
@@ -105,10 +163,8 @@ bool WriteGlyph(EditorState& ed) {
 }
 
 bool WriteHeaderCopy(EditorState& ed) {
-  const GlyphFile& f = ed.run.input;
   BackUpBeforeWriting(ed.run);
-  IoResult r = ed.run.platform.WriteAt(f.handle, 0, ed.run.header.data(), kHeaderBytes);
-  if (r.ok && r.count < kHeaderBytes) r = IoResult::Failed(kShortWriteCode);
+  const IoResult r = WriteBytes(ed, ed.run.input, 0, ed.run.header.data(), kHeaderBytes);
   ed.headerUnwritten = !r.ok;
   if (!r.ok) ed.diskError = r.error;
   return r.ok;

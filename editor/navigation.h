@@ -15,6 +15,8 @@ enum class StepDirection { Back, Forward };
 // glyph is paper; a failed read gives paper and a disk error. False when no
 // glyph could be read at all (nowhere to step back to).
 bool ReadGlyph(EditorState& ed);
+// The next read of a glyph goes to the file, whatever was read ahead.
+void ForgetReadAhead(EditorState& ed);
 // Clears GlyphModified once the whole glyph is written; a failed or short
 // write leaves it set, marks the glyph unwritten and gives a disk error.
 bool WriteGlyph(EditorState& ed);

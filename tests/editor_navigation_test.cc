@@ -342,5 +342,51 @@ TEST(EditorReadGlyph, StepBackStopsBeforeGlyphOne) {
   EXPECT_EQ(f.platform.beeps, 1);
 }
 
+// Glyphs read ahead of the steps: a pass makes few reads, and every step
+// shows what the editor wrote before it, also through a second font that is
+// the same file.
+TEST(EditorReadAhead, StepsShowTheEditorsOwnWrites) {
+  struct Case {
+    const char* name;
+    std::vector<KeyWord> keys;
+    std::string options;
+    uint32_t shown;  // the glyph the screen shows at the end (no "Bye." over it), dot at 0, 0
+  };
+  const Case cases[] = {
+      {"back and forth over an edit", {kPgDn, kPgDn, kIns, kPgUp, kPgDn}, "", 3},
+      {"the second font is the font",
+       {kCtrlRight, kCtrlRight, kPgDn, kPgDn, kPgDn, kIns, kPgDn, kCtrlRight},
+       " /OFONT.F00",
+       4},
+  };
+  std::vector<Bytes> glyphs;
+  for (int n = 1; n <= 6; ++n) {
+    Bytes g = PaperGlyph(16);
+    for (int c = 0; c < n; ++c) g = WithDot(g, 16, 2, c);
+    glyphs.push_back(g);
+  }
+  const Bytes font = FontOf(16, glyphs);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ToolRun r(font);
+    ASSERT_EQ(r.Go(c.keys, c.options), 0);
+    const Bytes edited = WithDot(glyphs[c.shown - 1], 16, 0, 0);
+    EXPECT_EQ(r.Screen(16), PictureOf(16, edited));
+    EXPECT_EQ(r.Glyph(16, c.shown), edited);
+  }
+}
+
+TEST(EditorReadAhead, PassThroughTheFontReadsItInFewCalls) {
+  const Bytes font = PatternFont(16, 300);
+  ToolRun r(font);
+  ASSERT_EQ(r.Go(Repeat(kPgDn, 299)), 0);
+  EXPECT_EQ(ShownNumber(r, 16), "  300");
+  EXPECT_EQ(r.Screen(16), PictureOf(16, GlyphAt(font, 16, 300)));
+  const auto reads =
+      std::count_if(r.platform.fileCalls.begin(), r.platform.fileCalls.end(),
+                    [](const FileCall& c) { return c.service == FileService::Read; });
+  EXPECT_LT(reads, 20);
+}
+
 }  // namespace
 }  // namespace mojikit
