@@ -231,6 +231,8 @@ void ShowCompareView(EditorState& ed) {
 
 void DescribeView(EditorState& ed, bool glyphShown) {
   RunState& run = ed.run;
+  // Nobody sees it without a terminal, and the character costs a conversion.
+  if (!run.platform.ShowsEditorView()) return;
   const uint16_t glyph = run.input.glyphNumber;
   if (glyph != ed.describedGlyph) {
     // The converter is asked only when the glyph changes.

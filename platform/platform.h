@@ -103,6 +103,8 @@ class Platform {
   virtual void LeaveFullScreen() = 0;
   // Where the glyph views are; only how the page is shown depends on it.
   virtual void SetEditorView(const EditorView& view) = 0;
+  // Whether a terminal shows the page, and so the view: not in a headless run.
+  virtual bool ShowsEditorView() = 0;
 
   // Keys. ReadInputByte serves /M: a byte of standard input, or nothing at its
   // end. WaitKey waits for a key press; nothing when no keyboard can be read.

@@ -172,6 +172,7 @@ void PosixPlatform::LeaveFullScreen() {
 }
 
 void PosixPlatform::SetEditorView(const EditorView& view) { fullScreen_.SetEditorView(view); }
+bool PosixPlatform::ShowsEditorView() { return fullScreen_.mirrored(); }
 
 // Keys.
 

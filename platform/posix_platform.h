@@ -60,6 +60,7 @@ class PosixPlatform : public Platform {
   void EnterFullScreen(uint16_t rows, uint16_t columns) override;
   void LeaveFullScreen() override;
   void SetEditorView(const EditorView& view) override;
+  bool ShowsEditorView() override;
 
   std::optional<uint8_t> ReadInputByte() override;
   std::optional<KeyWord> WaitKey() override;

@@ -106,6 +106,7 @@ class FakePlatform : public Platform {
   void EnterFullScreen(uint16_t rows, uint16_t columns) override;
   void LeaveFullScreen() override { fullScreen = false; }
   void SetEditorView(const EditorView& v) override { view = v; }
+  bool ShowsEditorView() override { return true; }  // so that tests see every view
 
   std::optional<uint8_t> ReadInputByte() override;
   std::optional<KeyWord> WaitKey() override;

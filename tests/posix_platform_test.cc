@@ -421,6 +421,13 @@ TEST_F(PipeScreenTest, ErrorTextGoesToErrorStreamAfterPendingOutput) {
   EXPECT_EQ(Drain(err_.read), "There is not enough space on the disk(ette).\n");
 }
 
+// Without a terminal nothing shows the page, so the editor need not describe it.
+TEST_F(PipeScreenTest, FullScreenShowsNoViewWithoutATerminal) {
+  platform_.EnterFullScreen(50, 80);
+  EXPECT_FALSE(platform_.ShowsEditorView());
+  platform_.LeaveFullScreen();
+}
+
 TEST_F(PipeScreenTest, CellsAreModelledButNotWritten) {
   platform_.Teletype("AB\r\nC", OutputStream::Normal);
   platform_.SetCursor({0, 1});
@@ -911,6 +918,11 @@ TEST_F(FullScreenTest, RawModeLetsControlKeysThrough) {
        {ControlCode('Z'), ControlCode('V'), ControlCode('O'), ControlCode('S'), kKeyEnter}) {
     EXPECT_EQ(platform_->WaitKey(), key);
   }
+}
+
+TEST_F(FullScreenTest, TheTerminalShowsTheView) {
+  Start();
+  EXPECT_TRUE(platform_->ShowsEditorView());
 }
 
 TEST_F(FullScreenTest, CellsAreReadFromThePageNotTheTerminal) {
