@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <span>
 #include <string>
 #include <utility>
 
@@ -212,13 +211,25 @@ constexpr KeyBinding kCharacterKeys[] = {
     {ControlCode('F'), ControlCode('F'), MoveUpper<MoveDirection::Right>, C::Draw},
 };
 
-const KeyBinding* FindBinding(Key key) {
-  const std::span<const KeyBinding> table =
-      key.extended ? std::span<const KeyBinding>(kExtendedKeys) : kCharacterKeys;
-  for (const KeyBinding& b : table) {
-    if (key.code >= b.first && key.code <= b.last) return &b;
+// For every code, 1 + the index of the first binding whose range holds it, 0
+// for none: a key is looked up without a search of the table.
+template <size_t kCount>
+constexpr std::array<uint8_t, 256> IndexBindings(const KeyBinding (&table)[kCount]) {
+  static_assert(kCount < 256);
+  std::array<uint8_t, 256> index{};
+  for (size_t i = kCount; i-- > 0;) {
+    for (int c = table[i].first; c <= table[i].last; ++c) index[c] = static_cast<uint8_t>(i + 1);
   }
-  return nullptr;
+  return index;
+}
+
+constexpr std::array<uint8_t, 256> kExtendedIndex = IndexBindings(kExtendedKeys);
+constexpr std::array<uint8_t, 256> kCharacterIndex = IndexBindings(kCharacterKeys);
+
+const KeyBinding* FindBinding(Key key) {
+  const uint8_t at = (key.extended ? kExtendedIndex : kCharacterIndex)[key.code];
+  if (at == 0) return nullptr;
+  return key.extended ? &kExtendedKeys[at - 1] : &kCharacterKeys[at - 1];
 }
 
 // While a macro plays, nobody looks at the screen between two keys, so a
