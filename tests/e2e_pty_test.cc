@@ -221,15 +221,16 @@ class PtyRun {
 };
 
 // A font of blank glyphs, so that the one dot put in shows where the editor was.
-std::vector<uint8_t> BlankFont(uint32_t glyphs) {
-  return MakeFont(kWidth, glyphs, kFullLayout, [](uint32_t, uint32_t) { return kPaper; });
+std::vector<uint8_t> BlankFont(uint32_t glyphs, uint16_t width = kWidth) {
+  return MakeFont(width, glyphs, kFullLayout, [](uint32_t, uint32_t) { return kPaper; });
 }
 
 // The glyphs (from 1) that hold any ink.
-std::vector<uint32_t> InkedGlyphs(const std::vector<uint8_t>& font) {
+std::vector<uint32_t> InkedGlyphs(const std::vector<uint8_t>& font,
+                                  uint32_t glyphBytes = kGlyphBytes) {
   std::vector<uint32_t> inked;
   for (size_t at = kHeaderBytes; at < font.size(); ++at) {
-    uint32_t glyph = static_cast<uint32_t>((at - kHeaderBytes) / kGlyphBytes) + 1;
+    uint32_t glyph = static_cast<uint32_t>((at - kHeaderBytes) / glyphBytes) + 1;
     if (font[at] != kPaper && (inked.empty() || inked.back() != glyph)) inked.push_back(glyph);
   }
   return inked;
@@ -242,11 +243,14 @@ class EditorOnPty : public ::testing::TestWithParam<Mode> {};
 // also when it comes in the same read as the Alt-P. Ins and F10 then mark
 // and write the glyph where it stopped.
 //
-// The whole walk takes the editor some 30 ms. A try in which this process was
-// held up for longer than kLate between the two keys (a loaded machine) says
-// nothing about how soon F4 acts: it is made again, its other checks kept.
+// The glyphs are 48 dots wide so that the whole walk takes the editor long
+// enough (some 60 ms) to leave a margin over kLate. A try in which this
+// process was held up for longer than kLate between the two keys (a loaded
+// machine) says nothing about how soon F4 acts: it is made again, its other
+// checks kept.
 TEST_P(EditorOnPty, BothShiftKeysStopARepetitionEveryTime) {
   constexpr uint32_t kGlyphs = 8836;
+  constexpr uint16_t kWalkWidth = 48;
   constexpr int kTries = 20;
   constexpr int kMostAttempts = 4 * kTries;
   constexpr auto kLate = std::chrono::milliseconds(8);
@@ -255,7 +259,7 @@ TEST_P(EditorOnPty, BothShiftKeysStopARepetitionEveryTime) {
   for (int attempt = 0; tried < kTries && attempt < kMostAttempts; ++attempt) {
     const int i = tried;
     TempFolder folder;
-    folder.Write(kFont, BlankFont(kGlyphs));
+    folder.Write(kFont, BlankFont(kGlyphs, kWalkWidth));
     PtyRun run(folder, {kFont, "/E"}, GetParam().kitty);
     run.WaitStarted();
     run.Type(std::string(keys.altL) + keys.pgDn + keys.altL + keys.f5);
@@ -272,7 +276,8 @@ TEST_P(EditorOnPty, BothShiftKeysStopARepetitionEveryTime) {
     const bool late = std::chrono::steady_clock::now() - typing > kLate;
     run.Type(std::string(keys.ins) + keys.f10);
     EXPECT_EQ(run.Wait(), 0) << "try " << i;
-    const std::vector<uint32_t> inked = InkedGlyphs(folder.Read(kFont));
+    const std::vector<uint32_t> inked =
+        InkedGlyphs(folder.Read(kFont), kWalkWidth * kWalkWidth / 8);
     ASSERT_EQ(inked.size(), 1u) << "try " << i;
     if (late) continue;
     EXPECT_LT(inked[0], kGlyphs) << "try " << i << ": the repetition ran to the end of the font";
