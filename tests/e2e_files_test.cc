@@ -25,7 +25,7 @@
 #include "tests/e2e_support.h"
 #include "tests/font_fixture.h"
 
-namespace mojikit::testing {
+namespace mojikit::test {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -307,12 +307,15 @@ TEST(EndToEndFiles, EditorOnAFullDiskNamesTheGlyphItCouldNotWrite) {
     close(fd);
   }
   // Glyph 200 lies in a page of the hole; F10 must write it after the Ins.
-  const Outcome o =
-      RunTool(dir, {"disk/K16X16.F00", "/E", "/S", "200", "/M"}, Ext(kScanIns) + kF10);
+  // No backup: on the full disk it would fail first, before any glyph.
+  const Outcome o = RunProgram(
+      dir, "/usr/bin/env",
+      {"VERSION_CONTROL=none", MOJIKIT_BINARY, "disk/K16X16.F00", "/E", "/S", "200", "/M"},
+      Ext(kScanIns) + kF10);
   EXPECT_EQ(o.exitCode, 1);
   EXPECT_EQ(o.err, "These glyphs were not written to the font file: 200\n");
   EXPECT_EQ(o.out.find("Bye."), std::string::npos);
 }
 
 }  // namespace
-}  // namespace mojikit::testing
+}  // namespace mojikit::test
