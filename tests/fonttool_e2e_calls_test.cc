@@ -1,6 +1,5 @@
 // mojikit-font through the binary: sheets, comparisons, and every way a call can fail.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include "font/font_header.h"
 #include "tests/font_fixture.h"
@@ -17,26 +16,6 @@ constexpr const char* kLatinBdf =
     "18\n24\n42\n7E\n42\n42\n42\n00\nENDCHAR\nENDFONT\n";
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
-
-struct Png {
-  uint32_t width = 0;
-  uint32_t height = 0;
-  std::vector<uint8_t> pixels;
-  uint8_t At(uint32_t x, uint32_t y) const { return pixels[size_t{y} * width + x]; }
-};
-
-Png ReadPng(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Png png;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return png;
-  image.format = PNG_FORMAT_GRAY;
-  png.pixels.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, png.pixels.data(), 0, nullptr)) return {};
-  png.width = image.width;
-  png.height = image.height;
-  return png;
-}
 
 // A 16-dot font of the full layout in which glyph 1411 (JIS 3021) has ink at
 // (0, 0) and (5, 9) and every other glyph is paper.
@@ -55,7 +34,7 @@ TEST(RenderCall, SheetSizeFollowsFromTheFontAndTheOptions) {
   const Outcome o = RunFontTool(
       dir, {"render", "F.F00", "-o", "s.png", "--glyphs", "0x3021-0x3021", "--scale", "2"});
   ASSERT_EQ(o.exitCode, 0) << o.err;
-  const Png png = ReadPng(dir.Path("s.png"));
+  const GreyPng png = ReadGreyPng(dir.Path("s.png"));
   // Cells of 32 pixels, 2 between them, a label column of 17 * 4: one code row.
   ASSERT_EQ(png.width, 68u + 2 + 94 * 34);
   ASSERT_EQ(png.height, 2u + 34);
@@ -71,7 +50,7 @@ TEST(RenderCall, SheetSizeFollowsFromTheFontAndTheOptions) {
   EXPECT_LT(png.At(x0 + 34 + 5, y0 + 5), 255);
 
   ASSERT_EQ(RunFontTool(dir, {"render", "F.F00", "-o", "all.png"}).exitCode, 0);
-  const Png all = ReadPng(dir.Path("all.png"));
+  const GreyPng all = ReadGreyPng(dir.Path("all.png"));
   EXPECT_EQ(all.width, 34u + 2 + 94 * 18);
   EXPECT_EQ(all.height, 2u + 16 * 18);  // 1500 glyphs reach code row 16
 }
@@ -109,15 +88,6 @@ TEST(ShowCall, GlyphsByNumberJisCodeAndCharacter) {
   EXPECT_EQ(count, 3u) << o.out;
   EXPECT_NE(o.out.find("│▀               │\n"), std::string::npos) << o.out;
 }
-
-struct FailingCall {
-  const char* label;
-  std::vector<std::string> args;
-  int exitCode;
-  std::string message;
-};
-
-void PrintTo(const FailingCall& c, std::ostream* os) { *os << c.label; }
 
 class FailingCalls : public ::testing::TestWithParam<FailingCall> {};
 

@@ -18,22 +18,10 @@
 #include "tests/font_fixture.h"
 #include "tests/fonttool_test_support.h"
 
-namespace mojikit::testing {
+namespace mojikit::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 mode_t ModeOf(const std::string& path) {
   struct stat st {};
@@ -205,4 +193,4 @@ INSTANTIATE_TEST_SUITE_P(Signals, FontToolSignal, ::testing::Values(SIGINT, SIGT
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 }  // namespace
-}  // namespace mojikit::testing
+}  // namespace mojikit::test

@@ -366,15 +366,6 @@ TEST(GlyphExchangeCommandLine, OptionsAndWrongCalls) {
   }
 }
 
-struct FailingCall {
-  const char* label;
-  std::vector<std::string> args;
-  int exitCode;
-  std::string message;
-};
-
-void PrintTo(const FailingCall& c, std::ostream* os) { *os << c.label; }
-
 class FailingExchange : public ::testing::TestWithParam<FailingCall> {};
 
 // The fonts are as they were after each failure, and no file is added anywhere.

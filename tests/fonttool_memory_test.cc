@@ -22,18 +22,6 @@
 namespace mojikit::test {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 constexpr off_t kReadableBytes = off_t{1} << 20;
 
 // pread that gives the first megabyte of the file and fails past it, so that

@@ -114,18 +114,6 @@ TEST(RenderSheet, PngHoldsTheSheet) {
   EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"s.png"});
 }
 
-std::vector<uint8_t> ReadGreyPng(const std::string& path, uint32_t& width, uint32_t& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_GRAY;
-  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
-  width = image.width;
-  height = image.height;
-  return pixels;
-}
-
 // Written a code row at a time, the PNG is the whole sheet pixel for pixel,
 // for ranges within a row, across rows, and in a compact font with holes.
 TEST(RenderSheet, PngWrittenByRowsIsTheWholeSheet) {
@@ -146,12 +134,10 @@ TEST(RenderSheet, PngWrittenByRowsIsTheWholeSheet) {
     ASSERT_TRUE(size.ok()) << size.error();
     EXPECT_EQ(size.value().width, sheet.value().width);
     EXPECT_EQ(size.value().height, sheet.value().height);
-    uint32_t width = 0;
-    uint32_t height = 0;
-    const std::vector<uint8_t> pixels = ReadGreyPng(dir.Path("s.png"), width, height);
-    EXPECT_EQ(width, sheet.value().width);
-    EXPECT_EQ(height, sheet.value().height);
-    EXPECT_TRUE(pixels == sheet.value().pixels) << c.first << " to " << c.last;
+    const GreyPng png = ReadGreyPng(dir.Path("s.png"));
+    EXPECT_EQ(png.width, sheet.value().width);
+    EXPECT_EQ(png.height, sheet.value().height);
+    EXPECT_TRUE(png.pixels == sheet.value().pixels) << c.first << " to " << c.last;
   }
 }
 

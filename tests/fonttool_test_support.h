@@ -3,8 +3,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,50 @@ namespace mojikit::test {
 inline constexpr const char* kShinonome16 = "/usr/share/fonts/X11/misc/shnmk16.pcf.gz";
 inline constexpr const char* kIpaGothic = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 inline constexpr const char* kBdfToPcf = "/usr/bin/bdftopcf";
+
+// Built with AddressSanitizer: tests that limit the address space skip.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
+struct GreyPng {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint8_t> pixels;
+  uint8_t At(uint32_t x, uint32_t y) const { return pixels[size_t{y} * width + x]; }
+};
+
+// Any PNG as 8-bit grey; empty when it cannot be read.
+inline GreyPng ReadGreyPng(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  GreyPng png;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return png;
+  image.format = PNG_FORMAT_GRAY;
+  png.pixels.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, png.pixels.data(), 0, nullptr)) return {};
+  png.width = image.width;
+  png.height = image.height;
+  return png;
+}
+
+// A call of the binary that must fail: its exit code and a part of its message.
+struct FailingCall {
+  const char* label;
+  std::vector<std::string> args;
+  int exitCode;
+  std::string message;
+};
+
+inline void PrintTo(const FailingCall& c, std::ostream* os) { *os << c.label; }
 
 bool Readable(const std::string& path);
 

@@ -2,8 +2,6 @@
 // glyphs for a few characters are speckled with ink, and PNG files read back.
 #pragma once
 
-#include <png.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -15,27 +13,6 @@
 #include "tests/fonttool_test_support.h"
 
 namespace mojikit::test {
-
-struct GreyPng {
-  uint32_t width = 0;
-  uint32_t height = 0;
-  std::vector<uint8_t> pixels;
-  uint8_t At(uint32_t x, uint32_t y) const { return pixels[size_t{y} * width + x]; }
-};
-
-// Any PNG as 8-bit grey; empty when it cannot be read.
-inline GreyPng ReadGreyPng(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  GreyPng png;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return png;
-  image.format = PNG_FORMAT_GRAY;
-  png.pixels.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, png.pixels.data(), 0, nullptr)) return {};
-  png.width = image.width;
-  png.height = image.height;
-  return png;
-}
 
 inline uint32_t GlyphNumberOf(const JisUnicode& jis, char32_t c) {
   return *GlyphNumberOfJis(true, *jis.ToJis(c));
