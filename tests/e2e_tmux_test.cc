@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -550,9 +551,11 @@ constexpr const char* kAfterRun = "echo EXIT=$? > exit.out; stty -a > stty.out; 
 
 // Starts the editor through a shell that notes its pid; with `thenNote`, the
 // run's exit status and the terminal settings afterwards go to files.
-void StartNotedEditor(Tmux& tmux, const std::vector<uint8_t>& font, bool thenNote = true) {
-  tmux.Line("sh -c 'echo $$ > editor.pid; exec \"$0\" \"$@\"' " + std::string(MOJIKIT_BINARY) +
-            " " + kFont + " /E" + (thenNote ? std::string("; ") + kAfterRun : ""));
+void StartNotedEditor(Tmux& tmux, const std::vector<uint8_t>& font, bool thenNote = true,
+                      const std::string& before = "") {
+  tmux.Line(before + "sh -c 'echo $$ > editor.pid; exec \"$0\" \"$@\"' " +
+            std::string(MOJIKIT_BINARY) + " " + kFont + " /E" +
+            (thenNote ? std::string("; ") + kAfterRun : ""));
   tmux.WaitForRow(kWidth, Status(1));
   tmux.Keys({"F3"});  // the page view, as ExpectGlyph reads it
   const std::string top = GridRow(font, 1, 0);
@@ -564,6 +567,22 @@ pid_t EditorPid(const TempFolder& folder) {
   pid_t pid = 0;
   pidFile >> pid;
   return pid;
+}
+
+// Waits until the kernel reports the process in `state` (the letter after
+// the command name in /proc/PID/stat).
+bool WaitForState(pid_t pid, char state) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t close = text.rfind(')');
+    if (close != std::string::npos && close + 2 < text.size() && text[close + 2] == state) {
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
 }
 
 std::vector<std::string> Words(const std::string& path) {
@@ -663,11 +682,15 @@ INSTANTIATE_TEST_SUITE_P(Signals, EditorStopInTmux, ::testing::Values(SIGTSTP, S
 
 // SIGSTOP gives nothing back, so going on redraws without pushing the title
 // again: the one pop at the end leaves the shell's title.
+// The shell runs it without job control: a shell that sees the stop takes
+// the terminal back, and the editor, continued in the background, would be
+// stopped again by its first write.
 TEST_F(EditorInTmux, StopAndContinueFromOutsideOnlyRedraw) {
-  StartNotedEditor(*tmux_, font_);
+  StartNotedEditor(*tmux_, font_, true, "set +m; ");
   const pid_t pid = EditorPid(folder_);
   ASSERT_GT(pid, 0);
   ASSERT_EQ(kill(pid, SIGSTOP), 0);
+  ASSERT_TRUE(WaitForState(pid, 'T'));
   ASSERT_EQ(kill(pid, SIGCONT), 0);
   tmux_->Keys({"NPage"});
   ExpectGlyph(tmux_->WaitForRow(kWidth, Status(2)), font_, 2);
