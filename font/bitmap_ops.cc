@@ -7,6 +7,13 @@
 
 #include "font/row_bytes.h"
 
+#if defined(__x86_64__) && defined(__GLIBC__) && __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#define MOJIKIT_HAVE_X86_PLATFORM_H 1
+#else
+#define MOJIKIT_HAVE_X86_PLATFORM_H 0
+#endif
+
 namespace mojikit {
 namespace {
 
@@ -190,8 +197,15 @@ void ShiftRight(const GlyphGeometry& g, GlyphBuffer& glyph, uint16_t rows) {
   ShiftRows<Direction::kRight>(g, glyph, rows);
 }
 
+// The C library has already asked the processor (and the system, which must
+// save the wide registers) at start-up; asking again costs every short run a
+// few microseconds of CPUID, which a virtual machine makes dear.
 VectorIsa MachineVectorIsa() {
+#if MOJIKIT_HAVE_X86_PLATFORM_H
+  return CPU_FEATURE_ACTIVE(AVX2) ? VectorIsa::Avx2 : VectorIsa::Baseline;
+#else
   return __builtin_cpu_supports("avx2") ? VectorIsa::Avx2 : VectorIsa::Baseline;
+#endif
 }
 
 namespace {

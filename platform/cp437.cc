@@ -1,6 +1,7 @@
 #include "platform/cp437.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace mojikit {
 namespace {
@@ -31,6 +32,35 @@ constexpr std::array<char32_t, 256> BuildTable() {
   for (size_t i = 0; i < kHighHalf.size(); ++i) table[0x80 + i] = kHighHalf[i];
   return table;
 }
+
+// The UTF-8 bytes of each byte's character, worked out once: every one is
+// in the Basic Multilingual Plane, so three bytes hold it.
+static_assert(std::ranges::all_of(BuildTable(), [](char32_t cp) { return cp < 0x10000; }));
+struct Utf8Form {
+  char bytes[3];
+  uint8_t size;
+};
+
+constexpr std::array<Utf8Form, 256> BuildUtf8Forms() {
+  const std::array<char32_t, 256> unicode = BuildTable();
+  std::array<Utf8Form, 256> forms{};
+  for (size_t i = 0; i < forms.size(); ++i) {
+    const char32_t cp = unicode[i];
+    Utf8Form& f = forms[i];
+    if (cp < 0x80) {
+      f = {{static_cast<char>(cp), 0, 0}, 1};
+    } else if (cp < 0x800) {
+      f = {{static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F)), 0}, 2};
+    } else {
+      f = {{static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (cp & 0x3F))},
+           3};
+    }
+  }
+  return forms;
+}
+
+constinit const std::array<Utf8Form, 256> kCp437Utf8 = BuildUtf8Forms();
 
 }  // namespace
 
@@ -63,10 +93,21 @@ void AppendUtf8(std::string& out, char32_t cp) {
   out.append(bytes, n);
 }
 
+void AppendCp437(std::string& out, std::string_view cp437) {
+  const size_t start = out.size();
+  out.resize(start + 3 * cp437.size());
+  char* at = out.data() + start;
+  for (char c : cp437) {
+    const Utf8Form& f = kCp437Utf8[static_cast<uint8_t>(c)];
+    std::memcpy(at, f.bytes, sizeof f.bytes);
+    at += f.size;
+  }
+  out.resize(static_cast<size_t>(at - out.data()));
+}
+
 std::string Cp437ToUtf8(std::string_view cp437) {
   std::string out;
-  out.reserve(cp437.size() * 3);
-  for (char c : cp437) AppendUtf8(out, kCp437Unicode[static_cast<uint8_t>(c)]);
+  AppendCp437(out, cp437);
   return out;
 }
 

@@ -16,6 +16,9 @@ extern const std::array<char32_t, 256> kCp437Unicode;
 // Appends cp in UTF-8; a value that is no code point is written as U+FFFD.
 void AppendUtf8(std::string& out, char32_t cp);
 
+// Appends every byte of `cp437` as the character it shows, in UTF-8.
+void AppendCp437(std::string& out, std::string_view cp437);
+
 // Every byte of `cp437` as the character it shows, in UTF-8.
 std::string Cp437ToUtf8(std::string_view cp437);
 

@@ -19,23 +19,32 @@ constexpr uint8_t kBackspace = 0x08;
 constexpr uint8_t kBlank = 0x20;
 constexpr size_t kOutputFlushSize = 8192;
 
-// Text bytes as a terminal or a plain stream should get them.
-void Render(uint8_t byte, bool terminal, bool narrow, std::string& out) {
-  switch (byte) {
-    case kLf:
-      out += '\n';
-      return;
-    case kCr:
-    case kBel:
-    case kBackspace:
-      if (terminal) out += static_cast<char>(byte);
-      return;
-    default:
-      if (terminal && narrow) {
-        out += NarrowForm(byte);
-      } else {
-        AppendUtf8(out, kCp437Unicode[byte]);
-      }
+bool IsControl(char byte) {
+  return byte == kCr || byte == kLf || byte == kBel || byte == kBackspace;
+}
+
+// How many bytes of `cp437` come before its first control: the cells it fills.
+size_t CellRun(std::string_view cp437) {
+  size_t n = 0;
+  while (n < cp437.size() && !IsControl(cp437[n])) ++n;
+  return n;
+}
+
+// Cells as a terminal or a plain stream should get them.
+void RenderCells(std::string_view cells, bool terminal, bool narrow, std::string& out) {
+  if (terminal && narrow) {
+    for (char c : cells) out += NarrowForm(static_cast<uint8_t>(c));
+  } else {
+    AppendCp437(out, cells);
+  }
+}
+
+// A control: a plain stream gets only the line ends.
+void RenderControl(char byte, bool terminal, std::string& out) {
+  if (byte == kLf) {
+    out += '\n';
+  } else if (terminal) {
+    out += byte;
   }
 }
 
@@ -60,16 +69,25 @@ PosixConsole::PosixConsole(int output, int error)
       outputIsTerminal_(isatty(output) == 1),
       errorIsTerminal_(isatty(error) == 1) {}
 
-void PosixConsole::PutCell(uint8_t character) {
+void PosixConsole::PutCells(std::string_view cells) {
   if (cells_.size() <= cursor_.row) cells_.resize(cursor_.row + 1u);
   std::string& row = cells_[cursor_.row];
-  if (row.size() == cursor_.column) return row.push_back(static_cast<char>(character));
-  if (row.size() < cursor_.column) row.resize(cursor_.column + 1u, static_cast<char>(kBlank));
-  row[cursor_.column] = static_cast<char>(character);
+  const size_t end = cursor_.column + cells.size();
+  if (row.size() < end) row.resize(end, static_cast<char>(kBlank));
+  row.replace(cursor_.column, cells.size(), cells);
+}
+
+size_t PosixConsole::TypeCells(std::string_view cp437, bool terminal, std::string& out) {
+  const std::string_view cells = cp437.substr(0, CellRun(cp437));
+  if (cells.empty()) return 0;
+  RenderCells(cells, terminal, narrow_, out);
+  PutCells(cells);
+  cursor_.column = static_cast<uint16_t>(cursor_.column + cells.size());
+  return cells.size();
 }
 
 // The teletype's own cursor rules, for the model.
-void PosixConsole::AdvanceCursor(uint8_t byte) {
+void PosixConsole::MoveForControl(char byte) {
   switch (byte) {
     case kCr:
       cursor_.column = 0;
@@ -80,34 +98,36 @@ void PosixConsole::AdvanceCursor(uint8_t byte) {
     case kBackspace:
       if (cursor_.column > 0) --cursor_.column;
       break;
-    case kBel:
-      break;
     default:
-      PutCell(byte);
-      ++cursor_.column;
+      break;
   }
 }
 
+// Runs of cells go in one piece; the controls between them one by one.
 void PosixConsole::Teletype(std::string_view cp437, OutputStream stream) {
   if (stream == OutputStream::Error) {
     Flush();
     std::string text;
-    for (char c : cp437) {
-      Render(static_cast<uint8_t>(c), errorIsTerminal_, narrow_, text);
-      AdvanceCursor(static_cast<uint8_t>(c));
+    for (size_t i = 0; i < cp437.size();) {
+      i += TypeCells(cp437.substr(i), errorIsTerminal_, text);
+      if (i == cp437.size()) break;
+      RenderControl(cp437[i], errorIsTerminal_, text);
+      MoveForControl(cp437[i++]);
     }
     WriteAll(error_, text);
     return;
   }
-  for (char c : cp437) {
-    auto byte = static_cast<uint8_t>(c);
-    Render(byte, outputIsTerminal_, narrow_, positioned_ ? pendingText_ : outputBuffer_);
+  for (size_t i = 0; i < cp437.size();) {
+    i += TypeCells(cp437.substr(i), outputIsTerminal_, positioned_ ? pendingText_ : outputBuffer_);
+    if (i == cp437.size()) break;
+    const char byte = cp437[i++];
+    RenderControl(byte, outputIsTerminal_, positioned_ ? pendingText_ : outputBuffer_);
     if (positioned_ && byte == kLf) {
       outputBuffer_ += pendingText_;
       pendingText_.clear();
       positioned_ = false;
     }
-    AdvanceCursor(byte);
+    MoveForControl(byte);
   }
   if (outputBuffer_.size() >= kOutputFlushSize) {
     WriteAll(output_, outputBuffer_);
@@ -140,13 +160,10 @@ uint8_t PosixConsole::ReadCell() const {
 }
 
 void PosixConsole::WriteCell(uint8_t character) {
-  PutCell(character);
+  const char cell = static_cast<char>(character);
+  PutCells({&cell, 1});
   if (!outputIsTerminal_) return;
-  if (narrow_) {
-    outputBuffer_ += NarrowForm(character);
-  } else {
-    AppendUtf8(outputBuffer_, kCp437Unicode[character]);
-  }
+  RenderCells({&cell, 1}, true, narrow_, outputBuffer_);
   outputBuffer_ += '\b';
 }
 
@@ -185,7 +202,12 @@ std::string PosixConsole::RowStart(size_t count) const {
 }
 
 void PosixConsole::HoldError(std::string_view cp437) {
-  for (char c : cp437) Render(static_cast<uint8_t>(c), errorIsTerminal_, narrow_, heldErrors_);
+  for (size_t i = 0; i < cp437.size();) {
+    const size_t cells = CellRun(cp437.substr(i));
+    RenderCells(cp437.substr(i, cells), errorIsTerminal_, narrow_, heldErrors_);
+    i += cells;
+    if (i < cp437.size()) RenderControl(cp437[i++], errorIsTerminal_, heldErrors_);
+  }
 }
 
 void PosixConsole::WriteHeldErrors() {

@@ -44,8 +44,12 @@ class PosixConsole {
   void WriteHeldErrors();
 
  private:
-  void PutCell(uint8_t character);
-  void AdvanceCursor(uint8_t byte);
+  // Cells from the cursor on, in the model; the cursor stays.
+  void PutCells(std::string_view cells);
+  // The cells before the first control of `cp437`: drawn into `out`, put in
+  // the model, the cursor after them. How many there were.
+  size_t TypeCells(std::string_view cp437, bool terminal, std::string& out);
+  void MoveForControl(char byte);
 
   int output_;
   int error_;
