@@ -81,9 +81,10 @@ struct StreamRun {
     bytes.resize(size_t{whole} * f.geometry.bytesPerGlyph + tail);
     return bytes;
   }
-  // Moving `chunkBytes` at a time (0: a glyph at a time).
-  BatchResult Go(Op op, uint32_t chunkBytes) {
-    BatchJob job{f.geometry, f.buffers, f.header, io, chunkBytes};
+  // Moving `chunkBytes` at a time (0: a glyph at a time), the inputs' glyphs
+  // starting `inputStart` bytes into their files.
+  BatchResult Go(Op op, uint32_t chunkBytes, uint32_t inputStart = 0) {
+    BatchJob job{f.geometry, f.buffers, f.header, io, chunkBytes, inputStart};
     switch (op) {
       case Op::Negate:
         return NegateFont(job);
@@ -135,17 +136,25 @@ TEST_P(ChunkSizeTest, EveryChunkSizeGivesTheSameOutput) {
   ASSERT_EQ(expected.kind, Kind::Finished);
   ASSERT_FALSE(reference.io.output.empty());
   for (uint32_t chunk : {1u, 7u, 31u, 32u, 33u, 72u, 100u, 4096u, 65536u}) {
-    StreamRun r(c.input);
-    const std::string what = std::string(Name(c.op)) + ", chunk " + std::to_string(chunk);
-    EXPECT_EQ(r.Go(c.op, chunk).kind, Kind::Finished) << what;
-    EXPECT_EQ(r.io.output, reference.io.output) << what;
-    EXPECT_EQ(r.io.counts, reference.io.counts) << what;
-    // Every read asks for a whole chunk; every write but the last moves one.
-    for (uint32_t n : r.io.readSizes) EXPECT_EQ(n, chunk) << what;
-    for (uint32_t n : r.io.overlayReadSizes) EXPECT_EQ(n, chunk) << what;
-    ASSERT_FALSE(r.io.writeSizes.empty()) << what;
-    for (size_t i = 0; i + 1 < r.io.writeSizes.size(); ++i) {
-      EXPECT_GE(r.io.writeSizes[i], chunk) << what << ", write " << i;
+    for (uint32_t start : {0u, 64u}) {
+      StreamRun r(c.input);
+      const std::string what = std::string(Name(c.op)) + ", chunk " + std::to_string(chunk) +
+                               ", glyphs from byte " + std::to_string(start);
+      EXPECT_EQ(r.Go(c.op, chunk, start).kind, Kind::Finished) << what;
+      EXPECT_EQ(r.io.output, reference.io.output) << what;
+      EXPECT_EQ(r.io.counts, reference.io.counts) << what;
+      // The first read of each input ends on a chunk boundary of its file,
+      // every later one asks for a whole chunk; every write but the last
+      // moves whole chunks.
+      for (const std::vector<uint32_t>* reads : {&r.io.readSizes, &r.io.overlayReadSizes}) {
+        for (size_t i = 0; i < reads->size(); ++i) {
+          EXPECT_EQ((*reads)[i], i == 0 ? chunk - start % chunk : chunk) << what << ", read " << i;
+        }
+      }
+      ASSERT_FALSE(r.io.writeSizes.empty()) << what;
+      for (size_t i = 0; i + 1 < r.io.writeSizes.size(); ++i) {
+        EXPECT_EQ(r.io.writeSizes[i] % chunk, 0u) << what << ", write " << i;
+      }
     }
   }
 }
@@ -155,8 +164,9 @@ INSTANTIATE_TEST_SUITE_P(Stream, ChunkSizeTest, ::testing::ValuesIn(kChunkCases)
 
 // Seven 16 x 16 glyphs (224 bytes) in chunks of 100 bytes: reads 0 and 1
 // are full, read 2 holds the last 24 bytes; glyph 4 (bytes 96 to 127) and
-// glyph 7 (192 to 223) straddle a chunk's end. A write goes out once 100
-// bytes are gathered: glyphs 1 to 4, then 5 to 7 at the end.
+// glyph 7 (192 to 223) straddle a chunk's end. A write moves exactly 100
+// bytes once they are gathered and the rest waits: bytes 0 to 99 with glyph
+// 4, 100 to 199 with glyph 7, the last 24 at the end.
 struct ChunkFaultCase {
   const char* name;
   Op op;
@@ -177,11 +187,12 @@ const ChunkFaultCase kChunkFaults[] = {
      7, 96, 3},
     // N counts a glyph before it is written, T after.
     {"N: first write fails", Op::Negate, kNever, kNever, 0, kNever, Kind::FileError, 7, 0, 4},
-    {"N: first write short", Op::Negate, kNever, kNever, kNever, 0, Kind::ShortWrite, 0, 64, 4},
+    {"N: first write short", Op::Negate, kNever, kNever, kNever, 0, Kind::ShortWrite, 0, 50, 4},
     {"T: first write fails", Op::Thick, kNever, kNever, 0, kNever, Kind::FileError, 7, 0, 3},
     // Every write that fails reports its error code.
-    {"T: last write fails", Op::Thick, kNever, kNever, 1, kNever, Kind::FileError, 7, 128, 7},
-    {"T: last write short", Op::Thick, kNever, kNever, kNever, 1, Kind::ShortWrite, 0, 128 + 48, 7},
+    {"T: second write fails", Op::Thick, kNever, kNever, 1, kNever, Kind::FileError, 7, 100, 6},
+    {"T: last write fails", Op::Thick, kNever, kNever, 2, kNever, Kind::FileError, 7, 200, 7},
+    {"T: last write short", Op::Thick, kNever, kNever, kNever, 2, Kind::ShortWrite, 0, 200 + 12, 7},
 };
 
 void PrintTo(const ChunkFaultCase& c, std::ostream* os) { *os << c.name; }

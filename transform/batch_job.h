@@ -29,6 +29,10 @@ struct BatchJob {
   BatchIo& io;
   // Bytes one read or write moves; 0 moves one input glyph at a time.
   uint32_t chunkBytes = 0;
+  // Where the glyphs of the inputs start in their files: the first read of
+  // each stops at a chunk boundary of the file, so that the later reads, like
+  // every write, start on its pages.
+  uint32_t inputStart = 0;
 };
 
 struct BatchResult {

@@ -5,13 +5,22 @@
 
 namespace mojikit {
 
+namespace {
+
+uint32_t FirstRead(const BatchJob& job) {
+  if (job.chunkBytes == 0) return job.geometry.bytesPerGlyph;
+  return job.chunkBytes - job.inputStart % job.chunkBytes;
+}
+
+}  // namespace
+
 GlyphStream::GlyphStream(BatchJob& job)
     : job_(job),
       input_(job.io, &BatchIo::ReadInput,
-             job.chunkBytes != 0 ? job.chunkBytes : job.geometry.bytesPerGlyph,
+             job.chunkBytes != 0 ? job.chunkBytes : job.geometry.bytesPerGlyph, FirstRead(job),
              job.geometry.bytesPerGlyph),
       overlay_(job.io, &BatchIo::ReadOverlay,
-               job.chunkBytes != 0 ? job.chunkBytes : job.geometry.bytesPerGlyph,
+               job.chunkBytes != 0 ? job.chunkBytes : job.geometry.bytesPerGlyph, FirstRead(job),
                job.geometry.bytesPerGlyph),
       // Without a chunk size the header and every glyph go out on their own.
       outputChunk_(job.chunkBytes != 0 ? job.chunkBytes : 1) {
@@ -29,13 +38,15 @@ GlyphStream::Got GlyphStream::Source::Assemble(const uint8_t*& glyph) {
   // next glyph asks the file again.
   bool more = have == 0 || lastFull_;
   while (more && have < glyphBytes_) {
-    const IoResult r = (io_.*read_)(chunk_.data(), chunkBytes_);
+    const uint32_t asked = nextRead_;
+    nextRead_ = chunkBytes_;
+    const IoResult r = (io_.*read_)(chunk_.data(), asked);
     if (!r.ok) {
       error_ = r.error;
       return Got::Failed;
     }
     end_ = r.count;
-    lastFull_ = r.count >= chunkBytes_;
+    lastFull_ = r.count >= asked;
     more = lastFull_;
     if (have == 0 && end_ >= glyphBytes_) {
       glyph = chunk_.data();
@@ -56,26 +67,30 @@ GlyphStream::Got GlyphStream::Source::Assemble(const uint8_t*& glyph) {
 BatchResult GlyphStream::WriteHeader() {
   std::memcpy(output_.data() + gathered_, job_.header.data(), kHeaderBytes);
   gathered_ += kHeaderBytes;
-  if (gathered_ >= outputChunk_) return Flush();
+  if (gathered_ >= outputChunk_) return FlushChunks();
   return BatchResult::Finish();
 }
 
-BatchResult GlyphStream::Flush() {
-  const uint32_t size = gathered_;
-  gathered_ = 0;
+BatchResult GlyphStream::Flush(uint32_t size) {
   const IoResult written = job_.io.WriteOutput(output_.data(), size);
+  gathered_ -= size;
+  std::memmove(output_.data(), output_.data() + size, gathered_);
   if (!written.ok) return BatchResult::Failed(written.error);
   if (written.count < size) return BatchResult::Short();
   return BatchResult::Finish();
 }
 
+BatchResult GlyphStream::FlushChunks() {
+  return Flush(job_.chunkBytes != 0 ? gathered_ - gathered_ % outputChunk_ : gathered_);
+}
+
 BatchResult GlyphStream::Finish() {
   if (gathered_ == 0) return BatchResult::Finish();
-  return Flush();
+  return Flush(gathered_);
 }
 
 BatchResult GlyphStream::ReadFailed(const Source& source) {
-  if (gathered_ != 0) Flush();  // its own failure is not told
+  if (gathered_ != 0) Flush(gathered_);  // its own failure is not told
   return BatchResult::Failed(source.error());
 }
 

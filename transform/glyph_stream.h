@@ -69,8 +69,14 @@ class GlyphStream {
   class Source {
    public:
     using Read = IoResult (BatchIo::*)(uint8_t* into, uint32_t count);
-    Source(BatchIo& io, Read read, uint32_t chunkBytes, uint16_t glyphBytes)
-        : io_(io), read_(read), chunkBytes_(chunkBytes), glyphBytes_(glyphBytes) {}
+    // The first read is `firstRead` bytes, so that the later ones can start
+    // on pages of the file.
+    Source(BatchIo& io, Read read, uint32_t chunkBytes, uint32_t firstRead, uint16_t glyphBytes)
+        : io_(io),
+          read_(read),
+          chunkBytes_(chunkBytes),
+          nextRead_(firstRead),
+          glyphBytes_(glyphBytes) {}
 
     Got Next(const uint8_t*& glyph) {
       if (end_ - begin_ >= glyphBytes_) {
@@ -88,6 +94,7 @@ class GlyphStream {
     BatchIo& io_;
     Read read_;
     uint32_t chunkBytes_;
+    uint32_t nextRead_;
     uint16_t glyphBytes_;
     std::vector<uint8_t> chunk_;  // allocated at the first read
     uint32_t begin_ = 0;
@@ -101,9 +108,13 @@ class GlyphStream {
   // the rules.
   template <typename Fill>
   BatchResult Put(const GlyphRules& rules, Fill fill);
-  // A write that fails is reported by its error code (an I/O error is no full
+  // Writes the first `size` bytes gathered; the rest moves to the front. A
+  // write that fails is reported by its error code (an I/O error is no full
   // disk); one that stores too little as a full disk.
-  BatchResult Flush();
+  BatchResult Flush(uint32_t size);
+  // Once a chunk is gathered, whole chunks go out, so that every write
+  // starts on a page of the file; what runs past them waits for the next.
+  BatchResult FlushChunks();
   // What was gathered before a failed read still goes out.
   BatchResult ReadFailed(const Source& source);
 
@@ -122,7 +133,7 @@ BatchResult GlyphStream::Put(const GlyphRules& rules, Fill fill) {
   if (rules.count == GlyphRules::Count::BeforeWrite) job_.io.CountGlyph();
   gathered_ += size;
   if (gathered_ >= outputChunk_) {
-    const BatchResult written = Flush();
+    const BatchResult written = FlushChunks();
     if (Stopped(written)) return written;
   }
   if (rules.count == GlyphRules::Count::AfterWrite) job_.io.CountGlyph();
