@@ -468,9 +468,15 @@ size_t TerminalScreen::DrawInfo(std::string_view status, std::string& out) {
     text = "Too small: " + std::to_string(needColumns_) + " columns x " +
            std::to_string(needRows_) + " rows needed.  ";
   }
-  text += status;
-  text += hint_;
-  if (view_.width != 0) text += layout_.square ? kPageViewHint : kSquareViewHint;
+  std::string hints = hint_;
+  if (view_.width != 0) hints += layout_.square ? kPageViewHint : kSquareViewHint;
+  // On a terminal too narrow for all of it the lock names go short, so that
+  // the keys that switch them still show.
+  std::string locks(status);
+  if (text.size() + locks.size() + hints.size() + 1 > columns_) {
+    for (size_t at; (at = locks.find(" Lock ")) != std::string::npos;) locks.erase(at, 5);
+  }
+  text += locks + hints;
   return written + DrawTextRow(*layout_.infoRow, text, info_, out);
 }
 

@@ -316,18 +316,22 @@ TEST_P(EditorOnPty, CtrlCEndsTheRunAsAnInterrupt) {
 // kitty protocol Num Lock and Caps Lock are not known before a key reports them.
 TEST_P(EditorOnPty, LastRowTellsTheLockKeysOfTheMode) {
   struct Expected {
+    std::string title;  // the lock states as the title gives them
     std::string atStart;
     std::string key;  // a key that changes or reports the lock states
     std::string after;
   };
+  // At 80 columns the lock names go short, so that every key hint shows.
   const Expected plain = {
-      "Scroll Lock off  Num Lock off  Caps Lock off  F5 F6 F7 switch, F4 = both Shift",
+      "Scroll Lock off  Num Lock off  Caps Lock off",
+      "Scroll off  Num off  Caps off  F5 F6 F7 switch, F4 = both Shift, F3 the page",
       kPlainKeys.f6,
-      "Scroll Lock off  Num Lock on   Caps Lock off  F5 F6 F7 switch, F4 = both Shift"};
+      "Scroll off  Num on   Caps off  F5 F6 F7 switch, F4 = both Shift, F3 the page"};
   const Expected kitty = {
-      "Scroll Lock off  Num Lock ?    Caps Lock ?    F5 = Scroll Lock, F4 = both Shift",
+      "Scroll Lock off  Num Lock ?    Caps Lock ?  ",
+      "Scroll off  Num ?    Caps ?    F5 = Scroll Lock, F4 = both Shift, F3 the page",
       "\x1B[1;129A\x1B[1;129:3A",  // Up with Num Lock on
-      "Scroll Lock off  Num Lock on   Caps Lock off  F5 = Scroll Lock, F4 = both Shift"};
+      "Scroll off  Num on   Caps off  F5 = Scroll Lock, F4 = both Shift, F3 the page"};
   const Expected& expected = GetParam().kitty ? kitty : plain;
   TempFolder folder;
   folder.Write(kFont, BlankFont(4));
@@ -335,8 +339,7 @@ TEST_P(EditorOnPty, LastRowTellsTheLockKeysOfTheMode) {
   run.WaitStarted();
   EXPECT_NE(run.received().find(expected.atStart), std::string::npos)
       << ::testing::PrintToString(run.received());
-  EXPECT_NE(run.received().find("\x1B]2;MOJIKIT  " + expected.atStart.substr(0, 44)),
-            std::string::npos);
+  EXPECT_NE(run.received().find("\x1B]2;MOJIKIT  " + expected.title), std::string::npos);
   run.Type(expected.key);
   EXPECT_TRUE(run.WaitFor(expected.after)) << ::testing::PrintToString(run.received());
   run.Type(GetParam().keys->f10);

@@ -249,7 +249,9 @@ TEST_F(EditorInTmux, ShowsTheGlyphOnItsGridAndLeavesTheShellAsItWas) {
   EXPECT_EQ(tmux_->Show("#{alternate_on}"), "1");
   EXPECT_EQ(tmux_->Show("#{cursor_x},#{cursor_y}"), "0,0");
   EXPECT_EQ(tmux_->Show("#{pane_title}"), "MOJIKIT  Scroll Lock off  Num Lock off  Caps Lock off");
-  EXPECT_EQ(screen[49].rfind("Scroll Lock off  Num Lock off  Caps Lock off", 0), 0u) << screen[49];
+  // At 80 columns the lock names go short, so that every key hint shows.
+  EXPECT_EQ(screen[49],
+            "Scroll off  Num off  Caps off  F5 F6 F7 switch, F4 = both Shift, F3 square dots");
 
   tmux_->Keys({"NPage"});
   ExpectGlyph(tmux_->WaitForRow(kWidth, Status(2)), font_, 2);
@@ -346,14 +348,14 @@ TEST_F(EditorInTmux, LockKeysShowInTheTitleAndTheLastRow) {
   StartEditor();
   tmux_->Keys({"F5", "F7"});
   Screen screen = tmux_->WaitFor([](const Screen& s) {
-    return s[49].rfind("Scroll Lock on   Num Lock off  Caps Lock on ", 0) == 0;
+    return s[49].rfind("Scroll on   Num off  Caps on ", 0) == 0;
   });
   EXPECT_EQ(tmux_->Show("#{pane_title}"), "MOJIKIT  Scroll Lock on   Num Lock off  Caps Lock on ");
   ExpectGlyph(screen, font_, 1);  // the keys are no editor keys
   EXPECT_EQ(screen[kWidth], Status(1));
   tmux_->Hex({"1d", "37"});  // Ctrl-] 7: Caps Lock off again
   tmux_->WaitFor([](const Screen& s) {
-    return s[49].rfind("Scroll Lock on   Num Lock off  Caps Lock off", 0) == 0;
+    return s[49].rfind("Scroll on   Num off  Caps off", 0) == 0;
   });
   Leave();
 }
@@ -377,7 +379,7 @@ TEST_F(EditorInTmux, SmallTerminalSaysWhatItNeeds) {
   StartEditor();
   tmux_->Run({"resize-window", "-t", "t", "-x", "60", "-y", "20"});
   Screen small =
-      tmux_->WaitFor([](const Screen& s) { return s[19].rfind("Scroll Lock off", 0) == 0; });
+      tmux_->WaitFor([](const Screen& s) { return s[19].rfind("Scroll off", 0) == 0; });
   ExpectGlyph(small, font_, 1);
   tmux_->Keys({"F1"});
   Screen help = tmux_->WaitFor([](const Screen& s) {
@@ -409,7 +411,7 @@ TEST_F(EditorInTmux, SquareViewFollowsTheCursorAt80x24) {
   EXPECT_EQ(tmux_->Show("#{cursor_x},#{cursor_y}"), "78,20");
   EXPECT_EQ(corner[21], "    1 r");
   EXPECT_TRUE(shows(corner, "96 x 51 shows all", 22)) << corner[22];
-  EXPECT_TRUE(shows(corner, "Scroll Lock off", 23)) << corner[23];
+  EXPECT_TRUE(shows(corner, "Scroll off", 23)) << corner[23];
   tmux_->Keys({"IC", "Home", "Home"});
   Screen home = tmux_->WaitFor([&](const Screen& s) { return shows(s, "col 0 row 0  [+]", 22); });
   EXPECT_EQ(home[0].rfind("[]", 0), 0u) << Tmux::Dump(home);
