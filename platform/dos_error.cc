@@ -7,11 +7,11 @@ namespace mojikit {
 namespace {
 
 constexpr std::pair<int, uint16_t> kErrnoToDos[] = {
-    {ENOENT, kDosFileNotFound},     {ENOTDIR, kDosPathNotFound}, {EMFILE, kDosTooManyOpenFiles},
-    {ENFILE, kDosTooManyOpenFiles}, {EACCES, kDosAccessDenied},  {EPERM, kDosAccessDenied},
-    {EISDIR, kDosAccessDenied},     {EROFS, kDosAccessDenied},   {EBADF, kDosInvalidHandle},
-    {ENOMEM, kDosNotEnoughMemory},  {ENOSPC, kDosDiskFull},      {EDQUOT, kDosDiskFull},
-    {EFBIG, kDosDiskFull},
+    {ENOENT, kDosFileNotFound}, {ENOTDIR, kDosPathNotFound},    {ENAMETOOLONG, kDosPathNotFound},
+    {ELOOP, kDosPathNotFound},  {EMFILE, kDosTooManyOpenFiles}, {ENFILE, kDosTooManyOpenFiles},
+    {EACCES, kDosAccessDenied}, {EPERM, kDosAccessDenied},      {EISDIR, kDosAccessDenied},
+    {EROFS, kDosAccessDenied},  {EBADF, kDosInvalidHandle},     {ENOMEM, kDosNotEnoughMemory},
+    {ENOSPC, kDosDiskFull},     {EDQUOT, kDosDiskFull},         {EFBIG, kDosDiskFull},
 };
 
 }  // namespace

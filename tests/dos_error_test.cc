@@ -30,6 +30,7 @@ TEST_P(DosErrorTest, MapsErrno) {
 INSTANTIATE_TEST_SUITE_P(
     Table, DosErrorTest,
     ::testing::Values(ErrnoCase{ENOENT, kDosFileNotFound}, ErrnoCase{ENOTDIR, kDosPathNotFound},
+                      ErrnoCase{ENAMETOOLONG, kDosPathNotFound}, ErrnoCase{ELOOP, kDosPathNotFound},
                       ErrnoCase{EMFILE, kDosTooManyOpenFiles},
                       ErrnoCase{ENFILE, kDosTooManyOpenFiles}, ErrnoCase{EACCES, kDosAccessDenied},
                       ErrnoCase{EPERM, kDosAccessDenied}, ErrnoCase{EISDIR, kDosAccessDenied},

@@ -80,5 +80,13 @@ TEST(PathsOnTheCommandLine, MissingFolderIsStillAPathNotFound) {
   EXPECT_EQ(o.err, "The subdirectory path specified does not exist.\n");
 }
 
+// A name longer than the system takes is no path that exists, as on DOS.
+TEST(PathsOnTheCommandLine, NameTooLongForTheSystemIsAPathNotFound) {
+  TempFolder dir;
+  const Outcome o = RunTool(dir, {std::string(5000, 'K') + ".F00", "/N"});
+  EXPECT_EQ(o.exitCode, 1);
+  EXPECT_EQ(o.err, "The subdirectory path specified does not exist.\n");
+}
+
 }  // namespace
 }  // namespace mojikit::test
