@@ -3,12 +3,14 @@
 #include "platform/posix_files.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <string>
 
 #include "platform/dos_error.h"
@@ -191,6 +193,30 @@ int CreateTemporaryBeside(const std::string& name, mode_t mode, std::string& tem
   return -1;
 }
 
+// While a copy is made, the signals sent to end a process wait, so that the
+// copy is finished and in place (or removed) before one ends the run: no half
+// copy stays behind under its hidden name. Faults are not held; they come
+// from the copying itself.
+class HeldEndingSignals {
+ public:
+  HeldEndingSignals() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,
+                       SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR}) {
+      sigaddset(&held, signal);
+    }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&held, signal);
+    pthread_sigmask(SIG_BLOCK, &held, &saved_);
+  }
+  ~HeldEndingSignals() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+  HeldEndingSignals(const HeldEndingSignals&) = delete;
+  HeldEndingSignals& operator=(const HeldEndingSignals&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
 // Every byte of `from` from offset 0 on, read without moving its position.
 bool CopyBytes(int from, int to) {
   char chunk[kCopyChunk];
@@ -219,6 +245,7 @@ IoResult PosixFiles::CopyFile(FileHandle file, const std::string& copyName) {
   if (!IsOpenFile(file)) return IoResult::Failed(kDosInvalidHandle);
   struct stat source;
   if (fstat(file, &source) != 0) return IoResult::Failed(DosErrorFromErrno(errno));
+  const HeldEndingSignals held;
   std::string temporary;
   const int copy = CreateTemporaryBeside(copyName, source.st_mode & 0777, temporary);
   if (copy < 0) return IoResult::Failed(ErrorForPath(copyName, errno));

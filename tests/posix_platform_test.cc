@@ -45,6 +45,7 @@ class TempDir {
   }
   ~TempDir() { fs::remove_all(path_); }
   std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  const fs::path& path() const { return path_; }
 
  private:
   fs::path path_;
@@ -301,6 +302,63 @@ TEST_F(PosixFilesTest, FileOpenForWritingIsLockedAgainstAnotherRun) {
   EXPECT_NE(flock(again, LOCK_EX | LOCK_NB), 0);
   close(again);
   platform_.Close(created.handle());
+}
+
+// What a signal handler saw of the copy: whether the finished copy was there.
+std::atomic<int> signalsSeen{0};
+std::atomic<bool> copyThereAtSignal{false};
+const char* copyPathForSignal = nullptr;
+
+void NoteCopyAtSignal(int) {
+  struct stat st;
+  copyThereAtSignal = stat(copyPathForSignal, &st) == 0;
+  ++signalsSeen;
+}
+
+// A signal that would end the run waits until the copy is whole and in
+// place: ended then, the run leaves no half copy under a hidden name.
+TEST_F(PosixFilesTest, CopyIsFinishedBeforeASignalIsTaken) {
+  WriteFile(dir_ / "big.F00", std::string(48 << 20, '\x5a'));
+  const std::string copy = dir_ / "big.F00~";
+  copyPathForSignal = copy.c_str();
+  struct sigaction note = {}, saved = {};
+  note.sa_handler = NoteCopyAtSignal;
+  note.sa_flags = SA_RESTART;
+  sigemptyset(&note.sa_mask);
+  ASSERT_EQ(sigaction(SIGUSR1, &note, &saved), 0);
+  signalsSeen = 0;
+
+  IoResult font = platform_.Open(dir_ / "big.F00", OpenMode::Read);
+  ASSERT_TRUE(font.ok);
+  const pthread_t copier = pthread_self();
+  std::atomic<bool> done{false};
+  bool sentDuringCopy = false;
+  std::thread sender([&] {
+    // Sent once the hidden copy is being written.
+    while (!done) {
+      for (const auto& entry : fs::directory_iterator(dir_.path())) {
+        if (entry.path().filename().string().rfind(".big.F00~.part-", 0) == 0 && !done) {
+          sentDuringCopy = true;
+          pthread_kill(copier, SIGUSR1);
+          return;
+        }
+      }
+    }
+  });
+  const IoResult copied = platform_.CopyFile(font.handle(), copy);
+  done = true;
+  sender.join();
+  sigaction(SIGUSR1, &saved, nullptr);
+  platform_.Close(font.handle());
+
+  ASSERT_TRUE(copied.ok);
+  ASSERT_TRUE(sentDuringCopy) << "the copy was over before the signal could be sent";
+  EXPECT_EQ(signalsSeen, 1);
+  EXPECT_TRUE(copyThereAtSignal);
+  EXPECT_EQ(fs::file_size(copy), 48u << 20);
+  for (const auto& entry : fs::directory_iterator(dir_.path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << entry.path();
+  }
 }
 
 TEST_F(PosixFilesTest, SameFileThroughLinks) {
