@@ -22,6 +22,11 @@ std::chrono::milliseconds TerminalReader::Now() const {
 }
 
 void TerminalReader::Append(const char* bytes, size_t count) {
+  // The decoded bytes at the front go once they are many, not with each key.
+  if (front_ == bytes_.size() || front_ >= kHeldBytes) {
+    bytes_.erase(0, front_);
+    front_ = 0;
+  }
   bytes_.append(bytes, count);
   pendingSince_ = Now();
 }
@@ -29,6 +34,11 @@ void TerminalReader::Append(const char* bytes, size_t count) {
 TerminalReader::Wait TerminalReader::Fill(int timeoutMs) { return FillOrOther(timeoutMs, -1); }
 
 TerminalReader::Wait TerminalReader::FillOrOther(int timeoutMs, int other) {
+  if (Full()) return Wait::Bytes;  // keys enough to take first
+  return WaitAndRead(timeoutMs, other);
+}
+
+TerminalReader::Wait TerminalReader::WaitAndRead(int timeoutMs, int other) {
   pollfd wait[] = {{fd_, POLLIN, 0}, {other, POLLIN, 0}};  // poll skips a negative descriptor
   int ready = poll(wait, 2, timeoutMs);
   if (ready < 0) return errno == EINTR ? Wait::Interrupted : Wait::Closed;
@@ -46,7 +56,7 @@ TerminalReader::Wait TerminalReader::FillOrOther(int timeoutMs, int other) {
 
 void TerminalReader::FillReady() {
   char bytes[kReadSize];
-  for (;;) {
+  while (!Full()) {
     ssize_t n = read(fd_, bytes, sizeof bytes);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
@@ -55,27 +65,30 @@ void TerminalReader::FillReady() {
 }
 
 DecodedKey TerminalReader::TakeKey(bool moreMayFollow) {
-  std::optional<DecodedKey> mouse = DecodeMouse(bytes_, moreMayFollow);
-  DecodedKey decoded = mouse ? *mouse : DecodeKey(bytes_, moreMayFollow);
-  if (decoded.status != DecodeStatus::NeedMore) bytes_.erase(0, decoded.length);
+  const std::string_view rest = std::string_view(bytes_).substr(front_);
+  std::optional<DecodedKey> mouse = DecodeMouse(rest, moreMayFollow);
+  DecodedKey decoded = mouse ? *mouse : DecodeKey(rest, moreMayFollow);
+  if (decoded.status != DecodeStatus::NeedMore) front_ += decoded.length;
   return decoded;
 }
 
 bool TerminalReader::Stale() const {
-  return !bytes_.empty() && Now() - pendingSince_ >= std::chrono::milliseconds(kSequenceWaitMs);
+  return !empty() && Now() - pendingSince_ >= std::chrono::milliseconds(kSequenceWaitMs);
 }
 
 void TerminalReader::TakeReplies(std::chrono::milliseconds deadline,
                                  const std::function<bool(const TerminalReply&)>& take) {
-  size_t at = bytes_.size();  // what came before the questions is no answer
+  // Counted from front_, which a read may move: what came before the
+  // questions is no answer. Answers are read however many keys wait.
+  size_t at = bytes_.size() - front_;
   bool answered = false;
   while (!answered) {
     auto left = deadline - Now();
     if (left.count() <= 0) return;
-    Wait wait = Fill(static_cast<int>(left.count()));
+    Wait wait = WaitAndRead(static_cast<int>(left.count()), -1);
     if (wait == Wait::Timeout || wait == Wait::Closed) return;
-    while (at < bytes_.size()) {
-      std::string_view rest = std::string_view(bytes_).substr(at);
+    while (front_ + at < bytes_.size()) {
+      std::string_view rest = std::string_view(bytes_).substr(front_ + at);
       TerminalReply reply = ParseReply(rest, true);
       if (reply.kind == ReplyKind::NeedMore) break;
       if (reply.kind == ReplyKind::None) {
@@ -85,7 +98,7 @@ void TerminalReader::TakeReplies(std::chrono::milliseconds deadline,
         continue;
       }
       if (take(reply)) answered = true;
-      bytes_.erase(at, reply.length);
+      bytes_.erase(front_ + at, reply.length);
     }
   }
 }

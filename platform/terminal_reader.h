@@ -32,7 +32,7 @@ class TerminalReader {
   // Adds what has come, without waiting.
   void FillReady();
 
-  bool empty() const { return bytes_.empty(); }
+  bool empty() const { return front_ == bytes_.size(); }
   // The key at the front, taken from the bytes unless more of it is needed.
   DecodedKey TakeKey(bool moreMayFollow);
   // Whether the bytes have waited as long as the rest of a sequence may take.
@@ -46,10 +46,18 @@ class TerminalReader {
 
  private:
   void Append(const char* bytes, size_t count);
+  Wait WaitAndRead(int timeoutMs, int other);
+  // Holding this much, the reader reads no more until keys are taken.
+  bool Full() const { return bytes_.size() - front_ >= kHeldBytes; }
+
+  // Bytes past this stay in the terminal's own buffer, which then holds up
+  // whatever sends them: a flood of input waits there instead of growing here.
+  static constexpr size_t kHeldBytes = 64 * 1024;
 
   PlatformClock clock_;
   int fd_ = -1;
-  std::string bytes_;                         // read but not decoded yet
+  std::string bytes_;  // read; those from front_ on are not decoded yet
+  size_t front_ = 0;
   std::chrono::milliseconds pendingSince_{};  // when bytes last came
 };
 
