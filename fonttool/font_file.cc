@@ -25,6 +25,7 @@ constexpr uint32_t kOutOfTurnGlyphs = 16;
 // temporary files being written are kept here as well: this is the one piece
 // of process-wide state, for a signal that ends the process at any moment.
 constexpr int kLiveTemporaries = 8;
+constexpr int kRemovingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr size_t kTemporaryNameBytes = 4096;
 struct LiveTemporaries {
   char names[kLiveTemporaries][kTemporaryNameBytes] = {};
@@ -54,6 +55,22 @@ void RemoveTemporariesAndDie(int signal) {
   }
   // SA_RESETHAND has put back the default action; it takes effect on return.
   raise(signal);
+}
+
+// Creates the temporary `name` and notes it, with the signals that remove
+// temporaries held between the two: one that came after the file was made
+// and before it was noted would leave it behind.
+int CreateNoted(const std::string& name) {
+  sigset_t held, saved;
+  sigemptyset(&held);
+  for (const int signal : kRemovingSignals) sigaddset(&held, signal);
+  sigprocmask(SIG_BLOCK, &held, &saved);
+  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const int err = errno;
+  if (fd >= 0) NoteTemporary(name);
+  sigprocmask(SIG_SETMASK, &saved, nullptr);
+  errno = err;
+  return fd;
 }
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
@@ -293,10 +310,9 @@ Expected<AtomicFile> AtomicFile::Create(const std::string& path) {
       FolderOf(path) + "/." + BaseName(path) + ".part-" + std::to_string(getpid()) + "-";
   for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
     const std::string temporary = stem + std::to_string(attempt);
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = CreateNoted(temporary);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return Expected<AtomicFile>::Failure(SystemError("cannot create", path));
-    NoteTemporary(temporary);
     if (replaces) fchmod(fd, existing.st_mode & 07777);
     std::FILE* stream = fdopen(fd, "wb");
     if (stream == nullptr) {
@@ -364,7 +380,7 @@ void RemoveTemporariesOnSignals() {
   action.sa_handler = RemoveTemporariesAndDie;
   action.sa_flags = SA_RESETHAND;
   sigemptyset(&action.sa_mask);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (const int signal : kRemovingSignals) {
     struct sigaction before;
     if (sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
     sigaction(signal, &action, nullptr);
