@@ -229,7 +229,7 @@ void ShowCompareView(EditorState& ed) {
   DrawCurrentGlyphAt(ed, CompareViewColumn(ed.run.input.width));
 }
 
-void DescribeView(EditorState& ed, bool glyphShown) {
+void DescribeView(EditorState& ed, bool glyphShown, bool prompting) {
   RunState& run = ed.run;
   // Nobody sees it without a terminal, and the character costs a conversion.
   if (!run.platform.ShowsEditorView()) return;
@@ -253,6 +253,7 @@ void DescribeView(EditorState& ed, bool glyphShown) {
   view.character = ed.describedCharacter;
   view.modified = ed.flags.glyphModified || ed.flags.screenChanged;
   view.fileName = run.options.inputName;
+  view.prompting = prompting;
   run.platform.SetEditorView(view);
 }
 

@@ -49,7 +49,7 @@ bool InkKeepsAttributes(const EditorState& ed, const GlyphBuffer& glyph);
 
 // Tells the platform where the glyph views are and what the status row shows;
 // `glyphShown` is false while the page shows something else (the help).
-void DescribeView(EditorState& ed, bool glyphShown = true);
+void DescribeView(EditorState& ed, bool glyphShown = true, bool prompting = false);
 
 // Blanks the status row and leaves the cursor at its start for a message.
 void ClearMessageLine(EditorState& ed);

@@ -168,6 +168,7 @@ void MacroFileCommand(EditorState& ed) {
   MacroState& m = ed.macros;
   ClearMessageLine(ed);
   PrintText(ed.run, kFilePrompt);
+  DescribeView(ed, true, true);
   const auto c = static_cast<uint8_t>(ReadRawKey(ed.run) & 0xFF);
   if (IsUpper(c)) {
     if (m.end <= kTerminatorBytes) return;  // nothing worth saving: the prompt stays

@@ -52,6 +52,10 @@ void MouseKeys::Take(const MouseReport& report, const TerminalScreen& screen,
     return;
   }
   if (report.button & kMouseWheel) return;
+  if (view.prompting) {
+    held_.reset();
+    return;
+  }
   const unsigned button = report.button & 3;
   const bool motion = (report.button & kMouseMotion) != 0;
   const std::optional<GridDot> dot = screen.DotAt(report.row, report.column);

@@ -43,6 +43,8 @@ struct EditorView {
   char32_t character = 0;  // 0: none
   bool modified = false;
   std::string_view fileName;
+  // A prompt waits for its answer: a click then stands for no keys.
+  bool prompting = false;
   bool operator==(const EditorView&) const = default;
 };
 

@@ -483,6 +483,20 @@ TEST_F(EditorInTmux, ClicksAndDragsAreTheKeysTheyStandFor) {
   EXPECT_EQ(folder_.Read(kFont), expected);
 }
 
+// While the macro file prompt waits for its answer a click stands for no
+// keys: it neither answers the prompt nor edits the glyph.
+TEST_F(EditorInTmux, ClickDuringAPromptIsNoAnswer) {
+  StartEditor("", false);
+  tmux_->Keys({"M-k"});
+  tmux_->WaitForText("mem->disk");
+  for (const std::string& report : {MouseReport(0, 2, 10), MouseReport(0, 2, 10, true)}) {
+    tmux_->Run({"send-keys", "-t", "t", "-l", report});
+  }
+  tmux_->Keys({"1"});  // the answer: no letter, so nothing is saved or loaded
+  Leave();
+  EXPECT_EQ(folder_.Read(kFont), font_);
+}
+
 // Alt-R as XTerm sends it with the eighth bit set, in a UTF-8 locale: the
 // character U+00F2.
 TEST_F(EditorInTmux, EighthBitAltIsAnAltKey) {
