@@ -7,7 +7,9 @@
 
 #include "font/row_bytes.h"
 
-#if defined(__x86_64__) && defined(__GLIBC__) && __has_include(<sys/platform/x86.h>)
+// The C library's header is C: its _Bool is a g++ extension that clang refuses.
+#if defined(__x86_64__) && defined(__GLIBC__) && !defined(__clang__) && \
+    __has_include(<sys/platform/x86.h>)
 #include <sys/platform/x86.h>
 #define MOJIKIT_HAVE_X86_PLATFORM_H 1
 #else
