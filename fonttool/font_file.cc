@@ -1,5 +1,6 @@
 #include "fonttool/font_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,18 +28,20 @@ constexpr uint32_t kOutOfTurnGlyphs = 16;
 constexpr int kLiveTemporaries = 8;
 constexpr int kRemovingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr size_t kTemporaryNameBytes = 4096;
+enum Kind : sig_atomic_t { kFree = 0, kFile = 1, kFolder = 2 };
 struct LiveTemporaries {
   char names[kLiveTemporaries][kTemporaryNameBytes] = {};
-  volatile sig_atomic_t used[kLiveTemporaries] = {};
+  volatile sig_atomic_t used[kLiveTemporaries] = {};  // a Kind
+  alignas(8) char entries[4096];  // the handler's buffer for a folder's entries
 };
 LiveTemporaries liveTemporaries;
 
-void NoteTemporary(const std::string& name) {
+void NoteTemporary(const std::string& name, Kind kind = kFile) {
   if (name.size() >= kTemporaryNameBytes) return;
   for (int i = 0; i < kLiveTemporaries; ++i) {
     if (liveTemporaries.used[i]) continue;
     std::memcpy(liveTemporaries.names[i], name.c_str(), name.size() + 1);
-    liveTemporaries.used[i] = 1;
+    liveTemporaries.used[i] = kind;
     return;
   }
 }
@@ -49,9 +52,37 @@ void ForgetTemporary(const std::string& name) {
   }
 }
 
+// Empties and removes a folder with system calls only, as a signal handler
+// may. Entries are read again from the start until none is left, since
+// unlinking while reading may skip some.
+void RemoveFolderInHandler(const char* name) {
+  const int dir = open(name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir < 0) return;
+  for (bool removed = true; removed;) {
+    removed = false;
+    lseek(dir, 0, SEEK_SET);
+    ssize_t got;
+    while ((got = getdents64(dir, liveTemporaries.entries, sizeof liveTemporaries.entries)) > 0) {
+      for (ssize_t at = 0; at < got;) {
+        const auto* entry = reinterpret_cast<const dirent64*>(liveTemporaries.entries + at);
+        at += entry->d_reclen;
+        const char* n = entry->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+        removed = unlinkat(dir, n, 0) == 0 || removed;
+      }
+    }
+  }
+  close(dir);
+  rmdir(name);
+}
+
 void RemoveTemporariesAndDie(int signal) {
+  // Files first: some may be inside a temporary folder.
   for (int i = 0; i < kLiveTemporaries; ++i) {
-    if (liveTemporaries.used[i]) unlink(liveTemporaries.names[i]);
+    if (liveTemporaries.used[i] == kFile) unlink(liveTemporaries.names[i]);
+  }
+  for (int i = 0; i < kLiveTemporaries; ++i) {
+    if (liveTemporaries.used[i] == kFolder) RemoveFolderInHandler(liveTemporaries.names[i]);
   }
   // SA_RESETHAND has put back the default action; it takes effect on return.
   raise(signal);
@@ -60,16 +91,31 @@ void RemoveTemporariesAndDie(int signal) {
 // Creates the temporary `name` and notes it, with the signals that remove
 // temporaries held between the two: one that came after the file was made
 // and before it was noted would leave it behind.
+// Holds the signals that remove temporaries for as long as it lives.
+class RemovingSignalsHeld {
+ public:
+  RemovingSignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : kRemovingSignals) sigaddset(&held, signal);
+    sigprocmask(SIG_BLOCK, &held, &saved_);
+  }
+  ~RemovingSignalsHeld() {
+    const int err = errno;
+    sigprocmask(SIG_SETMASK, &saved_, nullptr);
+    errno = err;
+  }
+  RemovingSignalsHeld(const RemovingSignalsHeld&) = delete;
+  RemovingSignalsHeld& operator=(const RemovingSignalsHeld&) = delete;
+
+ private:
+  sigset_t saved_;
+};
+
 int CreateNoted(const std::string& name) {
-  sigset_t held, saved;
-  sigemptyset(&held);
-  for (const int signal : kRemovingSignals) sigaddset(&held, signal);
-  sigprocmask(SIG_BLOCK, &held, &saved);
+  const RemovingSignalsHeld held;
   const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  const int err = errno;
   if (fd >= 0) NoteTemporary(name);
-  sigprocmask(SIG_SETMASK, &saved, nullptr);
-  errno = err;
   return fd;
 }
 
@@ -374,6 +420,22 @@ Status RefuseOutputOverInputs(const std::string& output, const std::vector<std::
   }
   return {};
 }
+
+bool MakeTemporaryFolder(const std::string& name) {
+  const RemovingSignalsHeld held;
+  if (mkdir(name.c_str(), 0777) != 0) return false;
+  NoteTemporary(name, kFolder);
+  return true;
+}
+
+bool RenameTemporaryFolder(const std::string& name, const std::string& to) {
+  const RemovingSignalsHeld held;
+  if (std::rename(name.c_str(), to.c_str()) != 0) return false;
+  ForgetTemporary(name);
+  return true;
+}
+
+void ForgetTemporaryFolder(const std::string& name) { ForgetTemporary(name); }
 
 void RemoveTemporariesOnSignals() {
   struct sigaction action = {};

@@ -124,8 +124,15 @@ std::string BaseName(const std::string& path);
 // any path or link) before anything is written.
 Status RefuseOutputOverInputs(const std::string& output, const std::vector<std::string>& inputs);
 
-// SIGINT, SIGTERM and SIGHUP remove the temporary files being written before
-// they end the process (unless the process was started ignoring them).
+// A hidden folder filled before it is moved into place: made, and renamed to
+// `to`, with the removing signals held, so that until it is renamed or
+// forgotten a signal removes it with what it holds.
+bool MakeTemporaryFolder(const std::string& name);
+bool RenameTemporaryFolder(const std::string& name, const std::string& to);
+void ForgetTemporaryFolder(const std::string& name);
+
+// SIGINT, SIGTERM and SIGHUP remove the temporary files and folders being
+// written before they end the process (unless it was started ignoring them).
 void RemoveTemporariesOnSignals();
 
 }  // namespace mojikit

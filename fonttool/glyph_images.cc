@@ -197,40 +197,37 @@ Expected<GlyphSpan> ExportSpan(const Invocation& call, const FontImage& font) {
 }
 
 // Writes the images under a hidden name beside the target, so that a failed
-// run leaves nothing behind, and moves them into place at the end.
+// or interrupted run leaves nothing behind, and moves them into place at the end.
 Status WriteImageFolder(const std::string& target, const std::vector<std::string>& names,
                         const std::vector<std::vector<uint8_t>>& images) {
   const bool exists = IsFolder(target);
   const std::string staging =
       FolderOf(target) + "/." + BaseName(target) + ".part-" + std::to_string(getpid());
-  if (mkdir(staging.c_str(), 0777) != 0) {
+  if (!MakeTemporaryFolder(staging)) {
     return "cannot make a folder beside " + Quoted(target) + ": " + std::strerror(errno);
   }
+  const auto dropStaging = [&staging](Status why) {
+    RemoveFolder(staging);
+    ForgetTemporaryFolder(staging);
+    return why;
+  };
   for (size_t i = 0; i < names.size(); ++i) {
     const std::vector<uint8_t>& bytes = images[i];
     const Status why = WriteFileAtomically(
         staging + "/" + names[i], {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-    if (!why.empty()) {
-      RemoveFolder(staging);
-      return why;
-    }
+    if (!why.empty()) return dropStaging(why);
   }
   if (!exists) {
-    if (rename(staging.c_str(), target.c_str()) == 0) return {};
-    const Status why = "cannot make the folder " + Quoted(target) + ": " + std::strerror(errno);
-    RemoveFolder(staging);
-    return why;
+    if (RenameTemporaryFolder(staging, target)) return {};
+    return dropStaging("cannot make the folder " + Quoted(target) + ": " + std::strerror(errno));
   }
   for (const std::string& name : names) {
     if (rename((staging + "/" + name).c_str(), (target + "/" + name).c_str()) != 0) {
-      const Status why =
-          "cannot put " + Quoted(target + "/" + name) + " in place: " + std::strerror(errno);
-      RemoveFolder(staging);
-      return why;
+      return dropStaging("cannot put " + Quoted(target + "/" + name) +
+                         " in place: " + std::strerror(errno));
     }
   }
-  rmdir(staging.c_str());
-  return {};
+  return dropStaging({});
 }
 
 struct GlyphImageFile {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "font/font_header.h"
@@ -160,37 +161,58 @@ TEST(FontToolSafety, GzipBombIsRefused) {
   EXPECT_FALSE(dir.Exists("K.F00"));
 }
 
-// A signal while the output is written leaves no temporary file behind.
-class FontToolSignal : public ::testing::TestWithParam<int> {};
+// A signal while the output is written leaves no temporary file or folder
+// behind: a sheet, and glyph images staged in a hidden folder.
+struct SignalledJob {
+  const char* name;
+  std::vector<std::string> args;
+  std::string temporaryPrefix;
+};
 
-TEST_P(FontToolSignal, LeavesNoTemporaryFile) {
+const SignalledJob kSignalledJobs[] = {
+    {"Render", {"render", "K48.F00", "-o", "s.png", "--scale", "4"}, ".s.png.part-"},
+    {"GlyphImages", {"export", "K48.F00", "-o", "glyphs", "--format", "png"}, ".glyphs.part-"},
+};
+void PrintTo(const SignalledJob& job, std::ostream* os) { *os << job.name; }
+
+class FontToolSignal : public ::testing::TestWithParam<std::tuple<SignalledJob, int>> {};
+
+TEST_P(FontToolSignal, LeavesNoTemporary) {
+  const auto& [job, signal] = GetParam();
   TempFolder dir;
   dir.Write("K48.F00", MakeFont(48, kFullLayoutGlyphs));
   const std::string program = MOJIKIT_FONT_BINARY;
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& arg : job.args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (chdir(dir.path().c_str()) != 0) _exit(126);
-    execl(program.c_str(), program.c_str(), "render", "K48.F00", "-o", "s.png", "--scale", "4",
-          static_cast<char*>(nullptr));
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   bool writing = false;
   for (int i = 0; i < 1000 && !writing; ++i) {
     for (const std::string& name : Entries(dir))
-      writing = writing || name.rfind(".s.png.part-", 0) == 0;
+      writing = writing || name.rfind(job.temporaryPrefix, 0) == 0;
     if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_TRUE(writing);
-  kill(child, GetParam());
+  kill(child, signal);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam());
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
   EXPECT_EQ(Entries(dir), std::vector<std::string>{"K48.F00"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, FontToolSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Signals, FontToolSignal,
+                         ::testing::Combine(::testing::ValuesIn(kSignalledJobs),
+                                            ::testing::Values(SIGINT, SIGTERM, SIGHUP)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  sigabbrev_np(std::get<1>(info.param));
+                         });
 
 }  // namespace
 }  // namespace mojikit::test
