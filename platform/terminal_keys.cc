@@ -209,6 +209,7 @@ constexpr unsigned kKittyTab = kKeyTab;
 constexpr unsigned kKittyBackspace = 127;
 constexpr unsigned kKittyLeftShift = 57441;
 constexpr unsigned kKittyRightShift = 57447;
+constexpr unsigned kKittyScrollLock = 57359;
 constexpr unsigned kKittyKeypadFirst = 57399;  // KP_0, then the rest of the keypad
 constexpr unsigned kPrivateUseFirst = 0xE000;
 constexpr unsigned kPrivateUseLast = 0xF8FF;
@@ -294,12 +295,19 @@ std::optional<KeyWord> KittyKeyWord(unsigned code, unsigned mods, unsigned text)
 
 // CSI code[:alternates] ; modifiers[:event] ; text u
 DecodedKey DecodeKittyKey(const Params& p, size_t length) {
-  KeyReport report = ReportOf(p.count >= 2 ? FieldOf(p.field[1]) : ModifierField{});
+  const ModifierField field = p.count >= 2 ? FieldOf(p.field[1]) : ModifierField{};
+  KeyReport report = ReportOf(field);
   unsigned code = p.Value(0);
   if (code == kKittyLeftShift) report.shiftKey = kShiftLeft;
   if (code == kKittyRightShift) report.shiftKey = kShiftRight;
   unsigned text = p.count >= 3 ? p.field[2].part[0] : 0;
   std::optional<KeyWord> key = KittyKeyWord(code, report.modifiers, text);
+  // The real Scroll Lock key does what F5 does, once a press as on the PC:
+  // a key held down toggles the lock once, not with every repeat.
+  constexpr unsigned kPress = 1;
+  if (code == kKittyScrollLock) {
+    key = field.event == kPress ? std::optional<KeyWord>(ExtendedKey(kScanF5)) : std::nullopt;
+  }
   DecodedKey decoded = (key && !report.release) ? Found(*key, length) : Skip(length);
   decoded.report = report;
   return decoded;

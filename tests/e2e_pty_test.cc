@@ -362,5 +362,26 @@ TEST_P(EditorOnPty, LockKeysActWhileTheStreamIsAwaited) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, EditorOnPty, ::testing::ValuesIn(kModes), ModeName);
 
+// Under the kitty protocol the real Scroll Lock key toggles the lock as F5
+// does, once a press however long it is held.
+TEST(EditorOnKittyPty, ScrollLockKeyTogglesOnceAPress) {
+  const std::string pressHeldAndLetGo = "\x1B[57359u\x1B[57359;1:2u\x1B[57359;1:3u";
+  const std::string title = "\x1B]2;MOJIKIT  Scroll Lock ";
+  TempFolder folder;
+  folder.Write(kFont, BlankFont(4));
+  PtyRun run(folder, {kFont, "/E"}, true);
+  run.WaitStarted();
+  for (const char* state : {"on ", "off"}) {
+    run.Type(pressHeldAndLetGo);
+    run.WaitQuiet();
+    const size_t last = run.received().rfind(title);
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_EQ(run.received().substr(last + title.size(), 3), state)
+        << ::testing::PrintToString(run.received());
+  }
+  run.Type(kKittyKeys.f10);
+  EXPECT_EQ(run.Wait(), 0);
+}
+
 }  // namespace
 }  // namespace mojikit::test

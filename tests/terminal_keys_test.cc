@@ -221,6 +221,10 @@ INSTANTIATE_TEST_SUITE_P(
         Ignored("release", "\x1B[97;1:3u", 9), Ignored("release_of_up", "\x1B[1;1:3A", 8),
         Ignored("release_of_f5", "\x1B[15;1:3~", 9), Ignored("left_shift", "\x1B[57441;2u", 10),
         Ignored("caps_lock_key", "\x1B[57358;65u", 11), Ignored("f13", "\x1B[57376u", 8),
+        Scan("scroll_lock_key", "\x1B[57359u", kScanF5),
+        Scan("scroll_lock_key_with_num_lock", "\x1B[57359;129u", kScanF5),
+        Ignored("scroll_lock_key_repeat", "\x1B[57359;1:2u", 12),
+        Ignored("scroll_lock_key_release", "\x1B[57359;1:3u", 12),
         Ignored("no_code_page_437_form", "\x1B[8364u", 7), Ignored("ctrl_digit", "\x1B[49;5u", 7),
         Ignored("alt_dot", "\x1B[46;3u", 7), More("unfinished", "\x1B[97;65")),
     KeyCaseName);
