@@ -59,8 +59,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
  mojikit makes new fonts from the bitmap kanji fonts of the KAZ word
  processor (negative, upside down, turned for vertical printing, full layout,
  larger box, thick outline, shadow and 3D) and edits their glyphs dot by dot
- in the terminal. mojikit-font shows them, renders PNG sheets, compares them,
- imports them from BDF, PCF, TrueType and OpenType fonts and exports BDF.")
+ in the terminal. mojikit-font shows them, renders PNG sheets and text
+ previews, compares them, imports them from BDF, PCF, TrueType and OpenType
+ fonts, and exports BDF, PCF, OpenType bitmap fonts and glyph images.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -68,4 +69,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xfonts-utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/CompressManPages.cmake)
 include(CPack)

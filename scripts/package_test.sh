@@ -56,18 +56,20 @@ echo "== manual pages =="
 # A system that drops manual pages from packages (path-exclude in dpkg's
 # configuration) still has them in the package: read them from there.
 pages=/usr/share/man/man1
-if [ ! -e $pages/mojikit.1 ]; then
+if [ ! -e $pages/mojikit.1.gz ]; then
   echo "dpkg did not install $pages (path-exclude?): reading the pages from the package"
   dpkg-deb -x "$deb" unpacked
   pages=$PWD/unpacked/usr/share/man/man1
-  MANPAGER=cat man -l $pages/mojikit.1 | grep -q "Ctrl-PgUp / Ctrl-PgDn"
-  MANPAGER=cat man -l $pages/mojikit-font.1 | grep -q "import SOURCE"
+  MANPAGER=cat man -l $pages/mojikit.1.gz | grep -q "Ctrl-PgUp / Ctrl-PgDn"
+  MANPAGER=cat man -l $pages/mojikit-font.1.gz | grep -q "import SOURCE"
 else
   MANPAGER=cat man mojikit 2>/dev/null | grep -q "Ctrl-PgUp / Ctrl-PgDn"
   MANPAGER=cat man mojikit-font 2>/dev/null | grep -q "import SOURCE"
 fi
 contents=$(dpkg-deb -c "$deb")
-for file in doc/mojikit/keys.md bash-completion/completions/mojikit \
+# Every file in its place; the manual pages compressed, as Debian's policy asks.
+for file in man/man1/mojikit.1.gz man/man1/mojikit-font.1.gz doc/mojikit/keys.md \
+  bash-completion/completions/mojikit \
   bash-completion/completions/mojikit-font zsh/vendor-completions/_mojikit \
   zsh/vendor-completions/_mojikit-font; do
   grep -q " \./usr/share/$file\$" <<<"$contents" || { echo "$file is not packaged" >&2; exit 1; }
