@@ -73,6 +73,31 @@ bool WriteAll(int fd, std::string_view bytes, std::chrono::steady_clock::time_po
   return true;
 }
 
+// Asks the terminal `fd`, in quiet mode, and gathers what it answers until
+// its device attributes come or the wait is over.
+std::string Answers(int fd) {
+  std::string answers;
+  const auto deadline = std::chrono::steady_clock::now() + width_probe::kTimeout;
+  const std::string questions =
+      std::string(kSaveCursor) + std::string(width_probe::kCursorQuestion) +
+      std::string(width_probe::kCharacter) + std::string(width_probe::kCursorQuestion) +
+      std::string(width_probe::kAttributesQuestion) + std::string(kRestoreCursor) +
+      std::string(kEraseToEndOfLine);
+  if (!WriteAll(fd, questions, deadline)) return answers;
+  while (!ReadWidthReplies(answers).attributes) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd wait = {fd, POLLIN, 0};
+    if (poll(&wait, 1, static_cast<int>(left.count())) <= 0) continue;
+    char bytes[256];
+    const ssize_t n = read(fd, bytes, sizeof bytes);
+    if (n > 0) answers.append(bytes, static_cast<size_t>(n));
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) break;  // hung up
+  }
+  return answers;
+}
+
 }  // namespace
 
 WidthReplies ReadWidthReplies(std::string_view bytes) {
@@ -116,7 +141,8 @@ bool TerminalWidth::DrawsWide() {
 // The character is drawn where the cursor stands, between two questions for
 // the cursor's place; then the cursor goes back and the line from there on is
 // cleared, which at the start of a run holds nothing else. A job in the
-// background is not asked: setting up its terminal would stop it.
+// background is not asked: setting up its terminal would stop it; nor is a
+// terminal with keys typed ahead, which the answers would swallow.
 bool TerminalWidth::Ask() const {
   if (!isatty(outputFd_) || !width_probe::TerminalAnswers(term_)) return false;
   const int fd = open(ttyPath_, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -136,25 +162,7 @@ bool TerminalWidth::Ask() const {
   quiet.c_cc[VTIME] = 0;
   std::string answers;
   if (tcsetattr(fd, TCSANOW, &quiet) == 0) {
-    const auto deadline = std::chrono::steady_clock::now() + width_probe::kTimeout;
-    const std::string questions =
-        std::string(kSaveCursor) + std::string(width_probe::kCursorQuestion) +
-        std::string(width_probe::kCharacter) + std::string(width_probe::kCursorQuestion) +
-        std::string(width_probe::kAttributesQuestion) + std::string(kRestoreCursor) +
-        std::string(kEraseToEndOfLine);
-    if (WriteAll(fd, questions, deadline)) {
-      while (!ReadWidthReplies(answers).attributes) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
-        pollfd wait = {fd, POLLIN, 0};
-        if (poll(&wait, 1, static_cast<int>(left.count())) <= 0) continue;
-        char bytes[256];
-        const ssize_t n = read(fd, bytes, sizeof bytes);
-        if (n > 0) answers.append(bytes, static_cast<size_t>(n));
-        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) break;  // hung up
-      }
-    }
+    if (!width_probe::TypedAhead(fd)) answers = Answers(fd);
     tcsetattr(fd, TCSANOW, &saved);
   }
   sigprocmask(SIG_SETMASK, &before, nullptr);

@@ -95,6 +95,7 @@ bool HasGraphics(std::string_view cp437) {
 // terminal draws ambiguous-width characters two columns wide, as the editor
 // asks at its start. The medium shade goes at the start of the row, where the
 // cursor position then tells its width; what it covered is written again.
+// Keys typed ahead are left for whatever reads the terminal next.
 void PosixPlatform::CheckWidth(std::string_view cp437) {
   if (widthChecked_ || !HasGraphics(cp437)) return;
   widthChecked_ = true;
@@ -106,6 +107,10 @@ void PosixPlatform::CheckWidth(std::string_view cp437) {
   const bool cooked = tty_.mode() == PosixTerminal::Mode::Cooked;
   tty_.EnterRawMode(PosixTerminal::Mode::Keys);
   if (tty_.mode() == PosixTerminal::Mode::Cooked) return;
+  if (width_probe::TypedAhead(tty_.fd())) {
+    if (cooked) tty_.LeaveRawMode();
+    return;
+  }
   tty_.Write(std::string(kSaveCursor) + "\r" + std::string(width_probe::kCharacter) +
              std::string(width_probe::kCursorQuestion) +
              std::string(width_probe::kAttributesQuestion) + "\r" + console_.RowStart(2) +

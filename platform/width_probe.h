@@ -5,6 +5,7 @@
 // their own way and share the questions and what the answers mean.
 #pragma once
 
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -37,6 +38,15 @@ inline bool SameTerminal(int a, int b) {
   if (sa.st_rdev == sb.st_rdev) return true;
   const pid_t session = getsid(0);
   return session >= 0 && tcgetsid(a) == session && tcgetsid(b) == session;
+}
+
+// Whether keys typed ahead wait on the terminal `fd` (in raw mode, where a
+// line not yet ended counts too). Such keys are for whatever reads the
+// terminal next, the shell as often as not: the answers could only be read
+// by reading them too, so the terminal is not asked then.
+inline bool TypedAhead(int fd) {
+  int waiting = 0;
+  return ioctl(fd, FIONREAD, &waiting) == 0 && waiting > 0;
 }
 
 // Whether the character took more than one column, from the cursor's column

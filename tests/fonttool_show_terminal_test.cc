@@ -52,13 +52,16 @@ struct PtyOutcome {
   std::string pipe;      // standard output, when it is a pipe
   std::chrono::milliseconds took{};
   bool settingsBack = false;  // line editing and echo on again at the end
+  std::string leftToRead;     // what the terminal still holds for its next reader
 };
 
 // Runs `program` with the pseudo-terminal as its controlling terminal and
-// standard input and error, and standard output too unless `outputToPipe`.
+// standard input and error, and standard output too unless `outputToPipe`;
+// `typedAhead` waits on the terminal before it starts.
 PtyOutcome RunOnTerminal(const TempFolder& folder, const std::vector<std::string>& args,
                          const char* term, const Answers& answers, bool outputToPipe = false,
-                         const char* program = MOJIKIT_FONT_BINARY) {
+                         const char* program = MOJIKIT_FONT_BINARY,
+                         const std::string& typedAhead = "") {
   PtyOutcome o;
   int master = -1;
   int slave = -1;
@@ -66,6 +69,8 @@ PtyOutcome RunOnTerminal(const TempFolder& folder, const std::vector<std::string
   size.ws_row = 40;
   size.ws_col = 100;
   EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+  EXPECT_EQ(write(master, typedAhead.data(), typedAhead.size()),
+            static_cast<ssize_t>(typedAhead.size()));
   int out[2] = {-1, -1};
   if (outputToPipe) {
     EXPECT_EQ(pipe(out), 0);
@@ -129,6 +134,9 @@ PtyOutcome RunOnTerminal(const TempFolder& folder, const std::vector<std::string
   termios after;
   o.settingsBack =
       tcgetattr(slave, &after) == 0 && (after.c_lflag & ICANON) != 0 && (after.c_lflag & ECHO) != 0;
+  fcntl(slave, F_SETFL, O_NONBLOCK);
+  char left[256];
+  for (ssize_t n; (n = read(slave, left, sizeof left)) > 0;) o.leftToRead.append(left, n);
   close(master);
   close(slave);
   if (outputToPipe) close(out[0]);
@@ -204,6 +212,27 @@ TEST(UsageOnTerminal, WideControllingTerminalGetsLookAlikes) {
   EXPECT_TRUE(Has(o.terminal, "+=")) << o.terminal;
   EXPECT_FALSE(Has(o.terminal, "\u2554")) << o.terminal;
   EXPECT_TRUE(o.settingsBack);
+}
+
+// Keys typed ahead are the next program's: the terminal is not asked, since
+// its answers could only be read with them, and they stay where they were.
+TEST(TypedAhead, IsLeftForTheShell) {
+  TempFolder folder;
+  folder.Write("K16X16.F00", MakeFont(16, 7802));
+  const std::string typed = "ls -l\n";
+  struct {
+    const char* name;
+    std::vector<std::string> args;
+    const char* program;
+  } const runs[] = {{"show", kTwoGlyphs, MOJIKIT_FONT_BINARY}, {"usage", {}, MOJIKIT_BINARY}};
+  for (const auto& run : runs) {
+    const PtyOutcome o =
+        RunOnTerminal(folder, run.args, "xterm-256color", kWide, false, run.program, typed);
+    EXPECT_EQ(o.exitCode, 0) << run.name;
+    EXPECT_EQ(Count(o.terminal, "\x1B[6n"), 0u) << run.name << ": " << o.terminal;
+    EXPECT_EQ(o.leftToRead, typed) << run.name;
+    EXPECT_TRUE(o.settingsBack) << run.name;
+  }
 }
 
 // The answers as they come, keys typed meanwhile among them.
