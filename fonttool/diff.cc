@@ -1,16 +1,13 @@
 #include "fonttool/diff.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <bit>
-#include <csetjmp>
-#include <functional>
 #include <utility>
 
 #include "fonttool/export_formats.h"
 #include "fonttool/glyph_codes.h"
 #include "fonttool/glyph_lookup.h"
+#include "fonttool/png_writer.h"
 
 namespace mojikit {
 namespace {
@@ -120,6 +117,14 @@ Expected<DiffSize> SizeOfDiffSheet(uint16_t box, size_t glyphs, uint16_t scale) 
   return DiffSize{static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
 }
 
+PngFormat RgbFormat(uint32_t width, uint32_t height) { return {width, height, 8, true, false}; }
+
+// A line of pixels as the bytes of an RGB PNG row.
+const uint8_t* RgbBytes(const Rgb* pixels) {
+  static_assert(sizeof(Rgb) == 3);
+  return reinterpret_cast<const uint8_t*>(pixels);
+}
+
 // Line `y` of the sheet BuildDiffSheet draws, drawn alone.
 void DrawDiffLine(Rgb* line, uint32_t width, const FontImage& a, const FontImage& b,
                   const std::vector<GlyphDifference>& glyphs, uint16_t scale, uint32_t y) {
@@ -161,41 +166,10 @@ Expected<DiffSheet> BuildDiffSheet(const FontImage& a, const FontImage& b,
   return s;
 }
 
-namespace {
-
-// An RGB PNG written a line at a time: `line(y)` gives line y. It is put in
-// place only when `ready()`, asked after the last line, says nothing against it.
-Status WriteRgbPngLines(const std::string& path, uint32_t width, uint32_t height,
-                        const std::function<const Rgb*(uint32_t)>& line,
-                        const std::function<Status()>& ready) {
-  Expected<AtomicFile> file = AtomicFile::Create(path);
-  if (!file.ok()) return file.error();
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return "cannot write the PNG image '" + path + "'";
-  }
-  png_init_io(png, file.value().stream());
-  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  static_assert(sizeof(Rgb) == 3);
-  for (uint32_t y = 0; y < height; ++y) {
-    png_write_row(png, reinterpret_cast<png_const_bytep>(line(y)));
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  if (Status why = ready(); !why.empty()) return why;
-  return file.value().Commit();
-}
-
-}  // namespace
-
 Status WriteDiffPng(const std::string& path, const DiffSheet& sheet) {
-  return WriteRgbPngLines(
-      path, sheet.width, sheet.height,
-      [&sheet](uint32_t y) { return sheet.pixels.data() + size_t{y} * sheet.width; },
+  return WritePngFile(
+      path, RgbFormat(sheet.width, sheet.height),
+      [&sheet](uint32_t y) { return RgbBytes(sheet.pixels.data() + size_t{y} * sheet.width); },
       [] { return Status(); });
 }
 
@@ -204,11 +178,11 @@ Status RenderDiffPng(const std::string& path, const FontImage& a, const FontImag
   const Expected<DiffSize> size = SizeOfDiffSheet(a.Width(), glyphs.size(), scale);
   if (!size.ok()) return size.error();
   std::vector<Rgb> line(size.value().width);
-  return WriteRgbPngLines(
-      path, size.value().width, size.value().height,
+  return WritePngFile(
+      path, RgbFormat(size.value().width, size.value().height),
       [&](uint32_t y) {
         DrawDiffLine(line.data(), size.value().width, a, b, glyphs, scale, y);
-        return line.data();
+        return RgbBytes(line.data());
       },
       [&] {
         const Status why = a.ReadError();

@@ -15,6 +15,7 @@
 #include "fonttool/glyph_lookup.h"
 #include "fonttool/in_place.h"
 #include "fonttool/jis_unicode.h"
+#include "fonttool/png_writer.h"
 
 namespace mojikit {
 namespace {
@@ -138,11 +139,6 @@ Expected<InkImage> ReadPnm(std::span<const uint8_t> bytes, uint8_t threshold,
     }
   }
   return ink;
-}
-
-void AppendToVector(png_structp png, png_bytep data, png_size_t length) {
-  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + length);
 }
 
 bool IsFolder(const std::string& path) {
@@ -291,26 +287,11 @@ void SetGlyph(const InkImage& image, const GlyphGeometry& g, uint8_t* glyph) {
 }  // namespace
 
 std::vector<uint8_t> GlyphPng(const FontImage& font, uint32_t n) {
-  std::vector<uint8_t> out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return {};
-  }
-  png_set_write_fn(png, &out, AppendToVector, nullptr);
   const GlyphGeometry g = font.Geometry();
-  png_set_IHDR(png, info, g.width, g.width, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  // Grey 0 is black: the glyph bytes, paper bits set, are the rows as they are.
   const uint8_t* glyph = font.Glyph(n);
-  for (uint32_t r = 0; r < g.width; ++r) {
-    png_write_row(png, const_cast<png_bytep>(glyph + r * g.bytesPerRow));
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return out;
+  // Grey 0 is black: the glyph bytes, paper bits set, are the rows as they are.
+  return EncodePng({g.width, g.width, 1, false, false},
+                   [&](uint32_t r) { return glyph + r * g.bytesPerRow; });
 }
 
 std::vector<uint8_t> GlyphPbm(const FontImage& font, uint32_t n) {

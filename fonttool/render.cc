@@ -1,16 +1,13 @@
 #include "fonttool/render.h"
 
-#include <png.h>
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
-#include <csetjmp>
 #include <functional>
 
 #include "fonttool/glyph_codes.h"
 #include "fonttool/glyph_lookup.h"
 #include "fonttool/jis_unicode.h"
+#include "fonttool/png_writer.h"
 
 namespace mojikit {
 namespace {
@@ -188,37 +185,21 @@ Expected<SheetRange> RangeOf(const FontImage& font, uint32_t first, uint32_t las
   return SheetRange{*from, *to};
 }
 
-// A PNG written a line of pixels at a time: `line(y)` gives line y. It is put
-// in place only when `ready()`, asked after the last line, says nothing against it.
-Status WritePngLines(const std::string& path, uint32_t width, uint32_t height,
+// A sheet as a PNG, a line of pixels at a time: `line(y)` gives line y, one
+// grey a pixel, packed here. It is put in place only when `ready()`, asked
+// after the last line, says nothing against it.
+Status WriteSheetPng(const std::string& path, uint32_t width, uint32_t height,
                      const std::function<const uint8_t*(uint32_t)>& line,
                      const std::function<Status()>& ready) {
-  Expected<AtomicFile> file = AtomicFile::Create(path);
-  if (!file.ok()) return file.error();
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return "cannot write the PNG image '" + path + "'";
-  }
-  png_init_io(png, file.value().stream());
-  // The sheet is flat runs of four greys: two bits a pixel, no filter and run-length
-  // coding keep the file small and the writing fast.
-  png_set_compression_level(png, 1);
-  png_set_compression_strategy(png, Z_RLE);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_IHDR(png, info, width, height, kPngBitDepth, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
+  // The sheet is flat runs of four greys: two bits a pixel.
   std::vector<uint8_t> packed((width + 3) / 4);
-  for (uint32_t y = 0; y < height; ++y) {
-    PackRow(line(y), width, packed.data());
-    png_write_row(png, packed.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  if (Status why = ready(); !why.empty()) return why;
-  return file.value().Commit();
+  return WritePngFile(
+      path, {width, height, kPngBitDepth, false, true},
+      [&](uint32_t y) {
+        PackRow(line(y), width, packed.data());
+        return packed.data();
+      },
+      ready);
 }
 
 // The glyphs on one code row of a sheet, by cell; 0 where there is none.
@@ -284,7 +265,7 @@ Expected<Sheet> BuildSheet(const FontImage& font, uint32_t first, uint32_t last,
 }
 
 Status WritePng(const std::string& path, const Sheet& sheet) {
-  return WritePngLines(
+  return WriteSheetPng(
       path, sheet.width, sheet.height,
       [&sheet](uint32_t y) { return sheet.pixels.data() + size_t{y} * sheet.width; },
       [] { return Status(); });
@@ -307,7 +288,7 @@ Expected<SheetSize> RenderSheetPng(const std::string& path, const FontImage& fon
   std::vector<uint8_t> line(size.width);
   RowGlyphs glyphs{};
   uint16_t glyphsRow = 0;
-  const Status why = WritePngLines(
+  const Status why = WriteSheetPng(
       path, size.width, size.height,
       [&](uint32_t y) {
         const auto row = static_cast<uint16_t>(from + std::min<uint32_t>(y / band, to - from));
