@@ -104,15 +104,8 @@ TEST_P(FailingCalls, SayWhyAndLeaveNoOutput) {
   dir.Write("latin.bdf", Bytes(kLatinBdf));
   dir.Write("junk.ttf", Bytes("this is not a font at all, only some words"));
   dir.Write("bad.pcf.gz", {0x1F, 0x8B, 0x08, 0x00, 0, 0, 0, 0, 0x00, 0x03, 0xDE, 0xAD, 0xBE});
-  const std::vector<std::string> before = FolderEntries(dir);
 
-  const FailingCall& c = GetParam();
-  const Outcome o = RunFontTool(dir, c.args);
-  EXPECT_EQ(o.exitCode, c.exitCode) << o.err;
-  EXPECT_EQ(o.err.rfind("mojikit-font: ", 0), 0u) << o.err;
-  EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
-  EXPECT_EQ(o.out, "");
-  EXPECT_EQ(FolderEntries(dir), before);
+  ExpectFailsCleanly(dir, GetParam());
 }
 
 const FailingCall kFailingCalls[] = {

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -135,23 +134,9 @@ TEST(FontToolSafety, RenderNeverHoldsTheWholeSheet) {
   EXPECT_EQ(o.err, "s.png: 14032 x 12120 pixels, glyphs 1 to 7802\n");
 }
 
-std::vector<uint8_t> Gzip(const std::vector<uint8_t>& data) {
-  z_stream z{};
-  deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
-  std::vector<uint8_t> out(deflateBound(&z, data.size()));
-  z.next_in = const_cast<Bytef*>(data.data());
-  z.avail_in = static_cast<uInt>(data.size());
-  z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
-}
-
 TEST(FontToolSafety, GzipBombIsRefused) {
   TempFolder dir;
-  const std::vector<uint8_t> bomb = Gzip(std::vector<uint8_t>(size_t{100} << 20, 0));
+  const std::vector<uint8_t> bomb = Gzip(std::string(size_t{100} << 20, 0));
   ASSERT_LT(bomb.size(), size_t{1} << 20);
   dir.Write("bomb.pcf.gz", bomb);
   const Outcome o = RunFontTool(dir, {"import", "bomb.pcf.gz", "-o", "K.F00", "--size", "16"});

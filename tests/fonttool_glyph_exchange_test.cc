@@ -389,17 +389,10 @@ TEST_P(FailingExchange, SayWhyAndTouchNothing) {
   dir.Write("twice/3021.pbm", Bytes("P1 16 16 " + std::string(256, '0')));
   dir.Write("twice/3021.png", MakePng(16, 16, false, std::vector<uint8_t>(256, 0)));
   std::filesystem::create_hard_link(dir.Path("F.F00"), dir.Path("G.F00"));
-  const std::vector<std::string> before = FolderEntries(dir);
   const std::vector<uint8_t> font = dir.Read("F.F00");
   const std::vector<uint8_t> compact = dir.Read("C.F00");
 
-  const FailingCall& c = GetParam();
-  const Outcome o = RunFontTool(dir, c.args);
-  EXPECT_EQ(o.exitCode, c.exitCode) << o.err;
-  EXPECT_EQ(o.err.rfind("mojikit-font: ", 0), 0u) << o.err;
-  EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
-  EXPECT_EQ(o.out, "");
-  EXPECT_EQ(FolderEntries(dir), before);
+  ExpectFailsCleanly(dir, GetParam());
   EXPECT_EQ(dir.Read("F.F00"), font);
   EXPECT_EQ(dir.Read("C.F00"), compact);
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path("empty")));

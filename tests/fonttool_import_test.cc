@@ -1,6 +1,5 @@
 // Placing a source glyph in the box by baseline and advance, and gzip input.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include "fonttool/import.h"
 #include "tests/fonttool_test_support.h"
@@ -121,20 +120,6 @@ TEST(PlaceGlyph, MonoBitmapsSkipNoInk) {
   EXPECT_EQ(picture[0], "#..........#....");
   EXPECT_EQ(picture[1], "................");
   EXPECT_EQ(picture[2], ".......#........");
-}
-
-std::vector<uint8_t> Gzip(const std::string& text) {
-  std::vector<uint8_t> out(text.size() + 64);
-  z_stream z{};
-  deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-  z.avail_in = static_cast<uInt>(text.size());
-  z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
 }
 
 TEST(Gunzip, PlainBytesPassAndDamagedDataFail) {

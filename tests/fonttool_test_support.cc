@@ -1,6 +1,7 @@
 #include "tests/fonttool_test_support.h"
 
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -47,6 +48,30 @@ std::vector<std::string> Picture(const FontImage& font, uint32_t glyph) {
     }
   }
   return rows;
+}
+
+void ExpectFailsCleanly(const TempFolder& folder, const FailingCall& c) {
+  const std::vector<std::string> before = FolderEntries(folder);
+  const Outcome o = RunFontTool(folder, c.args);
+  EXPECT_EQ(o.exitCode, c.exitCode) << o.err;
+  EXPECT_EQ(o.err.rfind("mojikit-font: ", 0), 0u) << o.err;
+  EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(FolderEntries(folder), before);
+}
+
+std::vector<uint8_t> Gzip(std::string_view bytes) {
+  z_stream z{};
+  deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+  std::vector<uint8_t> out(deflateBound(&z, bytes.size()));
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  z.avail_in = static_cast<uInt>(bytes.size());
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
 }
 
 }  // namespace mojikit::test

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fonttool/font_file.h"
@@ -78,6 +79,14 @@ Outcome RunFontTool(const TempFolder& folder, const std::vector<std::string>& ar
 
 // The names in `folder`, sorted, without "." and "..".
 std::vector<std::string> FolderEntries(const TempFolder& folder);
+
+// Runs `c` in `folder`: it fails as it should, with its message after the
+// program's name on standard error, nothing on standard output, and no file
+// made or removed in the folder.
+void ExpectFailsCleanly(const TempFolder& folder, const FailingCall& c);
+
+// `bytes` in the gzip format, compressed as far as zlib goes.
+std::vector<uint8_t> Gzip(std::string_view bytes);
 
 // A font of `glyphs` paper glyphs in a box of `width` dots; dots are set one
 // by one, glyphs counted from 1.
