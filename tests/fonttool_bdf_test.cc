@@ -5,20 +5,12 @@
 #include FT_BDF_H
 
 #include "fonttool/export_bdf.h"
-#include "tests/fonttool_test_support.h"
+#include "tests/fonttool_text_support.h"
 
 namespace mojikit::test {
 namespace {
 
-class BdfExport : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Expected<JisUnicode> table = JisUnicode::Load();
-    ASSERT_TRUE(table.ok()) << table.error();
-    jis_.emplace(std::move(table).value());
-  }
-  std::optional<JisUnicode> jis_;
-};
+class BdfExport : public WithJisTable {};
 
 // Glyph 1 (JIS 2121, a character) paper, glyph 109 (JIS 222F, no character)
 // paper, glyph 110 (JIS 2230, no character) inked, glyph 1411 (亜) inked.

@@ -18,18 +18,12 @@ constexpr const char* kPangoView = "/usr/bin/pango-view";
 constexpr const char* kEnv = "/usr/bin/env";
 const std::u32string kSentence = U"日本語の文章です。";
 
-class OtbClients : public ::testing::Test {
+class OtbClients : public WithJisTable {
  protected:
-  void SetUp() override {
-    Expected<JisUnicode> table = JisUnicode::Load();
-    ASSERT_TRUE(table.ok()) << table.error();
-    jis_.emplace(std::move(table).value());
-  }
   // Writes the font as NAME in the folder.
   void WriteFont(const std::string& name, const FontImage& font) {
     dir_.Write(name, FontBytes(font));
   }
-  std::optional<JisUnicode> jis_;
   TempFolder dir_;
 };
 

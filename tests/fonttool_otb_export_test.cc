@@ -11,12 +11,10 @@
 namespace mojikit::test {
 namespace {
 
-class OtbExport : public ::testing::Test {
+class OtbExport : public WithJisTable {
  protected:
   void SetUp() override {
-    Expected<JisUnicode> table = JisUnicode::Load();
-    ASSERT_TRUE(table.ok()) << table.error();
-    jis_.emplace(std::move(table).value());
+    WithJisTable::SetUp();
     ASSERT_EQ(FT_Init_FreeType(&library_), 0);
   }
   void TearDown() override {
@@ -33,7 +31,6 @@ class OtbExport : public ::testing::Test {
     ASSERT_EQ(FT_Select_Size(face_, 0), 0);
   }
 
-  std::optional<JisUnicode> jis_;
   FT_Library library_ = nullptr;
   FT_Face face_ = nullptr;
   std::vector<uint8_t> bytes_;

@@ -12,15 +12,7 @@
 namespace mojikit::test {
 namespace {
 
-class Preview : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Expected<JisUnicode> table = JisUnicode::Load();
-    ASSERT_TRUE(table.ok()) << table.error();
-    jis_.emplace(std::move(table).value());
-  }
-  std::optional<JisUnicode> jis_;
-};
+class Preview : public WithJisTable {};
 
 // What a cell of `width` dots at `scale` should hold: the glyph's dots, or
 // for a missing character a grey outline one dot in from the edges.

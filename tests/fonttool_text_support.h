@@ -1,10 +1,13 @@
-// Shared by the tests of the OTB export and the text preview: fonts whose
-// glyphs for a few characters are speckled with ink, and PNG files read back.
+// Shared by the tests of the BDF and OTB exports and the text preview: the
+// JIS table loaded for a test, fonts whose glyphs for a few characters are
+// speckled with ink, and PNG files read back.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "font/font_header.h"
@@ -13,6 +16,17 @@
 #include "tests/fonttool_test_support.h"
 
 namespace mojikit::test {
+
+// A test with the JIS X 0208 to Unicode table loaded as `jis_`.
+class WithJisTable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Expected<JisUnicode> table = JisUnicode::Load();
+    ASSERT_TRUE(table.ok()) << table.error();
+    jis_.emplace(std::move(table).value());
+  }
+  std::optional<JisUnicode> jis_;
+};
 
 inline uint32_t GlyphNumberOf(const JisUnicode& jis, char32_t c) {
   return *GlyphNumberOfJis(true, *jis.ToJis(c));
