@@ -10,16 +10,6 @@
 namespace mojikit::test {
 namespace {
 
-FontImage Load(const TempFolder& dir, const std::string& name) {
-  Expected<FontImage> font = ReadFontImage(dir.Path(name));
-  EXPECT_TRUE(font.ok()) << font.error();
-  return font.ok() ? std::move(font).value() : FontImage{};
-}
-
-uint32_t Number(const FontImage& font, uint16_t jis) {
-  return *GlyphNumberOfJis(font.FullLayout(), jis);
-}
-
 void ImportOrFail(const TempFolder& dir, const std::vector<std::string>& args) {
   const Outcome o = RunFontTool(dir, args);
   ASSERT_EQ(o.exitCode, 0) << o.err;
@@ -52,15 +42,15 @@ TEST(ImportShinonome, KnownGlyphsLandAtTheirCellsInBothLayouts) {
   ImportOrFail(dir, {"import", kShinonome16, "-o", "C.F00", "--layout", "compact"});
 
   for (const char* name : {"F.F00", "C.F00"}) {
-    const FontImage font = Load(dir, name);
+    const FontImage font = FontIn(dir, name);
     const bool isFull = std::string(name) == "F.F00";
     EXPECT_EQ(font.Width(), 16);
     EXPECT_EQ(font.FullLayout(), isFull);
     EXPECT_EQ(font.GlyphCount(), isFull ? kFullLayoutGlyphs : kCompactLayoutGlyphs);
     EXPECT_EQ(font.partialBytes, 0u);
-    EXPECT_EQ(Picture(font, Number(font, 0x306C)), kOne) << name;
-    EXPECT_EQ(Picture(font, Number(font, 0x3B33)), kMountain) << name;
-    EXPECT_EQ(Picture(font, Number(font, 0x2121)),
+    EXPECT_EQ(Picture(font, GlyphOfJis(font, 0x306C)), kOne) << name;
+    EXPECT_EQ(Picture(font, GlyphOfJis(font, 0x3B33)), kMountain) << name;
+    EXPECT_EQ(Picture(font, GlyphOfJis(font, 0x2121)),
               std::vector<std::string>(16, std::string(16, '.')));
   }
   const Outcome info = RunFontTool(dir, {"info", "F.F00"});
@@ -74,8 +64,8 @@ TEST(ImportShinonome, CompactFontIsTheFullOneLessTheHoles) {
   TempFolder dir;
   ImportOrFail(dir, {"import", kShinonome16, "-o", "F.F00"});
   ImportOrFail(dir, {"import", kShinonome16, "-o", "C.F00", "--layout=compact"});
-  const FontImage full = Load(dir, "F.F00");
-  const FontImage compact = Load(dir, "C.F00");
+  const FontImage full = FontIn(dir, "F.F00");
+  const FontImage compact = FontIn(dir, "C.F00");
   ASSERT_EQ(compact.GlyphCount(), kCompactLayoutGlyphs);
   std::vector<bool> kept(kFullLayoutGlyphs + 1, false);
   for (uint32_t n = 1; n <= kCompactLayoutGlyphs; ++n) {
@@ -124,7 +114,7 @@ class ImportOutline : public ::testing::TestWithParam<uint16_t> {};
 
 // The glyph of 亜: ink inside the box, none in the outermost rows and columns.
 void ExpectAFramedGlyph(const FontImage& font) {
-  const std::vector<std::string> p = Picture(font, Number(font, 0x3021));
+  const std::vector<std::string> p = Picture(font, GlyphOfJis(font, 0x3021));
   int ink = 0;
   for (const std::string& row : p) ink += static_cast<int>(std::count(row.begin(), row.end(), '#'));
   EXPECT_GT(ink, font.Width() * 3);
@@ -145,34 +135,34 @@ TEST_P(ImportOutline, MojikitRotatesThickensAndEnlargesTheResult) {
   EXPECT_NE(o.err.find("outlines at " + std::to_string(size) + " dots"), std::string::npos);
   EXPECT_NE(o.err.find("6873 of 7802 cells found"), std::string::npos) << o.err;
   EXPECT_NE(o.err.find("glyphs clipped to fit the box"), std::string::npos);
-  const FontImage font = Load(dir, name);
+  const FontImage font = FontIn(dir, name);
   ASSERT_EQ(font.GlyphCount(), kFullLayoutGlyphs);
   ExpectAFramedGlyph(font);
   const GlyphGeometry g = font.Geometry();
 
   const Outcome rotate = RunTool(dir, {name, "/R"});
   ASSERT_EQ(rotate.exitCode, 0) << rotate.err;
-  const FontImage rotated = Load(dir, output);
+  const FontImage rotated = FontIn(dir, output);
   ASSERT_EQ(rotated.GlyphCount(), kFullLayoutGlyphs);
   for (const uint16_t jis : {0x3021, 0x2422, 0x3B33}) {
     GlyphBuffer from{};
     GlyphBuffer to{};
-    std::memcpy(from.bytes, font.Glyph(Number(font, jis)), g.bytesPerGlyph);
+    std::memcpy(from.bytes, font.Glyph(GlyphOfJis(font, jis)), g.bytesPerGlyph);
     RotateLeft(g, from, to);
-    EXPECT_EQ(0, std::memcmp(to.bytes, rotated.Glyph(Number(font, jis)), g.bytesPerGlyph))
+    EXPECT_EQ(0, std::memcmp(to.bytes, rotated.Glyph(GlyphOfJis(font, jis)), g.bytesPerGlyph))
         << std::hex << jis;
   }
   std::remove(dir.Path(output).c_str());
 
   const Outcome thick = RunTool(dir, {name, "/T"});
   ASSERT_EQ(thick.exitCode, 0) << thick.err;
-  const FontImage outlined = Load(dir, output);
+  const FontImage outlined = FontIn(dir, output);
   EXPECT_EQ(outlined.GlyphCount(), kFullLayoutGlyphs);
   EXPECT_NE(Picture(outlined, 1411), Picture(font, 1411));
 
   const Outcome enlarge = RunTool(dir, {name, "/I", std::to_string(larger), "/X"});
   ASSERT_EQ(enlarge.exitCode, 0) << enlarge.err;
-  const FontImage big = Load(dir, "KAZ");
+  const FontImage big = FontIn(dir, "KAZ");
   ASSERT_EQ(big.Width(), larger);
   ASSERT_EQ(big.GlyphCount(), kFullLayoutGlyphs);
   const std::vector<std::string> small = Picture(font, 1411);

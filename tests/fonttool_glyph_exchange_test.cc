@@ -19,16 +19,6 @@ namespace {
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
-FontImage Load(const TempFolder& dir, const std::string& name) {
-  Expected<FontImage> font = ReadFontImage(dir.Path(name));
-  EXPECT_TRUE(font.ok()) << font.error();
-  return font.ok() ? std::move(font).value() : FontImage{};
-}
-
-uint32_t Number(const FontImage& font, uint16_t jis) {
-  return *GlyphNumberOfJis(font.FullLayout(), jis);
-}
-
 // A PNG made here through libpng's own writer: grey, or grey and alpha.
 std::vector<uint8_t> MakePng(uint32_t width, uint32_t height, bool alpha,
                              const std::vector<uint8_t>& pixels) {
@@ -91,7 +81,7 @@ TEST(GlyphImages, ExportAndImportGiveTheSameFontByteForByte) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path("img")), {}),
               static_cast<long>(c.images))
         << c.format;
-    const FontImage font = Load(dir, "F.F00");
+    const FontImage font = FontIn(dir, "F.F00");
     const std::string first = dir.Path(std::string("img/2121.") + c.format);
     const Expected<std::vector<uint8_t>> image = ReadFileBytes(first);
     ASSERT_TRUE(image.ok()) << image.error();
@@ -173,7 +163,7 @@ TEST(GlyphImages, EditedImagesOfEveryKindGoBackIn) {
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     const Outcome o = RunFontTool(dir, args);
     ASSERT_EQ(o.exitCode, 0) << c.label << ": " << o.err;
-    const FontImage font = Load(dir, "F.F00");
+    const FontImage font = FontIn(dir, "F.F00");
     FontImage expected = MakeFontImage(8, true, 1);
     for (const auto& [r, x] : c.ink) SetDot(expected, 1, r, x);
     EXPECT_EQ(Picture(font, 2), Picture(expected, 1)) << c.label;
@@ -251,13 +241,13 @@ TEST(CopyCall, GlyphsGoToTheirCellsOrFromTo) {
     const Outcome o = RunFontTool(dir, args);
     ASSERT_EQ(o.exitCode, 0) << c.label << ": " << o.err;
     EXPECT_EQ(dir.Read("D.F00").size(), dst.size()) << c.label;
-    const FontImage s = Load(dir, "S.F00");
-    const FontImage d = Load(dir, "D.F00");
+    const FontImage s = FontIn(dir, "S.F00");
+    const FontImage d = FontIn(dir, "D.F00");
     uint32_t inked = 0;
     for (uint32_t n = 1; n <= d.WholeGlyphs(); ++n) inked += !IsPaper(d, n);
     EXPECT_EQ(inked, c.moved.size()) << c.label;  // nothing else was touched
     for (const auto& [from, into] : c.moved) {
-      EXPECT_EQ(Picture(d, Number(d, into)), Picture(s, Number(s, from)))
+      EXPECT_EQ(Picture(d, GlyphOfJis(d, into)), Picture(s, GlyphOfJis(s, from)))
           << c.label << " " << std::hex << from;
     }
   }

@@ -8,6 +8,9 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
+
+#include "fonttool/glyph_codes.h"
 
 namespace mojikit::test {
 bool Readable(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
@@ -48,6 +51,16 @@ std::vector<std::string> Picture(const FontImage& font, uint32_t glyph) {
     }
   }
   return rows;
+}
+
+FontImage FontIn(const TempFolder& folder, const std::string& name) {
+  Expected<FontImage> font = ReadFontImage(folder.Path(name));
+  EXPECT_TRUE(font.ok()) << font.error();
+  return font.ok() ? std::move(font).value() : FontImage{};
+}
+
+uint32_t GlyphOfJis(const FontImage& font, uint16_t jis) {
+  return *GlyphNumberOfJis(font.FullLayout(), jis);
 }
 
 void ExpectFailsCleanly(const TempFolder& folder, const FailingCall& c) {

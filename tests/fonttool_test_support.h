@@ -80,6 +80,12 @@ Outcome RunFontTool(const TempFolder& folder, const std::vector<std::string>& ar
 // The names in `folder`, sorted, without "." and "..".
 std::vector<std::string> FolderEntries(const TempFolder& folder);
 
+// The font `name` in `folder`, read as mojikit-font reads it (empty, with a
+// failure, when it cannot be).
+FontImage FontIn(const TempFolder& folder, const std::string& name);
+// The number of the glyph at JIS code `jis` in `font`.
+uint32_t GlyphOfJis(const FontImage& font, uint16_t jis);
+
 // Runs `c` in `folder`: it fails as it should, with its message after the
 // program's name on standard error, nothing on standard output, and no file
 // made or removed in the folder.

@@ -113,6 +113,34 @@ struct Pty {
 
 // Files.
 
+// A page of this process's memory with no page mapped after it: through
+// /proc/self/mem a transfer from the one into the other meets an I/O error
+// after some bytes, at an address far above 4 GiB.
+class PageBeforeAHole {
+ public:
+  PageBeforeAHole() : size_(static_cast<size_t>(sysconf(_SC_PAGESIZE))) {
+    void* pages =
+        mmap(nullptr, 2 * size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) return;
+    if (munmap(static_cast<char*>(pages) + size_, size_) != 0) {
+      munmap(pages, 2 * size_);
+      return;
+    }
+    page_ = static_cast<char*>(pages);
+  }
+  ~PageBeforeAHole() {
+    if (page_ != nullptr) munmap(page_, size_);
+  }
+  PageBeforeAHole(const PageBeforeAHole&) = delete;
+  PageBeforeAHole& operator=(const PageBeforeAHole&) = delete;
+  bool ok() const { return page_ != nullptr; }
+  char* hole() const { return page_ + size_; }
+
+ private:
+  size_t size_;
+  char* page_ = nullptr;
+};
+
 class PosixFilesTest : public ::testing::Test {
  protected:
   PosixFilesTest() {
@@ -214,11 +242,9 @@ TEST_F(PosixFilesTest, WriteToFullDiskFailsWithCodeZero) {
 // sector is not the end of the file, nor is it a full disk. The process's own
 // memory file gives such an error where a mapping ends, far above 4 GiB.
 TEST_F(PosixFilesTest, ErrorAfterSomeBytesFailsTheWholeTransfer) {
-  const long page = sysconf(_SC_PAGESIZE);
-  void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  ASSERT_NE(pages, MAP_FAILED);
-  ASSERT_EQ(munmap(static_cast<char*>(pages) + page, page), 0);  // the second page is a hole
-  const uint64_t tail = reinterpret_cast<uintptr_t>(pages) + page - 100;
+  const PageBeforeAHole memory;
+  ASSERT_TRUE(memory.ok());
+  const uint64_t tail = reinterpret_cast<uintptr_t>(memory.hole()) - 100;
   IoResult mem = platform_.Open("/proc/self/mem", OpenMode::ReadWrite);
   if (!mem.ok) GTEST_SKIP() << "no /proc/self/mem";
   char buffer[200] = {};
@@ -231,7 +257,6 @@ TEST_F(PosixFilesTest, ErrorAfterSomeBytesFailsTheWholeTransfer) {
   EXPECT_FALSE(written.ok);
   EXPECT_EQ(written.error, kDosGeneralFailure);
   platform_.Close(mem.handle());
-  munmap(pages, page);
 }
 
 // Positioned transfers, as the editor makes them: in place, the file's own
@@ -262,22 +287,19 @@ TEST_F(PosixFilesTest, PositionedReadAndWriteLeaveThePositionAlone) {
   EXPECT_EQ(platform_.ReadAt(closed, 0, buffer, 1).error, kDosInvalidHandle);
   EXPECT_EQ(platform_.WriteAt(closed, 0, "x", 1).error, kDosInvalidHandle);
 
-  const long page = sysconf(_SC_PAGESIZE);
-  void* pages = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  ASSERT_NE(pages, MAP_FAILED);
-  ASSERT_EQ(munmap(static_cast<char*>(pages) + page, page), 0);  // the second page is a hole
-  const uint64_t tail = reinterpret_cast<uintptr_t>(pages) + page - 100;
+  const PageBeforeAHole memory;
+  ASSERT_TRUE(memory.ok());
+  const uint64_t tail = reinterpret_cast<uintptr_t>(memory.hole()) - 100;
   IoResult mem = platform_.Open("/proc/self/mem", OpenMode::ReadWrite);
   if (!mem.ok) GTEST_SKIP() << "no /proc/self/mem";
   char across[200] = {};
   EXPECT_EQ(platform_.ReadAt(mem.handle(), tail, across, sizeof across).error, kDosGeneralFailure);
   EXPECT_EQ(platform_.WriteAt(mem.handle(), tail, across, sizeof across).error, kDosGeneralFailure);
-  std::memset(static_cast<char*>(pages) + page - 4, 'k', 4);
+  std::memset(memory.hole() - 4, 'k', 4);
   const IoResult inside = platform_.ReadAt(mem.handle(), tail + 96, across, 4);
   EXPECT_EQ(inside.count, 4u);
   EXPECT_EQ(std::string(across, 4), "kkkk");
   platform_.Close(mem.handle());
-  munmap(pages, page);
 }
 
 // A file opened for writing is locked while open: another run's create
