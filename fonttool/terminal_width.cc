@@ -16,12 +16,6 @@ namespace mojikit {
 namespace {
 
 constexpr char kEscape = '\x1b';
-constexpr std::string_view kSaveCursor =
-    "\x1b"
-    "7";
-constexpr std::string_view kRestoreCursor =
-    "\x1b"
-    "8";
 constexpr std::string_view kEraseToEndOfLine = "\x1b[K";
 
 // The signals a key or a hang-up may send while the terminal is set for the
@@ -79,9 +73,9 @@ std::string Answers(int fd) {
   std::string answers;
   const auto deadline = std::chrono::steady_clock::now() + width_probe::kTimeout;
   const std::string questions =
-      std::string(kSaveCursor) + std::string(width_probe::kCursorQuestion) +
+      std::string(width_probe::kSaveCursor) + std::string(width_probe::kCursorQuestion) +
       std::string(width_probe::kCharacter) + std::string(width_probe::kCursorQuestion) +
-      std::string(width_probe::kAttributesQuestion) + std::string(kRestoreCursor) +
+      std::string(width_probe::kAttributesQuestion) + std::string(width_probe::kRestoreCursor) +
       std::string(kEraseToEndOfLine);
   if (!WriteAll(fd, questions, deadline)) return answers;
   while (!ReadWidthReplies(answers).attributes) {

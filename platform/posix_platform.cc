@@ -70,13 +70,6 @@ FileKind PosixPlatform::KindOf(const std::string& name) { return files_.KindOf(n
 
 namespace {
 
-constexpr std::string_view kSaveCursor =
-    "\x1b"
-    "7";
-constexpr std::string_view kRestoreCursor =
-    "\x1b"
-    "8";
-
 // Text that is not all ASCII letters and line controls.
 bool HasGraphics(std::string_view cp437) {
   for (char c : cp437) {
@@ -111,10 +104,10 @@ void PosixPlatform::CheckWidth(std::string_view cp437) {
     if (cooked) tty_.LeaveRawMode();
     return;
   }
-  tty_.Write(std::string(kSaveCursor) + "\r" + std::string(width_probe::kCharacter) +
+  tty_.Write(std::string(width_probe::kSaveCursor) + "\r" + std::string(width_probe::kCharacter) +
              std::string(width_probe::kCursorQuestion) +
              std::string(width_probe::kAttributesQuestion) + "\r" + console_.RowStart(2) +
-             std::string(kRestoreCursor));
+             std::string(width_probe::kRestoreCursor));
   TerminalReader& reader = tty_.reader();
   reader.TakeReplies(reader.Now() + width_probe::kTimeout, [this](const TerminalReply& reply) {
     if (reply.kind == ReplyKind::CursorPosition) {

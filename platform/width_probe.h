@@ -20,6 +20,13 @@ inline constexpr std::string_view kCharacter = "\u2592";  // medium shade
 // answers, and answers last: once they are in, nothing more will come.
 inline constexpr std::string_view kCursorQuestion = "\x1b[6n";
 inline constexpr std::string_view kAttributesQuestion = "\x1b[c";
+// The probe draws where the cursor is and puts it back afterwards.
+inline constexpr std::string_view kSaveCursor =
+    "\x1b"
+    "7";
+inline constexpr std::string_view kRestoreCursor =
+    "\x1b"
+    "8";
 // A terminal that has not answered by then is taken to draw them narrow.
 inline constexpr std::chrono::milliseconds kTimeout{400};
 
