@@ -8,23 +8,12 @@
 
 #include "cli/options.h"
 #include "tests/fake_platform.h"
+#include "tests/option_messages.h"
 
 namespace mojikit {
 namespace {
 
-const std::string kSecondName =
-    "A file name was already given, but something else was\r\n"
-    "also typed without either \"/\" or \"-\", but you cannot\r\n"
-    "have a second file name.\r\n";
-const std::string kGlyphNumber = "The character number must be in the range 1 - 6860.\r\n";
-const std::string kOptionLetter =
-    "I was expecting the slash \"/\" or hyphen \"-\" followed by\r\n"
-    "R to rotate, N for negative, V for vertical flip,\r\n"
-    "E to edit a font or I to increase box size.\r\n";
-const std::string kTooShort =
-    "The file name is too short.  It should be at least 4\r\n"
-    "characters or more in length, since the last letter\r\n"
-    "is removed to create the new file name written out.\r\n";
+using namespace test;  // the refusal messages
 
 const std::string kLongPath = "/srv/fonts/" + std::string(400, 'k') + ".F00";
 
