@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "cli/mojikit_main.h"
-#include "platform/posix_platform.h"
+#include "platform/posix/posix_platform.h"
 
 namespace {
 

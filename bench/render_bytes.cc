@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "font/font_header.h"
-#include "platform/terminal_screen.h"
-#include "platform/text_screen.h"
+#include "platform/terminal/terminal_screen.h"
+#include "platform/terminal/text_screen.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "cli/mojikit_main.h"
 #include "core/backup.h"
-#include "platform/posix_platform.h"
+#include "platform/posix/posix_platform.h"
 
 int main(int argc, char** argv) {
   mojikit::PrepareProcess();

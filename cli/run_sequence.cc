@@ -282,8 +282,8 @@ void RunSequence(RunState& run, EditorEntry editor) {
   if (!o.nameGiven) StampOperation(run.header, o.operationMark);
 
   BatchFiles files(run);
-  BatchJob job{run.input.Geometry(), run.buffers, run.header, files, BatchFiles::kChunkBytes,
-               kHeaderBytes};
+  BatchJob job{run.input.Geometry(),    run.buffers, run.header, files,
+               BatchFiles::kChunkBytes, kHeaderBytes};
   EndBatch(run, RunBatch(job, RequestFor(o)), outputName);
 }
 

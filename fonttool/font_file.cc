@@ -32,7 +32,7 @@ enum Kind : sig_atomic_t { kFree = 0, kFile = 1, kFolder = 2 };
 struct LiveTemporaries {
   char names[kLiveTemporaries][kTemporaryNameBytes] = {};
   volatile sig_atomic_t used[kLiveTemporaries] = {};  // a Kind
-  alignas(8) char entries[4096];  // the handler's buffer for a folder's entries
+  alignas(8) char entries[4096];                      // the handler's buffer for a folder's entries
 };
 LiveTemporaries liveTemporaries;
 

@@ -10,7 +10,7 @@
 #include <chrono>
 #include <string>
 
-#include "platform/width_probe.h"
+#include "platform/posix/width_probe.h"
 
 namespace mojikit {
 namespace {

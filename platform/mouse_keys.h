@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "platform/platform.h"
-#include "platform/terminal_keys.h"
-#include "platform/terminal_screen.h"
+#include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_screen.h"
 
 namespace mojikit {
 

@@ -324,8 +324,7 @@ TEST_P(EditorOnPty, LastRowTellsTheLockKeysOfTheMode) {
   // At 80 columns the lock names go short, so that every key hint shows.
   const Expected plain = {
       "Scroll Lock off  Num Lock off  Caps Lock off",
-      "Scroll off  Num off  Caps off  F5 F6 F7 switch, F4 = both Shift, F3 the page",
-      kPlainKeys.f6,
+      "Scroll off  Num off  Caps off  F5 F6 F7 switch, F4 = both Shift, F3 the page", kPlainKeys.f6,
       "Scroll off  Num on   Caps off  F5 F6 F7 switch, F4 = both Shift, F3 the page"};
   const Expected kitty = {
       "Scroll Lock off  Num Lock ?    Caps Lock ?  ",

@@ -347,16 +347,14 @@ TEST_F(EditorInTmux, DotsStoreSlotsAndTheSecondWayToKeys) {
 TEST_F(EditorInTmux, LockKeysShowInTheTitleAndTheLastRow) {
   StartEditor();
   tmux_->Keys({"F5", "F7"});
-  Screen screen = tmux_->WaitFor([](const Screen& s) {
-    return s[49].rfind("Scroll on   Num off  Caps on ", 0) == 0;
-  });
+  Screen screen = tmux_->WaitFor(
+      [](const Screen& s) { return s[49].rfind("Scroll on   Num off  Caps on ", 0) == 0; });
   EXPECT_EQ(tmux_->Show("#{pane_title}"), "MOJIKIT  Scroll Lock on   Num Lock off  Caps Lock on ");
   ExpectGlyph(screen, font_, 1);  // the keys are no editor keys
   EXPECT_EQ(screen[kWidth], Status(1));
   tmux_->Hex({"1d", "37"});  // Ctrl-] 7: Caps Lock off again
-  tmux_->WaitFor([](const Screen& s) {
-    return s[49].rfind("Scroll on   Num off  Caps off", 0) == 0;
-  });
+  tmux_->WaitFor(
+      [](const Screen& s) { return s[49].rfind("Scroll on   Num off  Caps off", 0) == 0; });
   Leave();
 }
 
@@ -378,8 +376,7 @@ TEST_F(EditorInTmux, ThousandKeysAtOnceAreAllTaken) {
 TEST_F(EditorInTmux, SmallTerminalSaysWhatItNeeds) {
   StartEditor();
   tmux_->Run({"resize-window", "-t", "t", "-x", "60", "-y", "20"});
-  Screen small =
-      tmux_->WaitFor([](const Screen& s) { return s[19].rfind("Scroll off", 0) == 0; });
+  Screen small = tmux_->WaitFor([](const Screen& s) { return s[19].rfind("Scroll off", 0) == 0; });
   ExpectGlyph(small, font_, 1);
   tmux_->Keys({"F1"});
   Screen help = tmux_->WaitFor([](const Screen& s) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/text_screen.h"
+#include "platform/terminal/text_screen.h"
 
 namespace mojikit {
 

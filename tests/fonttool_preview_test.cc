@@ -151,7 +151,8 @@ TEST(PreviewText, DrawPictureUsesBlocksAndCountsGreyAsInk) {
               255, 0,   255,         //
               0,   255, 255};
   EXPECT_EQ(DrawPicture(s, DotForm::HalfBlocks), "┌───┐\n│▀▄▀│\n│▀  │\n└───┘\n");
-  EXPECT_EQ(DrawPicture(s, DotForm::FullBlocks), "┌──────┐\n│██  ██│\n│  ██  │\n│██    │\n└──────┘\n");
+  EXPECT_EQ(DrawPicture(s, DotForm::FullBlocks),
+            "┌──────┐\n│██  ██│\n│  ██  │\n│██    │\n└──────┘\n");
 }
 
 TEST(PreviewText, CommandLines) {

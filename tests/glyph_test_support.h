@@ -151,7 +151,7 @@ class FakeBatchIo : public BatchIo {
 
  private:
   IoResult Read(const std::vector<uint8_t>& from, size_t& pos, bool fail, uint8_t* into,
-                    uint32_t count) {
+                uint32_t count) {
     if (fail) return {false, 0, dosError};
     const size_t n = std::min<size_t>(count, from.size() - pos);
     std::copy_n(from.begin() + pos, n, into);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "editor/editor_screen.h"
-#include "platform/cp437.h"
-#include "platform/terminal_screen.h"
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/terminal_screen.h"
 
 namespace mojikit {
 namespace {

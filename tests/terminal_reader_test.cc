@@ -1,7 +1,7 @@
 // The terminal reader under a flood of input: it holds a bounded amount and
 // leaves the rest in the terminal's own buffer, so the sender waits, and
 // every byte still arrives, in order.
-#include "platform/terminal_reader.h"
+#include "platform/posix/terminal_reader.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

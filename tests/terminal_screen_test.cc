@@ -1,4 +1,4 @@
-#include "platform/terminal_screen.h"
+#include "platform/terminal/terminal_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/terminal/cp437.h"
 
 namespace mojikit {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/terminal_reader.h"
+#include "platform/posix/terminal_reader.h"
 
 #include <poll.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/posix_terminal.h"
+#include "platform/posix/posix_terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "platform/posix_platform.h"
+#include "platform/posix/posix_platform.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/width_probe.h"
+#include "platform/posix/width_probe.h"
 
 namespace mojikit {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/terminal_keys.h"
+#include "platform/terminal/terminal_keys.h"
 
 namespace mojikit {
 

@@ -1,6 +1,6 @@
 // The file services of the Linux platform: POSIX calls behind byte counts and
 // DOS error numbers.
-#include "platform/posix_files.h"
+#include "platform/posix/posix_files.h"
 
 #include <fcntl.h>
 #include <pthread.h>

@@ -13,10 +13,10 @@
 
 #include "platform/mouse_keys.h"
 #include "platform/platform.h"
-#include "platform/posix_keyboard.h"
-#include "platform/posix_terminal.h"
-#include "platform/terminal_screen.h"
-#include "platform/text_screen.h"
+#include "platform/posix/posix_keyboard.h"
+#include "platform/posix/posix_terminal.h"
+#include "platform/terminal/terminal_screen.h"
+#include "platform/terminal/text_screen.h"
 
 namespace mojikit {
 

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "platform/posix_console.h"
-#include "platform/posix_files.h"
-#include "platform/posix_full_screen.h"
-#include "platform/posix_keyboard.h"
-#include "platform/posix_terminal.h"
-#include "platform/terminal_reader.h"
+#include "platform/posix/posix_console.h"
+#include "platform/posix/posix_files.h"
+#include "platform/posix/posix_full_screen.h"
+#include "platform/posix/posix_keyboard.h"
+#include "platform/posix/posix_terminal.h"
+#include "platform/posix/terminal_reader.h"
 
 namespace mojikit {
 

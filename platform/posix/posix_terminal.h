@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/terminal_reader.h"
+#include "platform/posix/terminal_reader.h"
 
 namespace mojikit {
 

@@ -1,10 +1,10 @@
-#include "platform/terminal_keys.h"
+#include "platform/terminal/terminal_keys.h"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 
-#include "platform/cp437.h"
+#include "platform/terminal/cp437.h"
 
 namespace mojikit {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "platform/posix_terminal.h"
-#include "platform/terminal_keys.h"
+#include "platform/posix/posix_terminal.h"
+#include "platform/terminal/terminal_keys.h"
 
 namespace mojikit {
 

@@ -1,9 +1,9 @@
-#include "platform/terminal_screen.h"
+#include "platform/terminal/terminal_screen.h"
 
 #include <algorithm>
 #include <array>
 
-#include "platform/cp437.h"
+#include "platform/terminal/cp437.h"
 
 namespace mojikit {
 namespace {

@@ -1,13 +1,13 @@
-#include "platform/posix_console.h"
+#include "platform/posix/posix_console.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/cp437.h"
-#include "platform/terminal_screen.h"
-#include "platform/width_probe.h"
+#include "platform/posix/width_probe.h"
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/terminal_screen.h"
 
 namespace mojikit {
 namespace {

@@ -1,9 +1,9 @@
-#include "platform/posix_full_screen.h"
+#include "platform/posix/posix_full_screen.h"
 
 #include "platform/mouse_keys.h"
-#include "platform/terminal_keys.h"
-#include "platform/terminal_reader.h"
-#include "platform/width_probe.h"
+#include "platform/posix/terminal_reader.h"
+#include "platform/posix/width_probe.h"
+#include "platform/terminal/terminal_keys.h"
 
 namespace mojikit {
 namespace {
