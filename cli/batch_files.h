@@ -10,11 +10,19 @@
 
 namespace mojikit {
 
-class BatchFiles : public BatchIo {
+// The files of a batch run: the font read, the font of /O (-1: none) and the
+// new font written.
+struct BatchFiles {
+  FileHandle input = -1;
+  FileHandle overlay = -1;
+  FileHandle output = -1;
+};
+
+class BatchFileIo : public BatchIo {
  public:
   static constexpr uint32_t kChunkBytes = 64 * 1024;
 
-  explicit BatchFiles(RunState& run) : run_(run) {}
+  BatchFileIo(RunState& run, const BatchFiles& files) : run_(run), files_(files) {}
 
   IoResult ReadInput(uint8_t* into, uint32_t count) override;
   IoResult ReadOverlay(uint8_t* into, uint32_t count) override;
@@ -25,6 +33,7 @@ class BatchFiles : public BatchIo {
   IoResult Read(FileHandle file, bool& atEnd, uint8_t* into, uint32_t count);
 
   RunState& run_;
+  const BatchFiles& files_;
   bool inputAtEnd_ = false;
   bool overlayAtEnd_ = false;
 };

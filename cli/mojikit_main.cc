@@ -8,7 +8,6 @@
 #include "cli/usage_screens.h"
 #include "core/console.h"
 #include "core/run_state.h"
-#include "editor/editor.h"
 
 namespace mojikit {
 namespace {
@@ -25,7 +24,7 @@ namespace {
       break;
   }
   run.options = std::move(parsed.options);
-  RunSequence(run, &RunEditor);
+  RunSequence(run);
 }
 
 template <typename ParseFunction>

@@ -6,6 +6,7 @@
 #include "cli/batch_files.h"
 #include "core/console.h"
 #include "core/key_reader.h"
+#include "editor/editor.h"
 #include "transform/batch_run.h"
 
 namespace mojikit {
@@ -89,43 +90,66 @@ void PrintGapReport(RunState& run) {
   PrintText(run, text);
 }
 
-void FillInputRecord(RunState& run, FileHandle file) {
-  GlyphFile& f = run.input;
+// The font named on the command line as the editor keeps it: its box and its
+// current glyph, the start glyph of /S.
+GlyphFile EditedFont(RunState& run, FileHandle file) {
+  GlyphFile f;
   f.handle = file;
   f.width = HeaderWord(run.header, kWidthOffset);
+  f.height = HeaderWord(run.header, kHeightOffset);
   f.bytesPerGlyph = HeaderWord(run.header, kBytesPerGlyphOffset);
   f.bytesPerRow = static_cast<uint16_t>(f.width / 8);
+  f.lastIndex = static_cast<uint8_t>(f.width - 1);
   f.buffer = &run.buffers.current;
   f.position = kHeaderBytes;
   f.glyphNumber = run.options.startGlyph;
-  f.lastStepBytes = 0;
-  f.lastStepGlyphs = 0;
-  f.lastIndex = static_cast<uint8_t>(f.width - 1);
-  f.height = HeaderWord(run.header, kHeightOffset);
-  f.wordsPerGlyph = static_cast<uint16_t>(f.bytesPerGlyph / 2);
-  f.bytesPerCodeRow = uint32_t{kGlyphsPerCodeRow} * f.bytesPerGlyph;
+  return f;
 }
 
-// The second font of /O: the overlay of T, or the editor's second font.
-void OpenSecondFont(RunState& run) {
-  const bool overlay = run.options.operation == Operation::Thick;
-  GlyphFile& f = overlay ? run.third : run.second;
-  f.buffer = overlay ? &run.buffers.overlay : &run.buffers.work;
-  f.handle = OpenOrReport(run, run.options.secondName, OpenMode::Read);
-  FontHeader header{};
-  const uint32_t got = ReadHeader(run, f.handle, header);
-  std::memcpy(f.buffer->bytes, header.data(), kHeaderBytes);
+// The font of /O, opened and its header checked; the header's bytes are left
+// in `buffer`, the buffer its glyphs go to.
+FileHandle OpenSecondFont(RunState& run, GlyphBuffer& buffer, FontHeader& header) {
+  const FileHandle file = OpenOrReport(run, run.options.secondName, OpenMode::Read);
+  const uint32_t got = ReadHeader(run, file, header);
+  std::memcpy(buffer.bytes, header.data(), kHeaderBytes);
   CheckHeader(run, header, got, kSecondPrefix);
+  return file;
+}
+
+// The editor's fonts: the one it edits, and the second font of /O, which may
+// not have larger glyphs.
+EditorFonts OpenEditorFonts(RunState& run, FileHandle input) {
+  EditorFonts fonts;
+  fonts.font = EditedFont(run, input);
+  if (!run.options.hasSecondFile) return fonts;
+  GlyphFile& f = fonts.second;
+  FontHeader header{};
+  f.handle = OpenSecondFont(run, run.buffers.work, header);
+  f.width = HeaderWord(header, kWidthOffset);
   f.bytesPerGlyph = HeaderWord(header, kBytesPerGlyphOffset);
-  f.bytesPerRow = static_cast<uint16_t>(HeaderWord(header, kWidthOffset) / 8);
+  f.bytesPerRow = static_cast<uint16_t>(f.width / 8);
+  f.buffer = &run.buffers.work;
   f.position = kHeaderBytes;
   f.glyphNumber = 1;
-  if (overlay) {
-    if (f.bytesPerGlyph != run.input.bytesPerGlyph) FailWithMessage(run, kOverlaySizeMessage);
-  } else {
-    f.width = HeaderWord(header, kWidthOffset);
-    if (f.bytesPerGlyph > run.input.bytesPerGlyph) FailWithMessage(run, kSecondSizeMessage);
-  }
+  if (f.bytesPerGlyph > fonts.font.bytesPerGlyph) FailWithMessage(run, kSecondSizeMessage);
+  return fonts;
+}
+
+// The files a batch run reads; the output is created later, once it may be.
+// The font of /O is the overlay of T, of the same box; the other operations
+// only check that its glyphs are no larger.
+BatchFiles OpenBatchInputs(RunState& run, FileHandle input) {
+  BatchFiles files;
+  files.input = input;
+  if (!run.options.hasSecondFile) return files;
+  const bool overlay = run.options.operation == Operation::Thick;
+  FontHeader header{};
+  files.overlay = OpenSecondFont(run, overlay ? run.buffers.overlay : run.buffers.work, header);
+  const uint16_t bytes = HeaderWord(header, kBytesPerGlyphOffset);
+  const uint16_t inputBytes = HeaderWord(run.header, kBytesPerGlyphOffset);
+  if (overlay && bytes != inputBytes) FailWithMessage(run, kOverlaySizeMessage);
+  if (!overlay && bytes > inputBytes) FailWithMessage(run, kSecondSizeMessage);
+  return files;
 }
 
 void ApplyHeaderEdits(RunState& run) {
@@ -144,13 +168,10 @@ void ApplyHeaderEdits(RunState& run) {
 }
 
 // Creating the output must never empty one of its own inputs.
-void RefuseOutputOverInput(RunState& run, const std::string& name) {
+void RefuseOutputOverInput(RunState& run, const BatchFiles& files, const std::string& name) {
   Platform& p = run.platform;
-  const bool overInput = p.IsSameFile(name, run.input.handle);
-  const bool overSecond =
-      run.options.hasSecondFile &&
-      p.IsSameFile(
-          name, run.options.operation == Operation::Thick ? run.third.handle : run.second.handle);
+  const bool overInput = p.IsSameFile(name, files.input);
+  const bool overSecond = files.overlay >= 0 && p.IsSameFile(name, files.overlay);
   if (overInput || overSecond) FailWithMessage(run, kSameFileMessage);
 }
 
@@ -221,13 +242,13 @@ BatchRequest RequestFor(const RunOptions& o) {
 
 // The batch run has written the output as far as it got; both fonts are
 // closed and the closing message shown, or the failure reported.
-[[noreturn]] void EndBatch(RunState& run, const BatchResult& result,
+[[noreturn]] void EndBatch(RunState& run, const BatchFiles& files, const BatchResult& result,
                            const std::string& outputName) {
   switch (result.kind) {
     case BatchResult::Kind::Finished: {
-      run.platform.Close(run.input.handle);
+      run.platform.Close(files.input);
       // A write the system kept back can still fail at the close (NFS).
-      const IoResult closed = run.platform.Close(run.second.handle);
+      const IoResult closed = run.platform.Close(files.output);
       if (!closed.ok) ReportDosError(run, closed.error);
       ExitWithClosingMessage(run);
     }
@@ -236,7 +257,7 @@ BatchRequest RequestFor(const RunOptions& o) {
     case BatchResult::Kind::ShortWrite:
       ReportShortWrite(run);
     case BatchResult::Kind::Refused:
-      run.platform.Close(run.second.handle);
+      run.platform.Close(files.output);
       run.platform.Delete(outputName);
       FailWithMessage(run, result.message);
   }
@@ -250,7 +271,7 @@ std::string OutputName(const RunOptions& options) {
   return options.inputName.substr(0, options.inputName.size() - 1);
 }
 
-void RunSequence(RunState& run, EditorEntry editor) {
+void RunSequence(RunState& run) {
   RunOptions& o = run.options;
   run.runCursor = GetCursor(run);
   if (o.operation == Operation::None) FailWithMessage(run, kNoOperationMessage);
@@ -264,27 +285,30 @@ void RunSequence(RunState& run, EditorEntry editor) {
     EndRun(kExitOk);
   }
   CheckHeader(run, run.header, got, "");
-  FillInputRecord(run, input);
-  if (o.hasSecondFile) OpenSecondFont(run);
-  ApplyHeaderEdits(run);
   if (o.operation == Operation::Edit) {
-    editor(run);
-    EndRun(kExitOk);  // the editor ends the run itself
+    const EditorFonts fonts = OpenEditorFonts(run, input);
+    ApplyHeaderEdits(run);
+    RunEditor(run, fonts);
   }
+  BatchFiles files = OpenBatchInputs(run, input);
+  ApplyHeaderEdits(run);
 
   const std::string outputName = OutputName(o);
-  RefuseOutputOverInput(run, outputName);
+  RefuseOutputOverInput(run, files, outputName);
   AskBeforeOverwriting(run, outputName);
   const IoResult created = run.platform.Create(outputName);
   if (!created.ok) ReportOpenError(run, created.error, outputName);
-  run.second.handle = created.handle();
-  run.second.buffer = &run.buffers.work;
+  files.output = created.handle();
   if (!o.nameGiven) StampOperation(run.header, o.operationMark);
 
-  BatchFiles files(run);
-  BatchJob job{run.input.Geometry(),    run.buffers, run.header, files,
-               BatchFiles::kChunkBytes, kHeaderBytes};
-  EndBatch(run, RunBatch(job, RequestFor(o)), outputName);
+  BatchFileIo io(run, files);
+  BatchJob job{GlyphGeometry::ForWidth(HeaderWord(run.header, kWidthOffset)),
+               run.buffers,
+               run.header,
+               io,
+               BatchFileIo::kChunkBytes,
+               kHeaderBytes};
+  EndBatch(run, files, RunBatch(job, RequestFor(o)), outputName);
 }
 
 }  // namespace mojikit

@@ -7,9 +7,7 @@
 
 namespace mojikit {
 
-using EditorEntry = void (*)(RunState& run);  // never returns
-
-[[noreturn]] void RunSequence(RunState& run, EditorEntry editor);
+[[noreturn]] void RunSequence(RunState& run);
 
 // The output font's name: the input name less its last character, or "KAZ".
 std::string OutputName(const RunOptions& options);

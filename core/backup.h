@@ -13,8 +13,9 @@ namespace mojikit {
 // Either may be null (not set).
 std::string BackupSuffixFrom(const char* simpleBackupSuffix, const char* versionControl);
 
-// Copies the input font to its backup unless done before in this run; a run
-// that cannot have one ends with a message before anything is written.
-void BackUpBeforeWriting(RunState& run);
+// Copies the edited font, open as `font`, to its backup unless done before in
+// this run; a run that cannot have one ends with a message before anything
+// is written.
+void BackUpBeforeWriting(RunState& run, FileHandle font);
 
 }  // namespace mojikit

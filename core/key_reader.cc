@@ -13,19 +13,14 @@ constexpr const char* kNoKeyboardMessage =
 constexpr uint8_t kExtendedMark = 0;
 constexpr uint8_t kExtendedMarkHigh = 128;
 
-[[noreturn]] void EndOfInput(RunState& run) {
-  if (run.inputEnd != nullptr) run.inputEnd->AtEndOfInput();
-  ExitQuietly(run);
-}
-
 // Under /M: one byte per character key, 0 or 128 before an extended key's
-// scan code, 26 (or the end of the input) ends the run.
-KeyWord ReadInputKey(RunState& run) {
-  const auto first = run.platform.ReadInputByte();
-  if (!first || *first == kEndOfInputByte) EndOfInput(run);
+// scan code, 26 (or the end of the input) ends the keys.
+std::optional<KeyWord> ReadInputKey(Platform& platform) {
+  const auto first = platform.ReadInputByte();
+  if (!first || *first == kEndOfInputByte) return std::nullopt;
   if (*first != kExtendedMark && *first != kExtendedMarkHigh) return *first;
-  const auto scan = run.platform.ReadInputByte();
-  if (!scan) EndOfInput(run);
+  const auto scan = platform.ReadInputByte();
+  if (!scan) return std::nullopt;
   return ExtendedKey(*scan);
 }
 
@@ -35,19 +30,17 @@ bool HasKeySource(RunState& run) { return run.options.keysFromInput || run.platf
 
 void FailWithNoKeyboard(RunState& run) { FailWithMessage(run, kNoKeyboardMessage); }
 
-KeyWord ReadRawKey(RunState& run) {
-  if (run.macros != nullptr && run.macros->Playing()) return run.macros->PlayNextKey();
-  KeyWord key;
-  if (run.options.keysFromInput) {
-    key = ReadInputKey(run);
+std::optional<KeyWord> RunKeys::NextKey() {
+  std::optional<KeyWord> key;
+  if (run_.options.keysFromInput) {
+    key = ReadInputKey(run_.platform);
+    if (!key) return key;
   } else {
-    const auto pressed = run.platform.WaitKey();
-    if (!pressed) FailWithNoKeyboard(run);
-    key = *pressed;
+    key = run_.platform.WaitKey();
+    if (!key) FailWithNoKeyboard(run_);
   }
-  run.lastKeyShiftState = run.platform.ShiftState();
-  run.lastKeyLocks = run.lastKeyShiftState & kLockMask;
-  if (run.macros != nullptr && run.macros->Recording()) run.macros->RecordKey(key);
+  run_.lastKeyShiftState = run_.platform.ShiftState();
+  run_.lastKeyLocks = run_.lastKeyShiftState & kLockMask;
   return key;
 }
 
@@ -57,12 +50,10 @@ Key SplitKey(KeyWord word) {
   return {static_cast<uint8_t>(word >> 8), true};
 }
 
-Key ReadKey(RunState& run) { return SplitKey(ReadRawKey(run)); }
-
 Key ReadKeyUpper(RunState& run) {
-  Key key = ReadKey(run);
-  key.code = ToUpper(key.code);
-  return key;
+  const std::optional<KeyWord> key = RunKeys(run).NextKey();
+  if (!key) ExitQuietly(run);
+  return UpperKey(SplitKey(*key));
 }
 
 }  // namespace mojikit

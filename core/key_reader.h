@@ -1,8 +1,9 @@
-// The one key reader: keys from a playing macro, from standard input under
-// /M, or from the keyboard.
+// Where keys come from: standard input under /M, or the keyboard. The editor
+// wraps this source in its macro player; nothing else sits in between.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/run_state.h"
 #include "platform/key_codes.h"
@@ -18,13 +19,35 @@ struct Key {
   bool operator==(const Key&) const = default;
 };
 
-KeyWord ReadRawKey(RunState& run);
+// A stream of key words; nothing once the keys of /M have run out.
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+  virtual std::optional<KeyWord> NextKey() = 0;
+};
+
+// The run's own keys. Each key read takes the shift state with it into the
+// run; a key needed without a keyboard (and without /M) ends the run.
+class RunKeys final : public KeySource {
+ public:
+  explicit RunKeys(RunState& run) : run_(run) {}
+  std::optional<KeyWord> NextKey() override;
+
+ private:
+  RunState& run_;
+};
+
 // Whether keys can be had: from standard input under /M, or a keyboard.
 bool HasKeySource(RunState& run);
 // Ends the run: a key is needed and there is no terminal to read it from.
 [[noreturn]] void FailWithNoKeyboard(RunState& run);
 Key SplitKey(KeyWord word);
-Key ReadKey(RunState& run);
+inline Key UpperKey(Key key) {
+  key.code = ToUpper(key.code);
+  return key;
+}
+// A key of the run's own source, letters made capitals; the end of /M input
+// ends the run quietly.
 Key ReadKeyUpper(RunState& run);
 
 }  // namespace mojikit

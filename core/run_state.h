@@ -1,6 +1,8 @@
-// Everything one run owns: its options, the header copy, the three glyph-file
-// records, the glyph buffers and the console and key state. It is passed to
-// the code that needs it, so tests can run many runs in one process.
+// What every run owns, whatever its mode: its options, the header copy, the
+// glyph buffers and the console and key state. The files it has open are
+// recorded by the mode that opened them (the batch run in cli/, the editor's
+// fonts in editor/). It is passed to the code that needs it, so tests can run
+// many runs in one process.
 #pragma once
 
 #include <cstdint>
@@ -9,27 +11,9 @@
 #include "core/run_options.h"
 #include "font/font_header.h"
 #include "font/glyph_buffer.h"
-#include "font/glyph_file.h"
 #include "platform/platform.h"
 
 namespace mojikit {
-
-// The editor's keystroke macros sit inside the key reader.
-class MacroHooks {
- public:
-  virtual ~MacroHooks() = default;
-  virtual bool Playing() const = 0;
-  virtual bool Recording() const = 0;
-  virtual KeyWord PlayNextKey() = 0;
-  virtual void RecordKey(KeyWord key) = 0;
-};
-
-// The editor's end when the keys of /M run out while it runs.
-class InputEndHook {
- public:
-  virtual ~InputEndHook() = default;
-  [[noreturn]] virtual void AtEndOfInput() = 0;
-};
 
 inline void FillPaper(GlyphBuffer& b) {
   for (uint8_t& byte : b.bytes) byte = kPaperByte;
@@ -50,9 +34,6 @@ struct RunState {
   FontHeader header{};  // the input header, edited for the output or the editor
 
   GlyphBuffers buffers;
-  GlyphFile input;   // the font named on the command line
-  GlyphFile second;  // the output font, or the editor's second font
-  GlyphFile third;   // the overlay font of T
 
   // Console state.
   uint16_t glyphCounter = 1;
@@ -66,8 +47,6 @@ struct RunState {
   // Key state, taken with every key from a real source.
   uint8_t lastKeyShiftState = 0;
   uint8_t lastKeyLocks = 0;
-  MacroHooks* macros = nullptr;      // set by the editor while it runs
-  InputEndHook* inputEnd = nullptr;  // likewise
 };
 
 // Thrown to end the run; main catches it, restores the terminal and returns

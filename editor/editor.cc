@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -93,7 +94,7 @@ bool Nothing(EditorState&, uint8_t) { return true; }
 // An arrow moves one cell inside the grid, framed by the cursor-mode action.
 template <int kRows, int kColumns>
 bool Arrow(EditorState& ed, uint8_t) {
-  const int last = ed.run.input.lastIndex;
+  const int last = ed.fonts.font.lastIndex;
   const int row = ed.cursor.row + kRows;
   const int column = ed.cursor.column + kColumns;
   if (row < 0 || row > last || column < 0 || column > last) return true;
@@ -114,7 +115,7 @@ bool Home(EditorState& ed, uint8_t) {
 }
 
 bool End(EditorState& ed, uint8_t) {
-  const uint16_t last = ed.run.input.lastIndex;
+  const uint16_t last = ed.fonts.font.lastIndex;
   if (ed.cursor.column < last) {
     ed.cursor.column = last;
   } else if (ed.cursor.row < last) {
@@ -270,7 +271,7 @@ Continuation Dispatch(EditorState& ed, Key key, bool drawDue) {
     if (next != C::HelpKey) {
       PutEditCursor(ed);
       DescribeView(ed);
-      key = ReadKey(ed.run);
+      key = ReadEditorKey(ed);
     }
     next = Dispatch(ed, key, drawDue);
   }
@@ -297,8 +298,8 @@ std::string UnwrittenReport(const EditorState& ed, const IoResult& closed) {
 // an error end when the font did not get every edit.
 [[noreturn]] void EndEditor(EditorState& ed, bool sayBye) {
   RunState& run = ed.run;
-  const IoResult closed = run.platform.Close(run.input.handle);
-  if (run.options.hasSecondFile) run.platform.Close(run.second.handle);
+  const IoResult closed = run.platform.Close(ed.fonts.font.handle);
+  if (run.options.hasSecondFile) run.platform.Close(ed.fonts.second.handle);
   run.platform.LeaveFullScreen();
   const std::string unwritten = UnwrittenReport(ed, closed);
   if (!unwritten.empty()) FailWithMessage(run, unwritten);
@@ -306,41 +307,26 @@ std::string UnwrittenReport(const EditorState& ed, const IoResult& closed) {
   ExitQuietly(run);
 }
 
-// The key reader asks the editor's macros, and its end when /M input runs
-// out, only while the editor runs.
-class EditorHooks : public InputEndHook {
- public:
-  explicit EditorHooks(EditorState& ed) : ed_(ed) {
-    ed_.run.macros = &ed_.macros;
-    ed_.run.inputEnd = this;
-  }
-  ~EditorHooks() override {
-    ed_.run.macros = nullptr;
-    ed_.run.inputEnd = nullptr;
-  }
-  EditorHooks(const EditorHooks&) = delete;
-  EditorHooks& operator=(const EditorHooks&) = delete;
-
-  [[noreturn]] void AtEndOfInput() override { EndEditor(ed_, false); }
-
- private:
-  EditorState& ed_;
-};
-
 }  // namespace
 
 void NextCursorMode(EditorState& ed) {
   ed.mode = static_cast<CursorMode>((static_cast<int>(ed.mode) + 1) % kModeNames.size());
   const char* name = kModeNames[static_cast<int>(ed.mode)];
   ed.modeLetter = name[0];
-  ClearLine(ed.run, ed.run.input.height, kModeNameColumn);
+  ClearLine(ed.run, ed.fonts.font.height, kModeNameColumn);
   PrintText(ed.run, name);
 }
 
 void LeaveEditor(EditorState& ed) { EndEditor(ed, true); }
 
-void RunEditor(RunState& run) {
-  const uint16_t width = run.input.width;
+Key ReadEditorKey(EditorState& ed) {
+  const std::optional<KeyWord> key = ed.macros.NextKey();
+  if (!key) EndEditor(ed, false);
+  return SplitKey(*key);
+}
+
+void RunEditor(RunState& run, const EditorFonts& fonts) {
+  const uint16_t width = fonts.font.width;
   run.platform.EnterFullScreen(
       std::max<uint16_t>(kMinScreenRows, width + 1),
       std::max<uint16_t>(kMinScreenColumns, CompareViewColumn(width) + width));
@@ -349,9 +335,8 @@ void RunEditor(RunState& run) {
     run.platform.LeaveFullScreen();
     FailWithNoKeyboard(run);
   }
-  EditorState ed(run);
+  EditorState ed(run, fonts);
   if (HasHeaderEdits(run.options)) WriteHeaderCopy(ed);
-  EditorHooks hooks(ed);
   if (!ApplyStartGlyph(ed)) {
     run.platform.LeaveFullScreen();
     FailWithMessage(run, kNoGlyphsMessage);

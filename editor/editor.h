@@ -6,8 +6,14 @@
 
 namespace mojikit {
 
-// Entered by the run sequence for operation E; ends the run itself.
-[[noreturn]] void RunEditor(RunState& run);
+// Entered by the run sequence for operation E with the fonts it opened; ends
+// the run itself.
+[[noreturn]] void RunEditor(RunState& run, const EditorFonts& fonts);
+
+// The next key, from a playing macro or else the run's keys (recorded while a
+// macro records). The end of /M input leaves the editor as F2 would, but
+// without a word.
+Key ReadEditorKey(EditorState& ed);
 
 // Alt-S: the next of "reg", "Ins", "Del", "NEG", named on the status row.
 void NextCursorMode(EditorState& ed);

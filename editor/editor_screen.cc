@@ -51,10 +51,9 @@ constexpr uint16_t kNoRun = 0xFFFF;
 // paper cells (unless superimposed), the dot on the ink cells. Every cell is
 // written; the platform's screen sends on only what changed. `textAttribute`:
 // the row's bits in the editor's record, or nothing where none is kept.
-void DrawRow(EditorState& ed, const uint8_t* bytes, uint16_t r, uint16_t left, bool grid,
-             uint8_t* textAttribute) {
+void DrawRow(EditorState& ed, const GlyphFile& f, const uint8_t* bytes, uint16_t r, uint16_t left,
+             bool grid, uint8_t* textAttribute) {
   RunState& run = ed.run;
-  const GlyphFile& f = *ed.active;
   const std::string_view line =
       r % 8 == 0 || r % 8 == 7 ? GridSeparatorLine(f.width) : GridPatternLine(f.width);
   uint16_t runStart = kNoRun;
@@ -92,12 +91,12 @@ void DrawRow(EditorState& ed, const uint8_t* bytes, uint16_t r, uint16_t left, b
 
 // The rows of a draw. The compare view's cells are left out of the record, so
 // that a draw there is never taken to have set an attribute.
-void DrawRows(EditorState& ed, const GlyphBuffer* source, bool grid, uint16_t left) {
-  const GlyphFile& f = *ed.active;
+void DrawRows(EditorState& ed, const GlyphFile& f, const GlyphBuffer* source, bool grid,
+              uint16_t left) {
   const bool recorded = left == kEditViewColumn;
   for (uint16_t r = 0; r < f.width; ++r) {
-    uint8_t* textAttribute = &ed.textAttributeCells[size_t{r} * ed.run.input.bytesPerRow];
-    DrawRow(ed, source ? source->bytes + r * f.bytesPerRow : nullptr, r, left, grid,
+    uint8_t* textAttribute = &ed.textAttributeCells[size_t{r} * ed.fonts.font.bytesPerRow];
+    DrawRow(ed, f, source ? source->bytes + r * f.bytesPerRow : nullptr, r, left, grid,
             recorded ? textAttribute : nullptr);
   }
 }
@@ -106,9 +105,10 @@ void PutEditCursorAt(EditorState& ed, uint16_t left) {
   SetCursor(ed.run, ed.cursor.row, static_cast<uint16_t>(left + ed.cursor.column));
 }
 
-// The glyph with its status text, drawn with its left edge at screen column
-// `left`; the cursor is left on the EditCursor there.
-void DrawGlyphAt(EditorState& ed, const GlyphBuffer& source, uint16_t left) {
+// The glyph with its status text (the number of `f`'s current glyph), drawn
+// in `f`'s box with its left edge at screen column `left`; the cursor is left
+// on the EditCursor there.
+void DrawGlyphAt(EditorState& ed, const GlyphFile& f, const GlyphBuffer& source, uint16_t left) {
   const GlyphBuffer* shown = &source;
   if (ed.draw.xorFirst) {
     ToggleInk(ed.geometry(), ed.run.buffers.current, source);
@@ -117,8 +117,7 @@ void DrawGlyphAt(EditorState& ed, const GlyphBuffer& source, uint16_t left) {
   const bool grid = !ed.draw.superimpose;
   ed.draw = {};
   // Grid and ink row by row: the same screen as the whole grid, then the ink.
-  DrawRows(ed, shown, grid, left);
-  const GlyphFile& f = *ed.active;
+  DrawRows(ed, f, shown, grid, left);
   SetCursor(ed.run, f.width, left);
   const std::string status = StatusText(f.glyphNumber, ed.modeLetter);
   PrintText(ed.run, status);
@@ -127,7 +126,7 @@ void DrawGlyphAt(EditorState& ed, const GlyphBuffer& source, uint16_t left) {
 
 void DrawCurrentGlyphAt(EditorState& ed, uint16_t left) {
   if (ed.run.lastKeyLocks == kRedrawSkipLocks) return;
-  DrawGlyphAt(ed, ed.run.buffers.current, left);
+  DrawGlyphAt(ed, ed.fonts.font, ed.run.buffers.current, left);
 }
 
 }  // namespace
@@ -147,7 +146,7 @@ void PutEditCursor(EditorState& ed) { PutEditCursorAt(ed, kEditViewColumn); }
 
 void WriteGridCell(EditorState& ed, uint16_t row, uint16_t column, uint8_t character) {
   WriteCell(ed.run, row, column, character);
-  const size_t at = size_t{row} * ed.run.input.bytesPerRow + column / 8;
+  const size_t at = size_t{row} * ed.fonts.font.bytesPerRow + column / 8;
   ed.textAttributeCells[at] |= static_cast<uint8_t>(0x80 >> (column % 8));
 }
 
@@ -155,7 +154,7 @@ bool InkKeepsAttributes(const EditorState& ed, const GlyphBuffer& glyph) {
   // Ink on a cell without the text attribute, a word at a time: a glyph is a
   // whole number of words.
   uint64_t uncovered = 0;
-  for (uint16_t i = 0; i < ed.run.input.bytesPerGlyph; i += 8) {
+  for (uint16_t i = 0; i < ed.fonts.font.bytesPerGlyph; i += 8) {
     uint64_t ink, cells;
     std::memcpy(&ink, glyph.bytes + i, 8);
     std::memcpy(&cells, ed.textAttributeCells.data() + i, 8);
@@ -167,20 +166,22 @@ bool InkKeepsAttributes(const EditorState& ed, const GlyphBuffer& glyph) {
 // Teletype of grid lines leaves every cell's attribute alone; only the cells
 // that do not show their grid character yet are written.
 void DrawGrid(EditorState& ed) {
-  DrawRows(ed, nullptr, true, kEditViewColumn);
+  DrawRows(ed, ed.fonts.font, nullptr, true, kEditViewColumn);
   PutEditCursor(ed);
 }
 
 void DrawGlyph(EditorState& ed, const GlyphBuffer& source) {
-  DrawGlyphAt(ed, source, kEditViewColumn);
+  DrawGlyphAt(ed, ed.fonts.font, source, kEditViewColumn);
 }
 
 void DrawCurrentGlyph(EditorState& ed) { DrawCurrentGlyphAt(ed, kEditViewColumn); }
 
-void DrawWorkGlyph(EditorState& ed) { DrawGlyph(ed, ed.run.buffers.work); }
+void DrawSecondGlyph(EditorState& ed) {
+  DrawGlyphAt(ed, ed.fonts.second, *ed.fonts.second.buffer, kEditViewColumn);
+}
 
 void CaptureScreen(EditorState& ed, GlyphBuffer& destination) {
-  const GlyphFile& f = ed.run.input;
+  const GlyphFile& f = ed.fonts.font;
   const uint8_t dot = ed.run.options.dotChar;
   uint8_t* byte = destination.bytes;
   for (uint16_t r = 0; r < f.height; ++r) {
@@ -226,14 +227,14 @@ void ApplyCursorMode(EditorState& ed) {
 
 void ShowCompareView(EditorState& ed) {
   ed.compareShown = true;
-  DrawCurrentGlyphAt(ed, CompareViewColumn(ed.run.input.width));
+  DrawCurrentGlyphAt(ed, CompareViewColumn(ed.fonts.font.width));
 }
 
 void DescribeView(EditorState& ed, bool glyphShown, bool prompting) {
   RunState& run = ed.run;
   // Nobody sees it without a terminal, and the character costs a conversion.
   if (!run.platform.ShowsEditorView()) return;
-  const uint16_t glyph = run.input.glyphNumber;
+  const uint16_t glyph = ed.fonts.font.glyphNumber;
   if (glyph != ed.describedGlyph) {
     // The converter is asked only when the glyph changes.
     ed.describedGlyph = glyph;
@@ -241,9 +242,9 @@ void DescribeView(EditorState& ed, bool glyphShown, bool prompting) {
     ed.describedCharacter = ed.describedJis != 0 ? ed.jisChars.Convert(ed.describedJis) : 0;
   }
   EditorView view;
-  view.width = glyphShown ? run.input.width : 0;
+  view.width = glyphShown ? ed.fonts.font.width : 0;
   view.editColumn = kEditViewColumn;
-  view.compareColumn = CompareViewColumn(run.input.width);
+  view.compareColumn = CompareViewColumn(ed.fonts.font.width);
   view.compareShown = ed.compareShown;
   view.dotChar = run.options.dotChar;
   view.cursor = {ed.cursor.row, ed.cursor.column};
@@ -258,7 +259,7 @@ void DescribeView(EditorState& ed, bool glyphShown, bool prompting) {
 }
 
 void ClearMessageLine(EditorState& ed) {
-  ed.messagePosition = {ed.run.input.width, 0};
+  ed.messagePosition = {ed.fonts.font.width, 0};
   ClearLine(ed.run, ed.messagePosition.row, ed.messagePosition.column);
 }
 

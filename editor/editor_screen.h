@@ -34,7 +34,7 @@ std::string StatusText(uint16_t glyphNumber, char modeLetter);
 void DrawGrid(EditorState& ed);
 void DrawGlyph(EditorState& ed, const GlyphBuffer& source);
 void DrawCurrentGlyph(EditorState& ed);  // skipped while only Scroll and Num Lock are on
-void DrawWorkGlyph(EditorState& ed);
+void DrawSecondGlyph(EditorState& ed);   // the second font's glyph, in its box
 void CaptureScreen(EditorState& ed, GlyphBuffer& destination);  // changes no flag
 void CaptureCurrentGlyph(EditorState& ed);                      // clears ScreenChanged
 void ApplyCursorMode(EditorState& ed);

@@ -60,12 +60,21 @@ struct ReadAhead {
   uint64_t next = UINT64_MAX;  // where the last glyph read ended
 };
 
+// The fonts of an editor run: the font edited in place, and the second font of
+// /O that Ctrl-Left and Ctrl-Right page through (open only with /O).
+struct EditorFonts {
+  GlyphFile font;
+  GlyphFile second;
+};
+
 struct EditorState {
-  explicit EditorState(RunState& r) : run(r), active(&r.input), macros(r.platform) {}
+  EditorState(RunState& r, const EditorFonts& f)
+      : run(r), fonts(f), runKeys(r), macros(r.platform, runKeys) {}
   EditorState(const EditorState&) = delete;
   EditorState& operator=(const EditorState&) = delete;
 
   RunState& run;
+  EditorFonts fonts;
   EditCursor cursor;
   EditorFlags flags;
   DrawFlags draw;
@@ -73,11 +82,11 @@ struct EditorState {
   uint8_t cursorPhase = 0x00;  // inverted by every ApplyCursorMode
   char modeLetter = 'r';
   CursorPos messagePosition;
-  GlyphFile* active;  // the record shown and read: the input font but for a moment
   std::array<Bookmark, kBookmarkCount> bookmarks{};
   std::array<GlyphBuffer, kStoreSlotCount> slots{};
-  MacroState macros;
-  Key helpKey;  // the key read on the help screen, dispatched next
+  RunKeys runKeys;
+  MacroState macros;  // every key the editor reads, wrapping runKeys
+  Key helpKey;        // the key read on the help screen, dispatched next
   // The cells of the input glyph's area that the editing view's draws and
   // cell writes have written with WriteCell, one bit a cell laid out as the
   // input font's glyphs: they carry the text attribute, as every later write
@@ -90,14 +99,14 @@ struct EditorState {
   uint16_t describedJis = 0;
   char32_t describedCharacter = 0;
   JisCharConverter jisChars;
-  std::array<ReadAhead, 2> readAhead;  // the input font, the second font
+  std::array<ReadAhead, 2> readAhead;  // the edited font, the second font
   // Writes to the font that failed and are still due, and the DOS code of the
   // last glyph read or write that failed, shown once the screen is drawn.
   std::set<uint16_t> unwrittenGlyphs;
   bool headerUnwritten = false;
   std::optional<uint16_t> diskError;
 
-  GlyphGeometry geometry() const { return run.input.Geometry(); }
+  GlyphGeometry geometry() const { return fonts.font.Geometry(); }
 };
 
 // Lock keys are the BIOS byte's; Scroll Lock off ends a macro repetition.

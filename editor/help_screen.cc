@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/console.h"
+#include "editor/editor.h"
 #include "editor/editor_screen.h"
 
 namespace mojikit {
@@ -71,7 +72,7 @@ Key ShowHelp(EditorState& ed) {
   SetCursor(ed.run, 0, 0);
   PrintText(ed.run, HelpText());
   DescribeView(ed, false);
-  const Key key = ReadKey(ed.run);
+  const Key key = ReadEditorKey(ed);
   // DrawGlyph lays the grid afresh under the saved picture.
   DrawGlyph(ed, ed.run.buffers.work);
   ed.flags = flags;

@@ -4,6 +4,7 @@
 
 #include "core/console.h"
 #include "core/key_reader.h"
+#include "editor/editor.h"
 #include "editor/editor_screen.h"
 #include "editor/editor_state.h"
 #include "platform/key_codes.h"
@@ -25,17 +26,19 @@ constexpr const char* kDiskError = "Disk error ";
 
 // A macro file never stands for a font that is open (saving would empty it,
 // through any link), nor for a folder, FIFO or socket (an open would wait).
-bool Refused(RunState& run, const std::string& name, bool saving) {
-  Platform& p = run.platform;
+bool Refused(const EditorState& ed, const std::string& name, bool saving) {
+  Platform& p = ed.run.platform;
   const FileKind kind = p.KindOf(name);
   return kind == FileKind::Directory || kind == FileKind::Other ||
-         p.IsSameFile(name, run.input.handle) ||
-         (saving && run.options.hasSecondFile && p.IsSameFile(name, run.second.handle));
+         p.IsSameFile(name, ed.fonts.font.handle) ||
+         (saving && ed.run.options.hasSecondFile && p.IsSameFile(name, ed.fonts.second.handle));
 }
 
 // A macro-file transfer: done, or failed with the DOS error code.
-IoResult SaveMacro(RunState& run, const MacroState& m, char letter) {
-  if (Refused(run, MacroFileName(letter), true)) return IoResult::Failed(kDosAccessDenied);
+IoResult SaveMacro(EditorState& ed, char letter) {
+  RunState& run = ed.run;
+  const MacroState& m = ed.macros;
+  if (Refused(ed, MacroFileName(letter), true)) return IoResult::Failed(kDosAccessDenied);
   const IoResult file = run.platform.Create(MacroFileName(letter));
   if (!file.ok) return file;
   const IoResult written = run.platform.Write(file.handle(), m.buffer.data(), m.end);
@@ -47,8 +50,10 @@ IoResult SaveMacro(RunState& run, const MacroState& m, char letter) {
   return closed;
 }
 
-IoResult LoadMacro(RunState& run, MacroState& m, char letter) {
-  if (Refused(run, MacroFileName(letter), false)) return IoResult::Failed(kDosAccessDenied);
+IoResult LoadMacro(EditorState& ed, char letter) {
+  RunState& run = ed.run;
+  MacroState& m = ed.macros;
+  if (Refused(ed, MacroFileName(letter), false)) return IoResult::Failed(kDosAccessDenied);
   const IoResult file = run.platform.Open(MacroFileName(letter), OpenMode::Read);
   if (!file.ok) return file;
   const IoResult read = run.platform.Read(file.handle(), m.buffer.data(), kMacroBufferBytes);
@@ -98,6 +103,13 @@ bool MacroState::NextKeyAtPointer(KeyWord& key) {
   key = ExtendedKey(buffer[pointer + 1]);
   pointer = static_cast<uint16_t>(pointer + 2);
   return true;
+}
+
+std::optional<KeyWord> MacroState::NextKey() {
+  if (playing) return PlayNextKey();
+  const std::optional<KeyWord> key = keys_.NextKey();
+  if (key && recording) RecordKey(*key);
+  return key;
 }
 
 KeyWord MacroState::PlayNextKey() {
@@ -169,12 +181,13 @@ void MacroFileCommand(EditorState& ed) {
   ClearMessageLine(ed);
   PrintText(ed.run, kFilePrompt);
   DescribeView(ed, true, true);
-  const auto c = static_cast<uint8_t>(ReadRawKey(ed.run) & 0xFF);
+  const Key key = ReadEditorKey(ed);
+  const uint8_t c = key.extended ? 0 : key.code;
   if (IsUpper(c)) {
     if (m.end <= kTerminatorBytes) return;  // nothing worth saving: the prompt stays
-    ReportFileOutcome(ed, SaveMacro(ed.run, m, static_cast<char>(c)));
+    ReportFileOutcome(ed, SaveMacro(ed, static_cast<char>(c)));
   } else if (c >= 1 && c <= kLastControlLetter) {
-    ReportFileOutcome(ed, LoadMacro(ed.run, m, static_cast<char>(c + 64)));
+    ReportFileOutcome(ed, LoadMacro(ed, static_cast<char>(c + 64)));
   }
 }
 

@@ -1,4 +1,4 @@
-// Keystroke macros: the recorder and player that sit inside the key reader,
+// Keystroke macros: the recorder and player that wrap the run's key source,
 // the three macro keys, and the macro files "tanuki" + a letter.
 #pragma once
 
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/run_state.h"
+#include "core/key_reader.h"
 #include "platform/platform.h"
 
 namespace mojikit {
@@ -16,15 +16,16 @@ struct EditorState;
 inline constexpr uint16_t kMacroBufferBytes = 20004;
 inline constexpr uint16_t kMacroKeyRoom = 20000;  // keys may start below this offset
 
-// The recording and playback flags, the byte stream and its two offsets.
-class MacroState : public MacroHooks {
+// The recording and playback flags, the byte stream and its two offsets. As
+// the editor's key source it plays the macro, or takes the next key from
+// `keys` and records it.
+class MacroState final : public KeySource {
  public:
-  explicit MacroState(Platform& platform) : platform_(platform) {}
+  MacroState(Platform& platform, KeySource& keys) : platform_(platform), keys_(keys) {}
 
-  bool Playing() const override { return playing; }
-  bool Recording() const override { return recording; }
-  KeyWord PlayNextKey() override;
-  void RecordKey(KeyWord key) override;
+  std::optional<KeyWord> NextKey() override;
+  KeyWord PlayNextKey();
+  void RecordKey(KeyWord key);
 
   bool recording = false;
   bool playing = false;
@@ -40,6 +41,7 @@ class MacroState : public MacroHooks {
   bool NextKeyAtPointer(KeyWord& key);
 
   Platform& platform_;
+  KeySource& keys_;
 };
 
 // "tanuki" followed by the capital letter.

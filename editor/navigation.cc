@@ -20,13 +20,8 @@ constexpr uint32_t kReadAheadBytes = 1 << 16;
 // for the widest boxes.
 uint32_t LastStepSize(const GlyphFile& f) { return uint32_t{f.lastStepGlyphs} * f.bytesPerGlyph; }
 
-void SetLastStep(GlyphFile& f, uint16_t glyphs) {
-  f.lastStepGlyphs = glyphs;
-  f.lastStepBytes = static_cast<uint16_t>(LastStepSize(f));
-}
-
 ReadAhead& ReadAheadOf(EditorState& ed, const GlyphFile& f) {
-  return ed.readAhead[&f == &ed.run.input ? 0 : 1];
+  return ed.readAhead[&f == &ed.fonts.font ? 0 : 1];
 }
 
 // `count` bytes from `offset`, from what was read ahead when it holds them
@@ -117,9 +112,8 @@ std::optional<uint32_t> LastGlyphUpTo(EditorState& ed, const GlyphFile& f, uint3
 
 }  // namespace
 
-bool ReadGlyph(EditorState& ed) {
+bool ReadGlyph(EditorState& ed, GlyphFile& f) {
   RunState& run = ed.run;
-  GlyphFile& f = *ed.active;
   for (;;) {
     const IoResult r = ReadBytes(ed, f, f.position, f.buffer->bytes, f.bytesPerGlyph);
     // A glyph that could not be read shows paper, never what the buffer held
@@ -145,8 +139,8 @@ bool ReadGlyph(EditorState& ed) {
 
 bool WriteGlyph(EditorState& ed) {
   RunState& run = ed.run;
-  const GlyphFile& f = *ed.active;
-  BackUpBeforeWriting(run);
+  const GlyphFile& f = ed.fonts.font;
+  BackUpBeforeWriting(run, f.handle);
   const IoResult r = WriteBytes(ed, f, f.position, f.buffer->bytes, f.bytesPerGlyph);
   if (!r.ok) {
     // The edit stays in the buffer, marked, for the next commit to try again;
@@ -163,8 +157,8 @@ bool WriteGlyph(EditorState& ed) {
 }
 
 bool WriteHeaderCopy(EditorState& ed) {
-  BackUpBeforeWriting(ed.run);
-  const IoResult r = WriteBytes(ed, ed.run.input, 0, ed.run.header.data(), kHeaderBytes);
+  BackUpBeforeWriting(ed.run, ed.fonts.font.handle);
+  const IoResult r = WriteBytes(ed, ed.fonts.font, 0, ed.run.header.data(), kHeaderBytes);
   ed.headerUnwritten = !r.ok;
   if (!r.ok) ed.diskError = r.error;
   return r.ok;
@@ -183,10 +177,10 @@ bool CommitGlyph(EditorState& ed) {
 }
 
 bool StepGlyphs(EditorState& ed, uint16_t count, StepDirection direction) {
-  GlyphFile& f = ed.run.input;
+  GlyphFile& f = ed.fonts.font;
   if (direction == StepDirection::Back && f.glyphNumber <= count) return false;
   if (!CommitGlyph(ed)) return false;
-  SetLastStep(f, count);
+  f.lastStepGlyphs = count;
   if (direction == StepDirection::Back) {
     f.position -= LastStepSize(f);
     f.glyphNumber = static_cast<uint16_t>(f.glyphNumber - count);
@@ -199,14 +193,14 @@ bool StepGlyphs(EditorState& ed, uint16_t count, StepDirection direction) {
 
 bool GoToFirstGlyph(EditorState& ed) {
   if (!CommitGlyph(ed)) return false;
-  ed.run.input.position = kHeaderBytes;
-  ed.run.input.glyphNumber = 1;
+  ed.fonts.font.position = kHeaderBytes;
+  ed.fonts.font.glyphNumber = 1;
   return true;
 }
 
 bool ApplyStartGlyph(EditorState& ed) {
   RunState& run = ed.run;
-  GlyphFile& f = run.input;
+  GlyphFile& f = ed.fonts.font;
   // A failed probe proves nothing: the start glyph stands as given, and the
   // glyph reads, which report nothing, take it from there.
   const uint32_t last = LastGlyphUpTo(ed, f, f.glyphNumber).value_or(f.glyphNumber);
@@ -220,31 +214,28 @@ bool ApplyStartGlyph(EditorState& ed) {
 }
 
 void StoreBookmark(EditorState& ed, int slot) {
-  ed.bookmarks[slot - 1] = {ed.run.input.position, ed.run.input.glyphNumber};
+  ed.bookmarks[slot - 1] = {ed.fonts.font.position, ed.fonts.font.glyphNumber};
 }
 
 bool GoToBookmark(EditorState& ed, int slot) {
   if (!CommitGlyph(ed)) return false;
   const Bookmark& b = ed.bookmarks[slot - 1];
-  ed.run.input.position = b.position;
-  ed.run.input.glyphNumber = b.glyphNumber;
+  ed.fonts.font.position = b.position;
+  ed.fonts.font.glyphNumber = b.glyphNumber;
   return true;
 }
 
 void StepSecondFont(EditorState& ed, StepDirection direction) {
-  RunState& run = ed.run;
-  GlyphFile& f = run.second;
-  if (!run.options.hasSecondFile) return;
+  GlyphFile& f = ed.fonts.second;
+  if (!ed.run.options.hasSecondFile) return;
   const bool back = direction == StepDirection::Back;
   if (back ? f.glyphNumber <= 1 : f.glyphNumber > kHighestSecondStart) return;
-  SetLastStep(f, 1);
+  f.lastStepGlyphs = 1;
   f.position = back ? f.position - f.bytesPerGlyph : f.position + f.bytesPerGlyph;
   f.glyphNumber = static_cast<uint16_t>(back ? f.glyphNumber - 1 : f.glyphNumber + 1);
-  ed.active = &f;
   // A font without a glyph shows paper, never the header it was opened with.
-  if (!ReadGlyph(ed)) std::memset(f.buffer->bytes, kPaperByte, sizeof f.buffer->bytes);
-  DrawWorkGlyph(ed);
-  ed.active = &run.input;
+  if (!ReadGlyph(ed, f)) std::memset(f.buffer->bytes, kPaperByte, sizeof f.buffer->bytes);
+  DrawSecondGlyph(ed);
 }
 
 }  // namespace mojikit

@@ -10,15 +10,18 @@ namespace mojikit {
 
 enum class StepDirection { Back, Forward };
 
-// Reads the active record's glyph; at the end of the file steps back by the
-// last step (Scroll Lock off, beep) and reads again. What the file lacks of a
-// glyph is paper; a failed read gives paper and a disk error. False when no
-// glyph could be read at all (nowhere to step back to).
-bool ReadGlyph(EditorState& ed);
+// Reads the current glyph of `font` (one of ed.fonts) into its buffer; at the
+// end of the file steps back by the last step (Scroll Lock off, beep) and
+// reads again. What the file lacks of a glyph is paper; a failed read gives
+// paper and a disk error. False when no glyph could be read at all (nowhere
+// to step back to).
+bool ReadGlyph(EditorState& ed, GlyphFile& font);
+// The edited font's current glyph.
+inline bool ReadGlyph(EditorState& ed) { return ReadGlyph(ed, ed.fonts.font); }
 // The next read of a glyph goes to the file, whatever was read ahead.
 void ForgetReadAhead(EditorState& ed);
-// Clears GlyphModified once the whole glyph is written; a failed or short
-// write leaves it set, marks the glyph unwritten and gives a disk error.
+// The edited font's current glyph goes to the file. Clears GlyphModified once the whole glyph is
+// written; a failed or short write leaves it set, marks the glyph unwritten and gives a disk error.
 bool WriteGlyph(EditorState& ed);
 // The header copy over the font's first 64 bytes; a failure leaves it due.
 bool WriteHeaderCopy(EditorState& ed);

@@ -14,15 +14,12 @@ struct GlyphFile {
   GlyphBuffer* buffer = nullptr;
   uint64_t position = 64;  // file offset of the current glyph; fonts may pass 4 GiB
   uint16_t glyphNumber = 1;
-  uint32_t lastStepBytes = 0;  // up to a code row: 94 glyphs of 800 bytes
-  uint16_t lastStepGlyphs = 0;
+  uint16_t lastStepGlyphs = 0;  // the last step, undone at the end of the file
   uint16_t bytesPerRow = 0;
 
-  // Derived for the input font only.
+  // Derived for the edited font only.
   uint8_t lastIndex = 0;  // width - 1: highest cursor row and column
   uint16_t height = 0;
-  uint16_t wordsPerGlyph = 0;
-  uint32_t bytesPerCodeRow = 0;  // 94 glyphs; wider than 16 bits for 80-dot boxes
 
   GlyphGeometry Geometry() const { return {width, bytesPerRow, bytesPerGlyph}; }
 };

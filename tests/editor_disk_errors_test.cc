@@ -188,7 +188,7 @@ TEST(EditorSecondFont, ShortLastGlyphIsPaperPastTheEnd) {
 // under 4 GiB, then a write there.
 TEST(EditorPositions, StepsAndWritesPastFourGibibytes) {
   EditorFixture f(PatternFont(16, 2), 16);
-  GlyphFile& in = f.run.input;
+  GlyphFile& in = f.font();
   constexpr uint64_t kStart = 0xFFFF'FFC0;
   in.position = kStart;
   in.glyphNumber = 2000;

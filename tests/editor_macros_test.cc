@@ -271,7 +271,9 @@ TEST(EditorMacroFiles, PlayedKeysServeEveryReader) {
 // The player and recorder on their own, at the edges of the buffer.
 struct MacroBuffer {
   FakePlatform platform;
-  MacroState m{platform};
+  RunState run{platform};
+  RunKeys keys{run};
+  MacroState m{platform, keys};
 
   // Keys played until the null key; extended keys count as their scan code + 1000.
   std::vector<int> PlayAll() {

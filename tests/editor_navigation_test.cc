@@ -306,39 +306,40 @@ TEST(EditorSecondFont, HighestGlyphIs6861) {
   Bytes second = FontOf(8, {});
   for (int n = 1; n <= 6863; ++n) second.insert(second.end(), 8, static_cast<uint8_t>(n));
   f.AddSecondFont(second, 8);
-  f.run.second.glyphNumber = 6860;
-  f.run.second.position = GlyphOffset(6860, 8);
+  f.second().glyphNumber = 6860;
+  f.second().position = GlyphOffset(6860, 8);
   StepSecondFont(f.ed(), StepDirection::Forward);
-  EXPECT_EQ(f.run.second.glyphNumber, 6861);
+  EXPECT_EQ(f.second().glyphNumber, 6861);
   EXPECT_EQ(f.run.buffers.work.bytes[0], static_cast<uint8_t>(6861));
   EXPECT_EQ(ScreenText(f.platform, 8, 0, 5), " 6861");
   StepSecondFont(f.ed(), StepDirection::Forward);
-  EXPECT_EQ(f.run.second.glyphNumber, 6861);
-  EXPECT_EQ(f.run.second.position, GlyphOffset(6861, 8));
-  EXPECT_EQ(f.ed().active, &f.run.input);
+  EXPECT_EQ(f.second().glyphNumber, 6861);
+  EXPECT_EQ(f.second().position, GlyphOffset(6861, 8));
+  // The edited font's glyph stays current, with the paper it was read as.
+  EXPECT_EQ(f.font().glyphNumber, 1);
+  EXPECT_EQ(f.font().buffer, &f.run.buffers.current);
 }
 
 // With no step to undo, a read past the end gives up at once.
 TEST(EditorReadGlyph, NothingToReadAndNoStepStopsWithoutRetry) {
   EditorFixture f(FontOf(16, {PaperGlyph(16)}), 16);
-  f.run.input.position = GlyphOffset(5, 32);
-  f.run.input.glyphNumber = 5;
+  f.font().position = GlyphOffset(5, 32);
+  f.font().glyphNumber = 5;
   const Bytes before = f.Current();
   EXPECT_FALSE(ReadGlyph(f.ed()));
   EXPECT_EQ(f.Current(), before);
   EXPECT_EQ(f.platform.beeps, 0);
-  EXPECT_EQ(f.run.input.glyphNumber, 5);
+  EXPECT_EQ(f.font().glyphNumber, 5);
 }
 
 TEST(EditorReadGlyph, StepBackStopsBeforeGlyphOne) {
   EditorFixture f(FontOf(16, {}), 16);
-  f.run.input.position = GlyphOffset(2, 32);
-  f.run.input.glyphNumber = 2;
-  f.run.input.lastStepGlyphs = 1;
-  f.run.input.lastStepBytes = 32;
+  f.font().position = GlyphOffset(2, 32);
+  f.font().glyphNumber = 2;
+  f.font().lastStepGlyphs = 1;
   EXPECT_FALSE(ReadGlyph(f.ed()));
-  EXPECT_EQ(f.run.input.glyphNumber, 1);
-  EXPECT_EQ(f.run.input.position, kHeaderBytes);
+  EXPECT_EQ(f.font().glyphNumber, 1);
+  EXPECT_EQ(f.font().position, kHeaderBytes);
   EXPECT_EQ(f.platform.beeps, 1);
 }
 

@@ -161,27 +161,26 @@ struct EditorFixture {
 
   explicit EditorFixture(const Bytes& font, uint16_t width) {
     platform.files[kFontName] = font;
-    GlyphFile& f = run.input;
+    EditorFonts fonts;
+    GlyphFile& f = fonts.font;
     f.handle = platform.Open(kFontName, OpenMode::ReadWrite).handle();
     f.width = width;
     f.height = width;
     f.bytesPerRow = static_cast<uint16_t>(width / 8);
     f.bytesPerGlyph = static_cast<uint16_t>(width * width / 8);
-    f.wordsPerGlyph = static_cast<uint16_t>(f.bytesPerGlyph / 2);
-    f.bytesPerCodeRow = 94u * f.bytesPerGlyph;
     f.lastIndex = static_cast<uint8_t>(width - 1);
     f.buffer = &run.buffers.current;
     std::memset(&run.buffers, 0x5A, sizeof run.buffers);
     const uint16_t columns = CompareViewColumn(width) + width;
     platform.EnterFullScreen(width + 1 > 50 ? width + 1 : 50, columns > 80 ? columns : 80);
-    state = std::make_unique<EditorState>(run);
+    state = std::make_unique<EditorState>(run, fonts);
     for (GlyphBuffer& slot : state->slots) std::memset(slot.bytes, kPaperByte, sizeof slot.bytes);
   }
 
   // Opens a second font of `width` dots for the ^Left and ^Right steps.
   void AddSecondFont(const Bytes& font, uint16_t width) {
     platform.files["SECOND.F00"] = font;
-    GlyphFile& f = run.second;
+    GlyphFile& f = state->fonts.second;
     f.handle = platform.Open("SECOND.F00", OpenMode::Read).handle();
     f.width = width;
     f.bytesPerRow = static_cast<uint16_t>(width / 8);
@@ -191,16 +190,19 @@ struct EditorFixture {
   }
 
   EditorState& ed() { return *state; }
-  GlyphGeometry geometry() const { return run.input.Geometry(); }
+  GlyphFile& font() { return state->fonts.font; }
+  const GlyphFile& font() const { return state->fonts.font; }
+  GlyphFile& second() { return state->fonts.second; }
+  GlyphGeometry geometry() const { return font().Geometry(); }
   void SetCurrent(const Bytes& glyph) {
     std::memcpy(run.buffers.current.bytes, glyph.data(), glyph.size());
   }
   Bytes Current() const {
-    return Bytes(run.buffers.current.bytes, run.buffers.current.bytes + run.input.bytesPerGlyph);
+    return Bytes(run.buffers.current.bytes, run.buffers.current.bytes + font().bytesPerGlyph);
   }
-  Picture CurrentPicture() const { return PictureOf(run.input.width, Current()); }
+  Picture CurrentPicture() const { return PictureOf(font().width, Current()); }
   Picture Screen(uint16_t column = 0) const {
-    return ScreenPicture(platform, run.input.width, run.options.dotChar, column);
+    return ScreenPicture(platform, font().width, run.options.dotChar, column);
   }
   const Bytes& Font() const { return platform.files.at(kFontName); }
 };
