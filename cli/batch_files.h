@@ -24,13 +24,13 @@ class BatchFileIo : public BatchIo {
 
   BatchFileIo(RunState& run, const BatchFiles& files) : run_(run), files_(files) {}
 
-  IoResult ReadInput(uint8_t* into, uint32_t count) override;
-  IoResult ReadOverlay(uint8_t* into, uint32_t count) override;
-  IoResult WriteOutput(const uint8_t* from, uint32_t count) override;
+  IoCount ReadInput(uint8_t* into, uint32_t count) override;
+  IoCount ReadOverlay(uint8_t* into, uint32_t count) override;
+  IoCount WriteOutput(const uint8_t* from, uint32_t count) override;
   void CountGlyph() override;
 
  private:
-  IoResult Read(FileHandle file, bool& atEnd, uint8_t* into, uint32_t count);
+  IoCount Read(FileHandle file, bool& atEnd, uint8_t* into, uint32_t count);
 
   RunState& run_;
   const BatchFiles& files_;

@@ -55,14 +55,14 @@ void ReportOpenError(RunState& run, uint16_t error, const std::string& name) {
 }
 
 FileHandle OpenOrReport(RunState& run, const std::string& name, OpenMode mode) {
-  const IoResult r = run.platform.Open(name, mode);
+  const IoHandle r = run.platform.Open(name, mode);
   if (!r.ok) ReportOpenError(run, r.error, name);
-  return r.handle();
+  return r.handle;
 }
 
 // Reads a 64-byte header; the count read, or the run ends on an error.
 uint32_t ReadHeader(RunState& run, FileHandle file, FontHeader& header) {
-  const IoResult r = run.platform.Read(file, header.data(), kHeaderBytes);
+  const IoCount r = run.platform.Read(file, header.data(), kHeaderBytes);
   if (!r.ok) ReportDosError(run, r.error);
   return r.count;
 }
@@ -248,7 +248,7 @@ BatchRequest RequestFor(const RunOptions& o) {
     case BatchResult::Kind::Finished: {
       run.platform.Close(files.input);
       // A write the system kept back can still fail at the close (NFS).
-      const IoResult closed = run.platform.Close(files.output);
+      const IoStatus closed = run.platform.Close(files.output);
       if (!closed.ok) ReportDosError(run, closed.error);
       ExitWithClosingMessage(run);
     }
@@ -296,9 +296,9 @@ void RunSequence(RunState& run) {
   const std::string outputName = OutputName(o);
   RefuseOutputOverInput(run, files, outputName);
   AskBeforeOverwriting(run, outputName);
-  const IoResult created = run.platform.Create(outputName);
+  const IoHandle created = run.platform.Create(outputName);
   if (!created.ok) ReportOpenError(run, created.error, outputName);
-  files.output = created.handle();
+  files.output = created.handle;
   if (!o.nameGiven) StampOperation(run.header, o.operationMark);
 
   BatchFileIo io(run, files);

@@ -27,7 +27,7 @@ std::string BackupSuffixFrom(const char* simpleBackupSuffix, const char* version
 void BackUpBeforeWriting(RunState& run, FileHandle font) {
   if (run.backedUp || run.backupSuffix.empty()) return;
   const std::string name = run.options.inputName + run.backupSuffix;
-  const IoResult copied = run.platform.CopyFile(font, name);
+  const IoStatus copied = run.platform.CopyFile(font, name);
   if (!copied.ok) {
     FailWithMessage(run, "The backup copy " + name + " could not be made:\r\n" +
                              DosErrorMessage(copied.error) + "The font was left as it was.\r\n");

@@ -283,7 +283,7 @@ bool HasHeaderEdits(const RunOptions& o) {
 }
 
 // What the font file did not get, for standard error; empty when it got all.
-std::string UnwrittenReport(const EditorState& ed, const IoResult& closed) {
+std::string UnwrittenReport(const EditorState& ed, const IoStatus& closed) {
   std::string text = closed.ok ? "" : DosErrorMessage(closed.error);
   if (ed.headerUnwritten) text += "The header edits were not written to the font file.\r\n";
   if (!ed.unwrittenGlyphs.empty()) {
@@ -298,7 +298,7 @@ std::string UnwrittenReport(const EditorState& ed, const IoResult& closed) {
 // an error end when the font did not get every edit.
 [[noreturn]] void EndEditor(EditorState& ed, bool sayBye) {
   RunState& run = ed.run;
-  const IoResult closed = run.platform.Close(ed.fonts.font.handle);
+  const IoStatus closed = run.platform.Close(ed.fonts.font.handle);
   if (run.options.hasSecondFile) run.platform.Close(ed.fonts.second.handle);
   run.platform.LeaveFullScreen();
   const std::string unwritten = UnwrittenReport(ed, closed);

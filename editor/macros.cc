@@ -35,29 +35,29 @@ bool Refused(const EditorState& ed, const std::string& name, bool saving) {
 }
 
 // A macro-file transfer: done, or failed with the DOS error code.
-IoResult SaveMacro(EditorState& ed, char letter) {
+IoStatus SaveMacro(EditorState& ed, char letter) {
   RunState& run = ed.run;
   const MacroState& m = ed.macros;
-  if (Refused(ed, MacroFileName(letter), true)) return IoResult::Failed(kDosAccessDenied);
-  const IoResult file = run.platform.Create(MacroFileName(letter));
+  if (Refused(ed, MacroFileName(letter), true)) return IoFailed(kDosAccessDenied);
+  const IoHandle file = run.platform.Create(MacroFileName(letter));
   if (!file.ok) return file;
-  const IoResult written = run.platform.Write(file.handle(), m.buffer.data(), m.end);
+  const IoCount written = run.platform.Write(file.handle, m.buffer.data(), m.end);
   // The file is closed either way; its close can fail a write that the
   // system kept back (NFS reports there).
-  const IoResult closed = run.platform.Close(file.handle());
+  const IoStatus closed = run.platform.Close(file.handle);
   if (!written.ok) return written;
-  if (written.count < m.end) return IoResult::Failed(kShortWriteCode);
+  if (written.count < m.end) return IoFailed(kShortWriteCode);
   return closed;
 }
 
-IoResult LoadMacro(EditorState& ed, char letter) {
+IoStatus LoadMacro(EditorState& ed, char letter) {
   RunState& run = ed.run;
   MacroState& m = ed.macros;
-  if (Refused(ed, MacroFileName(letter), false)) return IoResult::Failed(kDosAccessDenied);
-  const IoResult file = run.platform.Open(MacroFileName(letter), OpenMode::Read);
+  if (Refused(ed, MacroFileName(letter), false)) return IoFailed(kDosAccessDenied);
+  const IoHandle file = run.platform.Open(MacroFileName(letter), OpenMode::Read);
   if (!file.ok) return file;
-  const IoResult read = run.platform.Read(file.handle(), m.buffer.data(), kMacroBufferBytes);
-  run.platform.Close(file.handle());
+  const IoCount read = run.platform.Read(file.handle, m.buffer.data(), kMacroBufferBytes);
+  run.platform.Close(file.handle);
   return read;
 }
 
@@ -66,7 +66,7 @@ void ShowOnMessageLine(EditorState& ed, std::string_view text) {
   PrintText(ed.run, text);
 }
 
-void ReportFileOutcome(EditorState& ed, const IoResult& outcome) {
+void ReportFileOutcome(EditorState& ed, const IoStatus& outcome) {
   if (outcome.ok) return ShowOnMessageLine(ed, kFileDone);
   ShowDiskError(ed, outcome.error);
 }

@@ -27,35 +27,35 @@ ReadAhead& ReadAheadOf(EditorState& ed, const GlyphFile& f) {
 // `count` bytes from `offset`, from what was read ahead when it holds them
 // all. A read that follows on from the last one reads ahead; any other reads
 // only what it asks for. Short only at the end of the file, as a read is.
-IoResult ReadBytes(EditorState& ed, const GlyphFile& f, uint64_t offset, uint8_t* into,
-                   uint32_t count) {
+IoCount ReadBytes(EditorState& ed, const GlyphFile& f, uint64_t offset, uint8_t* into,
+                  uint32_t count) {
   ReadAhead& ahead = ReadAheadOf(ed, f);
   const bool follows = offset == ahead.next;
   ahead.next = offset + count;
   if (offset >= ahead.start && offset - ahead.start + count <= ahead.held) {
     std::memcpy(into, ahead.bytes.data() + (offset - ahead.start), count);
-    return IoResult::Done(count);
+    return IoCount::Done(count);
   }
   ahead.held = 0;
   if (!follows) return ed.run.platform.ReadAt(f.handle, offset, into, count);
   if (ahead.bytes.size() < count) ahead.bytes.resize(std::max(kReadAheadBytes, count));
   const auto room = static_cast<uint32_t>(ahead.bytes.size());
-  const IoResult r = ed.run.platform.ReadAt(f.handle, offset, ahead.bytes.data(), room);
+  const IoCount r = ed.run.platform.ReadAt(f.handle, offset, ahead.bytes.data(), room);
   if (!r.ok) return r;
   ahead.start = offset;
   ahead.held = static_cast<uint32_t>(r.count);
   const uint32_t n = std::min(count, ahead.held);
   std::memcpy(into, ahead.bytes.data(), n);
-  return IoResult::Done(n);
+  return IoCount::Done(n);
 }
 
 // Writes `count` bytes at `offset`; what was read ahead takes them too, or is
 // dropped when the write failed or reaches past it. The other font may be the
 // same file: its read-ahead is dropped.
-IoResult WriteBytes(EditorState& ed, const GlyphFile& f, uint64_t offset, const uint8_t* from,
-                    uint32_t count) {
-  IoResult r = ed.run.platform.WriteAt(f.handle, offset, from, count);
-  if (r.ok && r.count < count) r = IoResult::Failed(kShortWriteCode);
+IoCount WriteBytes(EditorState& ed, const GlyphFile& f, uint64_t offset, const uint8_t* from,
+                   uint32_t count) {
+  IoCount r = ed.run.platform.WriteAt(f.handle, offset, from, count);
+  if (r.ok && r.count < count) r = IoFailed(kShortWriteCode);
   ReadAhead& ahead = ReadAheadOf(ed, f);
   ed.readAhead[&ahead == &ed.readAhead[0] ? 1 : 0].held = 0;
   const uint64_t end = ahead.start + ahead.held;
@@ -81,7 +81,7 @@ namespace {
 // tells of the failure).
 std::optional<bool> GlyphHasData(EditorState& ed, const GlyphFile& f, uint32_t n) {
   uint8_t byte;
-  const IoResult r = ed.run.platform.ReadAt(f.handle, GlyphOffset(n, f.bytesPerGlyph), &byte, 1);
+  const IoCount r = ed.run.platform.ReadAt(f.handle, GlyphOffset(n, f.bytesPerGlyph), &byte, 1);
   if (!r.ok) {
     ed.diskError = r.error;
     return std::nullopt;
@@ -115,7 +115,7 @@ std::optional<uint32_t> LastGlyphUpTo(EditorState& ed, const GlyphFile& f, uint3
 bool ReadGlyph(EditorState& ed, GlyphFile& f) {
   RunState& run = ed.run;
   for (;;) {
-    const IoResult r = ReadBytes(ed, f, f.position, f.buffer->bytes, f.bytesPerGlyph);
+    const IoCount r = ReadBytes(ed, f, f.position, f.buffer->bytes, f.bytesPerGlyph);
     // A glyph that could not be read shows paper, never what the buffer held
     // (an edit would write that into this glyph); the message line says why.
     if (!r.ok) {
@@ -141,7 +141,7 @@ bool WriteGlyph(EditorState& ed) {
   RunState& run = ed.run;
   const GlyphFile& f = ed.fonts.font;
   BackUpBeforeWriting(run, f.handle);
-  const IoResult r = WriteBytes(ed, f, f.position, f.buffer->bytes, f.bytesPerGlyph);
+  const IoCount r = WriteBytes(ed, f, f.position, f.buffer->bytes, f.bytesPerGlyph);
   if (!r.ok) {
     // The edit stays in the buffer, marked, for the next commit to try again;
     // a repetition that would go on failing stops.
@@ -158,7 +158,7 @@ bool WriteGlyph(EditorState& ed) {
 
 bool WriteHeaderCopy(EditorState& ed) {
   BackUpBeforeWriting(ed.run, ed.fonts.font.handle);
-  const IoResult r = WriteBytes(ed, ed.fonts.font, 0, ed.run.header.data(), kHeaderBytes);
+  const IoCount r = WriteBytes(ed, ed.fonts.font, 0, ed.run.header.data(), kHeaderBytes);
   ed.headerUnwritten = !r.ok;
   if (!r.ok) ed.diskError = r.error;
   return r.ok;

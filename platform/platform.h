@@ -69,24 +69,23 @@ class Platform {
   // A file opened for writing, or created, is held with an exclusive lock
   // until it is closed; one that another run holds fails with
   // kDosSharingViolation, and Create then leaves it as it was.
-  virtual IoResult Open(const std::string& name, OpenMode mode) = 0;
-  virtual IoResult Create(const std::string& name) = 0;  // empties an existing file
-  virtual IoResult Read(FileHandle file, void* buffer, uint32_t count) = 0;
-  virtual IoResult Write(FileHandle file, const void* buffer, uint32_t count) = 0;
-  virtual IoResult Seek(FileHandle file, uint64_t offset) = 0;
+  virtual IoHandle Open(const std::string& name, OpenMode mode) = 0;
+  virtual IoHandle Create(const std::string& name) = 0;  // empties an existing file
+  virtual IoCount Read(FileHandle file, void* buffer, uint32_t count) = 0;
+  virtual IoCount Write(FileHandle file, const void* buffer, uint32_t count) = 0;
+  virtual IoPosition Seek(FileHandle file, uint64_t offset) = 0;
   // A read or write at `offset`, in one call and leaving the file's position
   // where it was; it fails as Seek followed by Read or Write would.
-  virtual IoResult ReadAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count) = 0;
-  virtual IoResult WriteAt(FileHandle file, uint64_t offset, const void* buffer,
-                           uint32_t count) = 0;
-  virtual IoResult Close(FileHandle file) = 0;
-  virtual IoResult Delete(const std::string& name) = 0;
+  virtual IoCount ReadAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count) = 0;
+  virtual IoCount WriteAt(FileHandle file, uint64_t offset, const void* buffer, uint32_t count) = 0;
+  virtual IoStatus Close(FileHandle file) = 0;
+  virtual IoStatus Delete(const std::string& name) = 0;
   // Whether `name` names the file open as `file` (through any path or link).
   virtual bool IsSameFile(const std::string& name, FileHandle file) = 0;
   // Copies the whole file open as `file`, its position untouched, to
   // `copyName`: written under a temporary name beside it and renamed into
   // place, so the copy is whole or not there.
-  virtual IoResult CopyFile(FileHandle file, const std::string& copyName) = 0;
+  virtual IoStatus CopyFile(FileHandle file, const std::string& copyName) = 0;
   // Decided by the directory entry alone; opens nothing.
   virtual FileKind KindOf(const std::string& name) = 0;
 

@@ -163,7 +163,7 @@ struct EditorFixture {
     platform.files[kFontName] = font;
     EditorFonts fonts;
     GlyphFile& f = fonts.font;
-    f.handle = platform.Open(kFontName, OpenMode::ReadWrite).handle();
+    f.handle = platform.Open(kFontName, OpenMode::ReadWrite).handle;
     f.width = width;
     f.height = width;
     f.bytesPerRow = static_cast<uint16_t>(width / 8);
@@ -181,7 +181,7 @@ struct EditorFixture {
   void AddSecondFont(const Bytes& font, uint16_t width) {
     platform.files["SECOND.F00"] = font;
     GlyphFile& f = state->fonts.second;
-    f.handle = platform.Open("SECOND.F00", OpenMode::Read).handle();
+    f.handle = platform.Open("SECOND.F00", OpenMode::Read).handle;
     f.width = width;
     f.bytesPerRow = static_cast<uint16_t>(width / 8);
     f.bytesPerGlyph = static_cast<uint16_t>(width * width / 8);

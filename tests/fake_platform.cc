@@ -29,35 +29,35 @@ size_t FakePlatform::DiskUsed() const {
   return used;
 }
 
-IoResult FakePlatform::Open(const std::string& name, OpenMode mode) {
+IoHandle FakePlatform::Open(const std::string& name, OpenMode mode) {
   const std::string real = Resolve(name);
-  if (const auto f = CountCall(FileService::Open, real)) return IoResult::Failed(f->error);
-  if (directories.count(real) || specials.count(real)) return IoResult::Failed(kDosAccessDenied);
-  if (mode != OpenMode::Read && readOnly.count(real)) return IoResult::Failed(kDosAccessDenied);
-  if (!files.count(real)) return IoResult::Failed(kDosFileNotFound);
+  if (const auto f = CountCall(FileService::Open, real)) return IoFailed(f->error);
+  if (directories.count(real) || specials.count(real)) return IoFailed(kDosAccessDenied);
+  if (mode != OpenMode::Read && readOnly.count(real)) return IoFailed(kDosAccessDenied);
+  if (!files.count(real)) return IoFailed(kDosFileNotFound);
   handles_[nextHandle_] = {real, mode, 0};
-  return IoResult::Opened(nextHandle_++);
+  return IoHandle::Opened(nextHandle_++);
 }
 
-IoResult FakePlatform::Create(const std::string& name) {
+IoHandle FakePlatform::Create(const std::string& name) {
   const std::string real = Resolve(name);
-  if (const auto f = CountCall(FileService::Create, real)) return IoResult::Failed(f->error);
+  if (const auto f = CountCall(FileService::Create, real)) return IoFailed(f->error);
   if (directories.count(real) || specials.count(real) || readOnly.count(real)) {
-    return IoResult::Failed(kDosAccessDenied);
+    return IoFailed(kDosAccessDenied);
   }
   files[real].clear();
   handles_[nextHandle_] = {real, OpenMode::Write, 0};
-  return IoResult::Opened(nextHandle_++);
+  return IoHandle::Opened(nextHandle_++);
 }
 
-IoResult FakePlatform::Read(FileHandle file, void* buffer, uint32_t count) {
+IoCount FakePlatform::Read(FileHandle file, void* buffer, uint32_t count) {
   const auto f = CountCall(FileService::Read, NameOf(file));
-  if (f && f->kind == InjectedFault::Kind::Error) return IoResult::Failed(f->error);
-  if (f && f->kind == InjectedFault::Kind::NoBytes) return IoResult::Done(0);
+  if (f && f->kind == InjectedFault::Kind::Error) return IoFailed(f->error);
+  if (f && f->kind == InjectedFault::Kind::NoBytes) return IoCount::Done(0);
   if (f) count /= 2;
   const auto it = handles_.find(file);
   if (it == handles_.end() || it->second.mode == OpenMode::Write) {
-    return IoResult::Failed(it == handles_.end() ? kDosInvalidHandle : kDosAccessDenied);
+    return IoFailed(it == handles_.end() ? kDosInvalidHandle : kDosAccessDenied);
   }
   const std::vector<uint8_t>& bytes = files[it->second.name];
   const uint64_t position = it->second.position;
@@ -65,18 +65,18 @@ IoResult FakePlatform::Read(FileHandle file, void* buffer, uint32_t count) {
   const auto n = static_cast<uint32_t>(std::min<uint64_t>(count, available));
   if (n > 0) std::memcpy(buffer, bytes.data() + position, n);
   it->second.position += n;
-  if (f && f->kind == InjectedFault::Kind::HalfThenError) return IoResult::Failed(f->error);
-  return IoResult::Done(n);
+  if (f && f->kind == InjectedFault::Kind::HalfThenError) return IoFailed(f->error);
+  return IoCount::Done(n);
 }
 
-IoResult FakePlatform::Write(FileHandle file, const void* buffer, uint32_t count) {
+IoCount FakePlatform::Write(FileHandle file, const void* buffer, uint32_t count) {
   const auto f = CountCall(FileService::Write, NameOf(file));
-  if (f && f->kind == InjectedFault::Kind::Error) return IoResult::Failed(f->error);
-  if (f && f->kind == InjectedFault::Kind::NoBytes) return IoResult::Done(0);
+  if (f && f->kind == InjectedFault::Kind::Error) return IoFailed(f->error);
+  if (f && f->kind == InjectedFault::Kind::NoBytes) return IoCount::Done(0);
   if (f) count /= 2;
   const auto it = handles_.find(file);
   if (it == handles_.end() || it->second.mode == OpenMode::Read) {
-    return IoResult::Failed(it == handles_.end() ? kDosInvalidHandle : kDosAccessDenied);
+    return IoFailed(it == handles_.end() ? kDosInvalidHandle : kDosAccessDenied);
   }
   std::vector<uint8_t>& bytes = files[it->second.name];
   const uint64_t position = it->second.position;
@@ -86,55 +86,55 @@ IoResult FakePlatform::Write(FileHandle file, const void* buffer, uint32_t count
     const size_t room = *diskCapacity > DiskUsed() ? *diskCapacity - DiskUsed() : 0;
     if (growth > room)
       n = growth - room >= count ? 0 : static_cast<uint32_t>(count - (growth - room));
-    if (n == 0) return IoResult::Failed(kDosDiskFull);
+    if (n == 0) return IoFailed(kDosDiskFull);
   }
   if (bytes.size() < position + n) bytes.resize(position + n);
   std::memcpy(bytes.data() + position, buffer, n);
   it->second.position += n;
-  if (f && f->kind == InjectedFault::Kind::HalfThenError) return IoResult::Failed(f->error);
-  return IoResult::Done(n);
+  if (f && f->kind == InjectedFault::Kind::HalfThenError) return IoFailed(f->error);
+  return IoCount::Done(n);
 }
 
-IoResult FakePlatform::Seek(FileHandle file, uint64_t offset) {
+IoPosition FakePlatform::Seek(FileHandle file, uint64_t offset) {
   seekOffsets.push_back(offset);
-  if (const auto f = CountCall(FileService::Seek, NameOf(file))) return IoResult::Failed(f->error);
+  if (const auto f = CountCall(FileService::Seek, NameOf(file))) return IoFailed(f->error);
   const auto it = handles_.find(file);
-  if (it == handles_.end()) return IoResult::Failed(kDosInvalidHandle);
+  if (it == handles_.end()) return IoFailed(kDosInvalidHandle);
   it->second.position = offset;
-  return IoResult::Done(offset);
+  return IoPosition::At(offset);
 }
 
-IoResult FakePlatform::ReadAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count) {
+IoCount FakePlatform::ReadAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count) {
   const auto it = handles_.find(file);
   const uint64_t kept = it == handles_.end() ? 0 : it->second.position;
-  IoResult r = Seek(file, offset);
-  if (r.ok) r = Read(file, buffer, count);
+  const IoPosition at = Seek(file, offset);
+  const IoCount r = at.ok ? Read(file, buffer, count) : IoCount(IoFailed(at.error));
   if (it != handles_.end()) it->second.position = kept;
   return r;
 }
 
-IoResult FakePlatform::WriteAt(FileHandle file, uint64_t offset, const void* buffer,
-                               uint32_t count) {
+IoCount FakePlatform::WriteAt(FileHandle file, uint64_t offset, const void* buffer,
+                              uint32_t count) {
   const auto it = handles_.find(file);
   const uint64_t kept = it == handles_.end() ? 0 : it->second.position;
-  IoResult r = Seek(file, offset);
-  if (r.ok) r = Write(file, buffer, count);
+  const IoPosition at = Seek(file, offset);
+  const IoCount r = at.ok ? Write(file, buffer, count) : IoCount(IoFailed(at.error));
   if (it != handles_.end()) it->second.position = kept;
   return r;
 }
 
-IoResult FakePlatform::Close(FileHandle file) {
-  if (const auto f = CountCall(FileService::Close, NameOf(file))) return IoResult::Failed(f->error);
-  if (handles_.erase(file) == 0) return IoResult::Failed(kDosInvalidHandle);
-  return IoResult::Done(0);
+IoStatus FakePlatform::Close(FileHandle file) {
+  if (const auto f = CountCall(FileService::Close, NameOf(file))) return IoFailed(f->error);
+  if (handles_.erase(file) == 0) return IoFailed(kDosInvalidHandle);
+  return IoStatus{};
 }
 
-IoResult FakePlatform::Delete(const std::string& name) {
+IoStatus FakePlatform::Delete(const std::string& name) {
   if (const auto f = CountCall(FileService::Delete, Resolve(name))) {
-    return IoResult::Failed(f->error);
+    return IoFailed(f->error);
   }
-  if (files.erase(Resolve(name)) == 0) return IoResult::Failed(kDosFileNotFound);
-  return IoResult::Done(0);
+  if (files.erase(Resolve(name)) == 0) return IoFailed(kDosFileNotFound);
+  return IoStatus{};
 }
 
 bool FakePlatform::IsSameFile(const std::string& name, FileHandle file) {
@@ -143,19 +143,19 @@ bool FakePlatform::IsSameFile(const std::string& name, FileHandle file) {
   return it != handles_.end() && files.count(real) && it->second.name == real;
 }
 
-IoResult FakePlatform::CopyFile(FileHandle file, const std::string& copyName) {
+IoStatus FakePlatform::CopyFile(FileHandle file, const std::string& copyName) {
   const std::string real = Resolve(copyName);
-  if (const auto f = CountCall(FileService::Copy, real)) return IoResult::Failed(f->error);
+  if (const auto f = CountCall(FileService::Copy, real)) return IoFailed(f->error);
   const auto it = handles_.find(file);
-  if (it == handles_.end()) return IoResult::Failed(kDosInvalidHandle);
-  if (directories.count(real)) return IoResult::Failed(kDosAccessDenied);
+  if (it == handles_.end()) return IoFailed(kDosInvalidHandle);
+  if (directories.count(real)) return IoFailed(kDosAccessDenied);
   const std::vector<uint8_t> bytes = files[it->second.name];
   const size_t replaced = files.count(real) ? files[real].size() : 0;
   if (diskCapacity && DiskUsed() - replaced + bytes.size() > *diskCapacity) {
-    return IoResult::Failed(kDosDiskFull);
+    return IoFailed(kDosDiskFull);
   }
   files[real] = bytes;
-  return IoResult::Done(0);
+  return IoStatus{};
 }
 
 FileKind FakePlatform::KindOf(const std::string& name) {

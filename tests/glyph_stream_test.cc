@@ -45,15 +45,15 @@ class RecordingIo : public FakeBatchIo {
   std::vector<uint32_t> readSizes, overlayReadSizes, writeSizes;
   int counts = 0;
 
-  IoResult ReadInput(uint8_t* into, uint32_t count) override {
+  IoCount ReadInput(uint8_t* into, uint32_t count) override {
     readSizes.push_back(count);
     return FakeBatchIo::ReadInput(into, count);
   }
-  IoResult ReadOverlay(uint8_t* into, uint32_t count) override {
+  IoCount ReadOverlay(uint8_t* into, uint32_t count) override {
     overlayReadSizes.push_back(count);
     return FakeBatchIo::ReadOverlay(into, count);
   }
-  IoResult WriteOutput(const uint8_t* from, uint32_t count) override {
+  IoCount WriteOutput(const uint8_t* from, uint32_t count) override {
     writeSizes.push_back(count);
     return FakeBatchIo::WriteOutput(from, count);
   }

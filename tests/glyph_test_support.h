@@ -132,31 +132,31 @@ class FakeBatchIo : public BatchIo {
   int writes = 0;
   std::vector<size_t> outputAtCount;  // output length at each CountGlyph
 
-  IoResult ReadInput(uint8_t* into, uint32_t count) override {
+  IoCount ReadInput(uint8_t* into, uint32_t count) override {
     return Read(input, inputPos_, reads++ == failReadAt, into, count);
   }
-  IoResult ReadOverlay(uint8_t* into, uint32_t count) override {
+  IoCount ReadOverlay(uint8_t* into, uint32_t count) override {
     return Read(overlay, overlayPos_, overlayReads++ == failOverlayReadAt, into, count);
   }
-  IoResult WriteOutput(const uint8_t* from, uint32_t count) override {
+  IoCount WriteOutput(const uint8_t* from, uint32_t count) override {
     const int call = writes++;
-    if (call == failWriteAt) return {false, 0, dosError};
+    if (call == failWriteAt) return IoFailed(dosError);
     if (call == shortWriteAt) count /= 2;
     output.insert(output.end(), from, from + count);
-    return {true, count, 0};
+    return IoCount::Done(count);
   }
   void CountGlyph() override { outputAtCount.push_back(output.size()); }
 
   size_t inputPosition() const { return inputPos_; }
 
  private:
-  IoResult Read(const std::vector<uint8_t>& from, size_t& pos, bool fail, uint8_t* into,
-                uint32_t count) {
-    if (fail) return {false, 0, dosError};
+  IoCount Read(const std::vector<uint8_t>& from, size_t& pos, bool fail, uint8_t* into,
+               uint32_t count) {
+    if (fail) return IoFailed(dosError);
     const size_t n = std::min<size_t>(count, from.size() - pos);
     std::copy_n(from.begin() + pos, n, into);
     pos += n;
-    return {true, static_cast<uint32_t>(n), 0};
+    return IoCount::Done(static_cast<uint32_t>(n));
   }
 
   size_t inputPos_ = 0;

@@ -170,7 +170,7 @@ TEST_F(PosixFilesTest, FailuresCarryDosErrorNumbers) {
       {"create over a directory", dir_ / "sub", OpenMode::Write, true, kDosAccessDenied},
   };
   for (const Case& c : cases) {
-    IoResult r = c.create ? platform_.Create(c.name) : platform_.Open(c.name, c.mode);
+    auto r = c.create ? platform_.Create(c.name) : platform_.Open(c.name, c.mode);
     EXPECT_FALSE(r.ok) << c.what;
     EXPECT_EQ(r.error, c.error) << c.what;
   }
@@ -179,7 +179,7 @@ TEST_F(PosixFilesTest, FailuresCarryDosErrorNumbers) {
 TEST_F(PosixFilesTest, DeleteRemovesAndReportsErrors) {
   EXPECT_TRUE(platform_.Delete(dir_ / "plain").ok);
   EXPECT_FALSE(fs::exists(dir_ / "plain"));
-  IoResult again = platform_.Delete(dir_ / "plain");
+  auto again = platform_.Delete(dir_ / "plain");
   EXPECT_FALSE(again.ok);
   EXPECT_EQ(again.error, kDosFileNotFound);
   EXPECT_EQ(platform_.Delete(dir_ / "nodir/x").error, kDosPathNotFound);
@@ -190,50 +190,50 @@ TEST_F(PosixFilesTest, CreateWriteSeekAndReadBack) {
   std::string glyphs(100, '\0');
   for (size_t i = 0; i < glyphs.size(); ++i) glyphs[i] = static_cast<char>(i);
 
-  IoResult out = platform_.Create(dir_ / "K16.F0");
+  auto out = platform_.Create(dir_ / "K16.F0");
   ASSERT_TRUE(out.ok);
-  IoResult wrote = platform_.Write(out.handle(), glyphs.data(), 100);
+  auto wrote = platform_.Write(out.handle, glyphs.data(), 100);
   EXPECT_TRUE(wrote.ok);
   EXPECT_EQ(wrote.count, 100u);
-  EXPECT_TRUE(platform_.Close(out.handle()).ok);
+  EXPECT_TRUE(platform_.Close(out.handle).ok);
 
-  IoResult in = platform_.Open(dir_ / "K16.F0", OpenMode::Read);
+  auto in = platform_.Open(dir_ / "K16.F0", OpenMode::Read);
   ASSERT_TRUE(in.ok);
   char buffer[64];
-  IoResult header = platform_.Read(in.handle(), buffer, 64);
+  auto header = platform_.Read(in.handle, buffer, 64);
   EXPECT_EQ(header.count, 64u);
   EXPECT_EQ(std::string(buffer, 64), glyphs.substr(0, 64));
 
-  EXPECT_TRUE(platform_.Seek(in.handle(), 90).ok);
-  IoResult last = platform_.Read(in.handle(), buffer, 32);
+  EXPECT_TRUE(platform_.Seek(in.handle, 90).ok);
+  auto last = platform_.Read(in.handle, buffer, 32);
   EXPECT_TRUE(last.ok);
   EXPECT_EQ(last.count, 10u);  // the final read comes up short
   EXPECT_EQ(std::string(buffer, 10), glyphs.substr(90));
-  IoResult end = platform_.Read(in.handle(), buffer, 32);
+  auto end = platform_.Read(in.handle, buffer, 32);
   EXPECT_TRUE(end.ok);
   EXPECT_EQ(end.count, 0u);
-  platform_.Close(in.handle());
+  platform_.Close(in.handle);
 
   // Writing in place, as the editor does.
-  IoResult both = platform_.Open(dir_ / "K16.F0", OpenMode::ReadWrite);
+  auto both = platform_.Open(dir_ / "K16.F0", OpenMode::ReadWrite);
   ASSERT_TRUE(both.ok);
-  platform_.Seek(both.handle(), 10);
-  platform_.Write(both.handle(), "XY", 2);
-  platform_.Seek(both.handle(), 9);
-  EXPECT_EQ(platform_.Read(both.handle(), buffer, 4).count, 4u);
+  platform_.Seek(both.handle, 10);
+  platform_.Write(both.handle, "XY", 2);
+  platform_.Seek(both.handle, 9);
+  EXPECT_EQ(platform_.Read(both.handle, buffer, 4).count, 4u);
   EXPECT_EQ(std::string(buffer, 4), std::string("\x09XY\x0C"));
-  platform_.Close(both.handle());
+  platform_.Close(both.handle);
 
-  IoResult again = platform_.Create(dir_ / "K16.F0");
+  auto again = platform_.Create(dir_ / "K16.F0");
   ASSERT_TRUE(again.ok);
-  platform_.Close(again.handle());
+  platform_.Close(again.handle);
   EXPECT_EQ(fs::file_size(dir_ / "K16.F0"), 0u);
 }
 
 TEST_F(PosixFilesTest, WriteToFullDiskFailsWithCodeZero) {
-  IoResult full = platform_.Open("/dev/full", OpenMode::Write);
+  auto full = platform_.Open("/dev/full", OpenMode::Write);
   ASSERT_TRUE(full.ok);
-  IoResult r = platform_.Write(full.handle(), "glyph", 5);
+  auto r = platform_.Write(full.handle, "glyph", 5);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.error, kDosDiskFull);
 }
@@ -245,42 +245,42 @@ TEST_F(PosixFilesTest, ErrorAfterSomeBytesFailsTheWholeTransfer) {
   const PageBeforeAHole memory;
   ASSERT_TRUE(memory.ok());
   const uint64_t tail = reinterpret_cast<uintptr_t>(memory.hole()) - 100;
-  IoResult mem = platform_.Open("/proc/self/mem", OpenMode::ReadWrite);
+  auto mem = platform_.Open("/proc/self/mem", OpenMode::ReadWrite);
   if (!mem.ok) GTEST_SKIP() << "no /proc/self/mem";
   char buffer[200] = {};
-  ASSERT_TRUE(platform_.Seek(mem.handle(), tail).ok);
-  const IoResult read = platform_.Read(mem.handle(), buffer, sizeof buffer);
+  ASSERT_TRUE(platform_.Seek(mem.handle, tail).ok);
+  const auto read = platform_.Read(mem.handle, buffer, sizeof buffer);
   EXPECT_FALSE(read.ok);
   EXPECT_EQ(read.error, kDosGeneralFailure);
-  ASSERT_TRUE(platform_.Seek(mem.handle(), tail).ok);
-  const IoResult written = platform_.Write(mem.handle(), buffer, sizeof buffer);
+  ASSERT_TRUE(platform_.Seek(mem.handle, tail).ok);
+  const auto written = platform_.Write(mem.handle, buffer, sizeof buffer);
   EXPECT_FALSE(written.ok);
   EXPECT_EQ(written.error, kDosGeneralFailure);
-  platform_.Close(mem.handle());
+  platform_.Close(mem.handle);
 }
 
 // Positioned transfers, as the editor makes them: in place, the file's own
 // position untouched, short only at the end; an error after some bytes fails
 // the whole call, far above 4 GiB as well, and so does a closed handle.
 TEST_F(PosixFilesTest, PositionedReadAndWriteLeaveThePositionAlone) {
-  IoResult both = platform_.Open(dir_ / "plain", OpenMode::ReadWrite);
+  auto both = platform_.Open(dir_ / "plain", OpenMode::ReadWrite);
   ASSERT_TRUE(both.ok);
   char buffer[8] = {};
-  ASSERT_TRUE(platform_.Seek(both.handle(), 2).ok);
-  const IoResult wrote = platform_.WriteAt(both.handle(), 6, "XY", 2);
+  ASSERT_TRUE(platform_.Seek(both.handle, 2).ok);
+  const auto wrote = platform_.WriteAt(both.handle, 6, "XY", 2);
   EXPECT_TRUE(wrote.ok);
   EXPECT_EQ(wrote.count, 2u);
-  const IoResult read = platform_.ReadAt(both.handle(), 5, buffer, 3);
+  const auto read = platform_.ReadAt(both.handle, 5, buffer, 3);
   EXPECT_EQ(read.count, 3u);
   EXPECT_EQ(std::string(buffer, 3), "5XY");
-  const IoResult last = platform_.ReadAt(both.handle(), 8, buffer, 8);
+  const auto last = platform_.ReadAt(both.handle, 8, buffer, 8);
   EXPECT_TRUE(last.ok);
   EXPECT_EQ(last.count, 2u);
   EXPECT_EQ(std::string(buffer, 2), "89");
-  EXPECT_EQ(platform_.ReadAt(both.handle(), 10, buffer, 8).count, 0u);
-  EXPECT_EQ(platform_.Read(both.handle(), buffer, 2).count, 2u);  // from 2, as sought
+  EXPECT_EQ(platform_.ReadAt(both.handle, 10, buffer, 8).count, 0u);
+  EXPECT_EQ(platform_.Read(both.handle, buffer, 2).count, 2u);  // from 2, as sought
   EXPECT_EQ(std::string(buffer, 2), "23");
-  const FileHandle closed = both.handle();
+  const FileHandle closed = both.handle;
   platform_.Close(closed);
   std::ifstream file(dir_ / "plain", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "012345XY89");
@@ -290,16 +290,16 @@ TEST_F(PosixFilesTest, PositionedReadAndWriteLeaveThePositionAlone) {
   const PageBeforeAHole memory;
   ASSERT_TRUE(memory.ok());
   const uint64_t tail = reinterpret_cast<uintptr_t>(memory.hole()) - 100;
-  IoResult mem = platform_.Open("/proc/self/mem", OpenMode::ReadWrite);
+  auto mem = platform_.Open("/proc/self/mem", OpenMode::ReadWrite);
   if (!mem.ok) GTEST_SKIP() << "no /proc/self/mem";
   char across[200] = {};
-  EXPECT_EQ(platform_.ReadAt(mem.handle(), tail, across, sizeof across).error, kDosGeneralFailure);
-  EXPECT_EQ(platform_.WriteAt(mem.handle(), tail, across, sizeof across).error, kDosGeneralFailure);
+  EXPECT_EQ(platform_.ReadAt(mem.handle, tail, across, sizeof across).error, kDosGeneralFailure);
+  EXPECT_EQ(platform_.WriteAt(mem.handle, tail, across, sizeof across).error, kDosGeneralFailure);
   std::memset(memory.hole() - 4, 'k', 4);
-  const IoResult inside = platform_.ReadAt(mem.handle(), tail + 96, across, 4);
+  const auto inside = platform_.ReadAt(mem.handle, tail + 96, across, 4);
   EXPECT_EQ(inside.count, 4u);
   EXPECT_EQ(std::string(across, 4), "kkkk");
-  platform_.Close(mem.handle());
+  platform_.Close(mem.handle);
 }
 
 // A file opened for writing is locked while open: another run's create
@@ -312,18 +312,18 @@ TEST_F(PosixFilesTest, FileOpenForWritingIsLockedAgainstAnotherRun) {
   EXPECT_EQ(platform_.Create(dir_ / "K16.F0").error, kDosSharingViolation);
   EXPECT_EQ(platform_.Open(dir_ / "K16.F0", OpenMode::ReadWrite).error, kDosSharingViolation);
   EXPECT_EQ(fs::file_size(dir_ / "K16.F0"), 6u);
-  const IoResult reading = platform_.Open(dir_ / "K16.F0", OpenMode::Read);
+  const auto reading = platform_.Open(dir_ / "K16.F0", OpenMode::Read);
   EXPECT_TRUE(reading.ok);
-  platform_.Close(reading.handle());
+  platform_.Close(reading.handle);
   close(other);
   // Once the other run is gone the file is ours, and held against others.
-  const IoResult created = platform_.Create(dir_ / "K16.F0");
+  const auto created = platform_.Create(dir_ / "K16.F0");
   ASSERT_TRUE(created.ok);
   EXPECT_EQ(fs::file_size(dir_ / "K16.F0"), 0u);
   const int again = open((dir_ / "K16.F0").c_str(), O_RDONLY);
   EXPECT_NE(flock(again, LOCK_EX | LOCK_NB), 0);
   close(again);
-  platform_.Close(created.handle());
+  platform_.Close(created.handle);
 }
 
 // What a signal handler saw of the copy: whether the finished copy was there.
@@ -350,7 +350,7 @@ TEST_F(PosixFilesTest, CopyIsFinishedBeforeASignalIsTaken) {
   ASSERT_EQ(sigaction(SIGUSR1, &note, &saved), 0);
   signalsSeen = 0;
 
-  IoResult font = platform_.Open(dir_ / "big.F00", OpenMode::Read);
+  auto font = platform_.Open(dir_ / "big.F00", OpenMode::Read);
   ASSERT_TRUE(font.ok);
   const pthread_t copier = pthread_self();
   std::atomic<bool> done{false};
@@ -367,11 +367,11 @@ TEST_F(PosixFilesTest, CopyIsFinishedBeforeASignalIsTaken) {
       }
     }
   });
-  const IoResult copied = platform_.CopyFile(font.handle(), copy);
+  const auto copied = platform_.CopyFile(font.handle, copy);
   done = true;
   sender.join();
   sigaction(SIGUSR1, &saved, nullptr);
-  platform_.Close(font.handle());
+  platform_.Close(font.handle);
 
   ASSERT_TRUE(copied.ok);
   ASSERT_TRUE(sentDuringCopy) << "the copy was over before the signal could be sent";
@@ -387,24 +387,24 @@ TEST_F(PosixFilesTest, SameFileThroughLinks) {
   fs::create_symlink(dir_ / "plain", dir_ / "symlink");
   fs::create_hard_link(dir_ / "plain", dir_ / "hardlink");
   WriteFile(dir_ / "other", "0123456789");
-  IoResult open = platform_.Open(dir_ / "plain", OpenMode::Read);
+  auto open = platform_.Open(dir_ / "plain", OpenMode::Read);
   ASSERT_TRUE(open.ok);
 
-  EXPECT_TRUE(platform_.IsSameFile(dir_ / "plain", open.handle()));
-  EXPECT_TRUE(platform_.IsSameFile(dir_ / "symlink", open.handle()));
-  EXPECT_TRUE(platform_.IsSameFile(dir_ / "hardlink", open.handle()));
-  EXPECT_TRUE(platform_.IsSameFile(dir_ / "sub/../plain", open.handle()));
-  EXPECT_FALSE(platform_.IsSameFile(dir_ / "other", open.handle()));
-  EXPECT_FALSE(platform_.IsSameFile(dir_ / "missing", open.handle()));
+  EXPECT_TRUE(platform_.IsSameFile(dir_ / "plain", open.handle));
+  EXPECT_TRUE(platform_.IsSameFile(dir_ / "symlink", open.handle));
+  EXPECT_TRUE(platform_.IsSameFile(dir_ / "hardlink", open.handle));
+  EXPECT_TRUE(platform_.IsSameFile(dir_ / "sub/../plain", open.handle));
+  EXPECT_FALSE(platform_.IsSameFile(dir_ / "other", open.handle));
+  EXPECT_FALSE(platform_.IsSameFile(dir_ / "missing", open.handle));
 }
 
 TEST_F(PosixFilesTest, OnlyItsOwnHandlesAreServed) {
-  IoResult open = platform_.Open(dir_ / "plain", OpenMode::Read);
+  auto open = platform_.Open(dir_ / "plain", OpenMode::Read);
   ASSERT_TRUE(open.ok);
-  ASSERT_TRUE(platform_.Close(open.handle()).ok);
+  ASSERT_TRUE(platform_.Close(open.handle).ok);
   char byte;
-  EXPECT_EQ(platform_.Read(open.handle(), &byte, 1).error, kDosInvalidHandle);
-  EXPECT_EQ(platform_.Close(open.handle()).error, kDosInvalidHandle);
+  EXPECT_EQ(platform_.Read(open.handle, &byte, 1).error, kDosInvalidHandle);
+  EXPECT_EQ(platform_.Close(open.handle).error, kDosInvalidHandle);
   // Standard output is not a file handle.
   EXPECT_EQ(platform_.Write(1, "x", 1).error, kDosInvalidHandle);
   EXPECT_EQ(platform_.Close(2).error, kDosInvalidHandle);
@@ -417,7 +417,7 @@ TEST(PosixPlatform, DestructorClosesOpenFiles) {
   int handle = -1;
   {
     PosixPlatform platform;
-    handle = platform.Open(dir / "font", OpenMode::Read).handle();
+    handle = platform.Open(dir / "font", OpenMode::Read).handle;
     ASSERT_GE(handle, 0);
   }
   EXPECT_EQ(fcntl(handle, F_GETFD), -1);
@@ -776,7 +776,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, RawModeSignalTest,
 class NotingPlatform : public PosixPlatform {
  public:
   NotingPlatform(PosixStreams streams, int tty) : PosixPlatform(streams), tty_(tty) {}
-  IoResult Create(const std::string& name) override {
+  IoHandle Create(const std::string& name) override {
     termios now;
     tcgetattr(tty_, &now);
     cookedAtCreate = (now.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO);

@@ -16,9 +16,9 @@ namespace mojikit {
 class BatchIo {
  public:
   virtual ~BatchIo() = default;
-  virtual IoResult ReadInput(uint8_t* into, uint32_t count) = 0;
-  virtual IoResult ReadOverlay(uint8_t* into, uint32_t count) = 0;
-  virtual IoResult WriteOutput(const uint8_t* from, uint32_t count) = 0;
+  virtual IoCount ReadInput(uint8_t* into, uint32_t count) = 0;
+  virtual IoCount ReadOverlay(uint8_t* into, uint32_t count) = 0;
+  virtual IoCount WriteOutput(const uint8_t* from, uint32_t count) = 0;
   virtual void CountGlyph() = 0;  // the progress count, once for every glyph
 };
 

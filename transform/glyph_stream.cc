@@ -40,7 +40,7 @@ GlyphStream::Got GlyphStream::Source::Assemble(const uint8_t*& glyph) {
   while (more && have < glyphBytes_) {
     const uint32_t asked = nextRead_;
     nextRead_ = chunkBytes_;
-    const IoResult r = (io_.*read_)(chunk_.data(), asked);
+    const IoCount r = (io_.*read_)(chunk_.data(), asked);
     if (!r.ok) {
       error_ = r.error;
       return Got::Failed;
@@ -72,7 +72,7 @@ BatchResult GlyphStream::WriteHeader() {
 }
 
 BatchResult GlyphStream::Flush(uint32_t size) {
-  const IoResult written = job_.io.WriteOutput(output_.data(), size);
+  const IoCount written = job_.io.WriteOutput(output_.data(), size);
   gathered_ -= size;
   std::memmove(output_.data(), output_.data() + size, gathered_);
   if (!written.ok) return BatchResult::Failed(written.error);

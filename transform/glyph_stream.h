@@ -68,7 +68,7 @@ class GlyphStream {
   // file ends in, is put together (and completed with paper) beside it.
   class Source {
    public:
-    using Read = IoResult (BatchIo::*)(uint8_t* into, uint32_t count);
+    using Read = IoCount (BatchIo::*)(uint8_t* into, uint32_t count);
     // The first read is `firstRead` bytes, so that the later ones can start
     // on pages of the file.
     Source(BatchIo& io, Read read, uint32_t chunkBytes, uint32_t firstRead, uint16_t glyphBytes)

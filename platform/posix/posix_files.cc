@@ -41,28 +41,28 @@ uint16_t ErrorForPath(const std::string& name, int err) {
 // opened for writing is locked for as long as it is open, and emptied
 // (`empty`) only once the lock is held, so that a second run neither
 // splices into it nor empties it.
-IoResult PosixFiles::OpenWithFlags(const std::string& name, int flags, bool empty) {
+IoHandle PosixFiles::OpenWithFlags(const std::string& name, int flags, bool empty) {
   const int fd = open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) {
-    return IoResult::Failed(errno == ENXIO ? kDosAccessDenied : ErrorForPath(name, errno));
+    return IoFailed(errno == ENXIO ? kDosAccessDenied : ErrorForPath(name, errno));
   }
   struct stat st;
   if (fstat(fd, &st) != 0) {
     const int err = errno;
     close(fd);
-    return IoResult::Failed(DosErrorFromErrno(err));
+    return IoFailed(DosErrorFromErrno(err));
   }
   const bool writes = (flags & O_ACCMODE) != O_RDONLY;
   if (S_ISDIR(st.st_mode) || (writes && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)))) {
     close(fd);
-    return IoResult::Failed(kDosAccessDenied);
+    return IoFailed(kDosAccessDenied);
   }
   // Devices are shared by nature. A file system without locks (ENOLCK) goes
   // without: the lock only guards against a second run.
   const bool regular = S_ISREG(st.st_mode);
   if (writes && regular && flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
     close(fd);
-    return IoResult::Failed(kDosSharingViolation);
+    return IoFailed(kDosSharingViolation);
   }
   // A file that is empty already is not truncated: on ext4 a truncation
   // makes the close wait for the whole new file to reach the disk.
@@ -70,22 +70,22 @@ IoResult PosixFiles::OpenWithFlags(const std::string& name, int flags, bool empt
       fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     const int err = errno;
     close(fd);
-    return IoResult::Failed(DosErrorFromErrno(err));
+    return IoFailed(DosErrorFromErrno(err));
   }
   openFiles_.push_back(fd);
-  return IoResult::Opened(fd);
+  return IoHandle::Opened(fd);
 }
 
 bool PosixFiles::IsOpenFile(FileHandle file) const {
   return std::find(openFiles_.begin(), openFiles_.end(), file) != openFiles_.end();
 }
 
-IoResult PosixFiles::Open(const std::string& name, OpenMode mode) {
+IoHandle PosixFiles::Open(const std::string& name, OpenMode mode) {
   int flags = mode == OpenMode::Read ? O_RDONLY : mode == OpenMode::Write ? O_WRONLY : O_RDWR;
   return OpenWithFlags(name, flags);
 }
 
-IoResult PosixFiles::Create(const std::string& name) {
+IoHandle PosixFiles::Create(const std::string& name) {
   return OpenWithFlags(name, O_WRONLY | O_CREAT, true);
 }
 
@@ -96,7 +96,7 @@ namespace {
 // that stored nothing more); an error fails the whole call, even after some
 // bytes, so that a bad sector is never taken for the end of a font.
 template <typename Transfer>
-IoResult TransferAll(uint32_t count, Transfer transfer) {
+IoCount TransferAll(uint32_t count, Transfer transfer) {
   uint32_t done = 0;
   while (done < count) {
     const ssize_t n = transfer(done);
@@ -105,63 +105,63 @@ IoResult TransferAll(uint32_t count, Transfer transfer) {
     } else if (n == 0) {
       break;
     } else if (errno != EINTR) {
-      return IoResult::Failed(DosErrorFromErrno(errno));
+      return IoFailed(DosErrorFromErrno(errno));
     }
   }
-  return IoResult::Done(done);
+  return IoCount::Done(done);
 }
 
 }  // namespace
 
-IoResult PosixFiles::Read(FileHandle file, void* buffer, uint32_t count) {
-  if (!IsOpenFile(file)) return IoResult::Failed(kDosInvalidHandle);
+IoCount PosixFiles::Read(FileHandle file, void* buffer, uint32_t count) {
+  if (!IsOpenFile(file)) return IoFailed(kDosInvalidHandle);
   auto* bytes = static_cast<char*>(buffer);
   return TransferAll(count, [&](uint32_t done) { return read(file, bytes + done, count - done); });
 }
 
-IoResult PosixFiles::Write(FileHandle file, const void* buffer, uint32_t count) {
-  if (!IsOpenFile(file)) return IoResult::Failed(kDosInvalidHandle);
+IoCount PosixFiles::Write(FileHandle file, const void* buffer, uint32_t count) {
+  if (!IsOpenFile(file)) return IoFailed(kDosInvalidHandle);
   const auto* bytes = static_cast<const char*>(buffer);
   return TransferAll(count, [&](uint32_t done) { return write(file, bytes + done, count - done); });
 }
 
 // An offset past what off_t holds comes out negative, which pread(2) and
 // pwrite(2) refuse with EINVAL as lseek(2) does.
-IoResult PosixFiles::ReadAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count) {
-  if (!IsOpenFile(file)) return IoResult::Failed(kDosInvalidHandle);
+IoCount PosixFiles::ReadAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count) {
+  if (!IsOpenFile(file)) return IoFailed(kDosInvalidHandle);
   auto* bytes = static_cast<char*>(buffer);
   return TransferAll(count, [&](uint32_t done) {
     return pread(file, bytes + done, count - done, static_cast<off_t>(offset + done));
   });
 }
 
-IoResult PosixFiles::WriteAt(FileHandle file, uint64_t offset, const void* buffer, uint32_t count) {
-  if (!IsOpenFile(file)) return IoResult::Failed(kDosInvalidHandle);
+IoCount PosixFiles::WriteAt(FileHandle file, uint64_t offset, const void* buffer, uint32_t count) {
+  if (!IsOpenFile(file)) return IoFailed(kDosInvalidHandle);
   const auto* bytes = static_cast<const char*>(buffer);
   return TransferAll(count, [&](uint32_t done) {
     return pwrite(file, bytes + done, count - done, static_cast<off_t>(offset + done));
   });
 }
 
-IoResult PosixFiles::Seek(FileHandle file, uint64_t offset) {
-  if (!IsOpenFile(file)) return IoResult::Failed(kDosInvalidHandle);
+IoPosition PosixFiles::Seek(FileHandle file, uint64_t offset) {
+  if (!IsOpenFile(file)) return IoFailed(kDosInvalidHandle);
   if (lseek(file, static_cast<off_t>(offset), SEEK_SET) < 0) {
-    return IoResult::Failed(DosErrorFromErrno(errno));
+    return IoFailed(DosErrorFromErrno(errno));
   }
-  return IoResult::Done(offset);
+  return IoPosition::At(offset);
 }
 
-IoResult PosixFiles::Close(FileHandle file) {
+IoStatus PosixFiles::Close(FileHandle file) {
   auto it = std::find(openFiles_.begin(), openFiles_.end(), file);
-  if (it == openFiles_.end()) return IoResult::Failed(kDosInvalidHandle);
+  if (it == openFiles_.end()) return IoFailed(kDosInvalidHandle);
   openFiles_.erase(it);
-  if (close(file) != 0 && errno != EINTR) return IoResult::Failed(DosErrorFromErrno(errno));
-  return IoResult::Done(0);
+  if (close(file) != 0 && errno != EINTR) return IoFailed(DosErrorFromErrno(errno));
+  return IoStatus{};
 }
 
-IoResult PosixFiles::Delete(const std::string& name) {
-  if (unlink(name.c_str()) != 0) return IoResult::Failed(ErrorForPath(name, errno));
-  return IoResult::Done(0);
+IoStatus PosixFiles::Delete(const std::string& name) {
+  if (unlink(name.c_str()) != 0) return IoFailed(ErrorForPath(name, errno));
+  return IoStatus{};
 }
 
 bool PosixFiles::IsSameFile(const std::string& name, FileHandle file) {
@@ -241,14 +241,14 @@ bool CopyBytes(int from, int to) {
 
 }  // namespace
 
-IoResult PosixFiles::CopyFile(FileHandle file, const std::string& copyName) {
-  if (!IsOpenFile(file)) return IoResult::Failed(kDosInvalidHandle);
+IoStatus PosixFiles::CopyFile(FileHandle file, const std::string& copyName) {
+  if (!IsOpenFile(file)) return IoFailed(kDosInvalidHandle);
   struct stat source;
-  if (fstat(file, &source) != 0) return IoResult::Failed(DosErrorFromErrno(errno));
+  if (fstat(file, &source) != 0) return IoFailed(DosErrorFromErrno(errno));
   const HeldEndingSignals held;
   std::string temporary;
   const int copy = CreateTemporaryBeside(copyName, source.st_mode & 0777, temporary);
-  if (copy < 0) return IoResult::Failed(ErrorForPath(copyName, errno));
+  if (copy < 0) return IoFailed(ErrorForPath(copyName, errno));
   bool done = CopyBytes(file, copy) && fdatasync(copy) == 0;
   int err = errno;
   if (close(copy) != 0 && done) {
@@ -261,9 +261,9 @@ IoResult PosixFiles::CopyFile(FileHandle file, const std::string& copyName) {
   }
   if (!done) {
     unlink(temporary.c_str());
-    return IoResult::Failed(DosErrorFromErrno(err));
+    return IoFailed(DosErrorFromErrno(err));
   }
-  return IoResult::Done(0);
+  return IoStatus{};
 }
 
 FileKind PosixFiles::KindOf(const std::string& name) {

@@ -16,21 +16,21 @@ class PosixFiles {
   PosixFiles(const PosixFiles&) = delete;
   PosixFiles& operator=(const PosixFiles&) = delete;
 
-  IoResult Open(const std::string& name, OpenMode mode);
-  IoResult Create(const std::string& name);  // empties an existing file
-  IoResult Read(FileHandle file, void* buffer, uint32_t count);
-  IoResult Write(FileHandle file, const void* buffer, uint32_t count);
-  IoResult Seek(FileHandle file, uint64_t offset);
-  IoResult ReadAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count);
-  IoResult WriteAt(FileHandle file, uint64_t offset, const void* buffer, uint32_t count);
-  IoResult Close(FileHandle file);
-  IoResult Delete(const std::string& name);
+  IoHandle Open(const std::string& name, OpenMode mode);
+  IoHandle Create(const std::string& name);  // empties an existing file
+  IoCount Read(FileHandle file, void* buffer, uint32_t count);
+  IoCount Write(FileHandle file, const void* buffer, uint32_t count);
+  IoPosition Seek(FileHandle file, uint64_t offset);
+  IoCount ReadAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count);
+  IoCount WriteAt(FileHandle file, uint64_t offset, const void* buffer, uint32_t count);
+  IoStatus Close(FileHandle file);
+  IoStatus Delete(const std::string& name);
   bool IsSameFile(const std::string& name, FileHandle file);
-  IoResult CopyFile(FileHandle file, const std::string& copyName);
+  IoStatus CopyFile(FileHandle file, const std::string& copyName);
   FileKind KindOf(const std::string& name);
 
  private:
-  IoResult OpenWithFlags(const std::string& name, int flags, bool empty = false);
+  IoHandle OpenWithFlags(const std::string& name, int flags, bool empty = false);
   bool IsOpenFile(FileHandle file) const;
 
   std::vector<FileHandle> openFiles_;

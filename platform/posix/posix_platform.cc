@@ -38,30 +38,32 @@ PosixPlatform::~PosixPlatform() {
 
 // Files.
 
-IoResult PosixPlatform::Open(const std::string& name, OpenMode mode) {
+IoHandle PosixPlatform::Open(const std::string& name, OpenMode mode) {
   return files_.Open(name, mode);
 }
-IoResult PosixPlatform::Create(const std::string& name) { return files_.Create(name); }
-IoResult PosixPlatform::Read(FileHandle file, void* buffer, uint32_t count) {
+IoHandle PosixPlatform::Create(const std::string& name) { return files_.Create(name); }
+IoCount PosixPlatform::Read(FileHandle file, void* buffer, uint32_t count) {
   return files_.Read(file, buffer, count);
 }
-IoResult PosixPlatform::Write(FileHandle file, const void* buffer, uint32_t count) {
+IoCount PosixPlatform::Write(FileHandle file, const void* buffer, uint32_t count) {
   return files_.Write(file, buffer, count);
 }
-IoResult PosixPlatform::Seek(FileHandle file, uint64_t offset) { return files_.Seek(file, offset); }
-IoResult PosixPlatform::ReadAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count) {
+IoPosition PosixPlatform::Seek(FileHandle file, uint64_t offset) {
+  return files_.Seek(file, offset);
+}
+IoCount PosixPlatform::ReadAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count) {
   return files_.ReadAt(file, offset, buffer, count);
 }
-IoResult PosixPlatform::WriteAt(FileHandle file, uint64_t offset, const void* buffer,
-                                uint32_t count) {
+IoCount PosixPlatform::WriteAt(FileHandle file, uint64_t offset, const void* buffer,
+                               uint32_t count) {
   return files_.WriteAt(file, offset, buffer, count);
 }
-IoResult PosixPlatform::Close(FileHandle file) { return files_.Close(file); }
-IoResult PosixPlatform::Delete(const std::string& name) { return files_.Delete(name); }
+IoStatus PosixPlatform::Close(FileHandle file) { return files_.Close(file); }
+IoStatus PosixPlatform::Delete(const std::string& name) { return files_.Delete(name); }
 bool PosixPlatform::IsSameFile(const std::string& name, FileHandle file) {
   return files_.IsSameFile(name, file);
 }
-IoResult PosixPlatform::CopyFile(FileHandle file, const std::string& copyName) {
+IoStatus PosixPlatform::CopyFile(FileHandle file, const std::string& copyName) {
   return files_.CopyFile(file, copyName);
 }
 FileKind PosixPlatform::KindOf(const std::string& name) { return files_.KindOf(name); }

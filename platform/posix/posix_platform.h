@@ -39,17 +39,17 @@ class PosixPlatform : public Platform {
   PosixPlatform(const PosixPlatform&) = delete;
   PosixPlatform& operator=(const PosixPlatform&) = delete;
 
-  IoResult Open(const std::string& name, OpenMode mode) override;
-  IoResult Create(const std::string& name) override;
-  IoResult Read(FileHandle file, void* buffer, uint32_t count) override;
-  IoResult Write(FileHandle file, const void* buffer, uint32_t count) override;
-  IoResult Seek(FileHandle file, uint64_t offset) override;
-  IoResult ReadAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count) override;
-  IoResult WriteAt(FileHandle file, uint64_t offset, const void* buffer, uint32_t count) override;
-  IoResult Close(FileHandle file) override;
-  IoResult Delete(const std::string& name) override;
+  IoHandle Open(const std::string& name, OpenMode mode) override;
+  IoHandle Create(const std::string& name) override;
+  IoCount Read(FileHandle file, void* buffer, uint32_t count) override;
+  IoCount Write(FileHandle file, const void* buffer, uint32_t count) override;
+  IoPosition Seek(FileHandle file, uint64_t offset) override;
+  IoCount ReadAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count) override;
+  IoCount WriteAt(FileHandle file, uint64_t offset, const void* buffer, uint32_t count) override;
+  IoStatus Close(FileHandle file) override;
+  IoStatus Delete(const std::string& name) override;
   bool IsSameFile(const std::string& name, FileHandle file) override;
-  IoResult CopyFile(FileHandle file, const std::string& copyName) override;
+  IoStatus CopyFile(FileHandle file, const std::string& copyName) override;
   FileKind KindOf(const std::string& name) override;
 
   void Teletype(std::string_view cp437, OutputStream stream) override;
