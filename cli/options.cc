@@ -75,7 +75,7 @@ struct Refusal {
 // Where an argument of the command line stands in the tail, and how the scan
 // takes it when it gets to its first character.
 struct ArgumentSpan {
-  enum class Role { Scanned, Name, EndOfOptions };
+  enum class Role { Scanned, Name, SecondName, EndOfOptions };
   size_t start = 0;
   size_t size = 0;
   Role role = Role::Scanned;
@@ -180,12 +180,6 @@ uint16_t RequireDecimal(Cursor& at, uint16_t low, uint16_t high, std::string_vie
   return *n;
 }
 
-std::string RequireName(Cursor& at) {
-  std::string name = at.TakeToken();
-  if (name.size() < kMinNameLength) Refuse(kTooShortMessage);
-  return name;
-}
-
 void SetOperation(RunOptions& o, Operation op, std::optional<uint16_t> mark = std::nullopt) {
   o.operation = op;
   if (mark) o.operationMark = *mark;
@@ -278,11 +272,14 @@ void Rotate(Cursor& at, RunOptions& o) {
 }
 
 // An overlay font keeps a thick outline run, and otherwise means editing.
-void SecondFont(Cursor& at, RunOptions& o) {
-  o.secondName = RequireName(at);
+void SetSecondName(RunOptions& o, std::string name) {
+  if (name.size() < kMinNameLength) Refuse(kTooShortMessage);
+  o.secondName = std::move(name);
   o.hasSecondFile = true;
   if (o.operation != Operation::Thick) SetOperation(o, Operation::Edit);
 }
+
+void SecondFont(Cursor& at, RunOptions& o) { SetSecondName(o, at.TakeToken()); }
 
 void KeysFromInput(Cursor&, RunOptions& o) { o.keysFromInput = true; }
 void FixedOutputName(Cursor&, RunOptions& o) { o.fixedOutputName = true; }
@@ -339,6 +336,11 @@ std::optional<RunOptions> Scan(Cursor at) {
         at.Skip(argument->size);
         continue;
       }
+      if (argument->role == ArgumentSpan::Role::SecondName) {
+        SetSecondName(options, at.TextOf(*argument).substr(2));
+        at.Skip(argument->size);
+        continue;
+      }
       if (argument->role == ArgumentSpan::Role::EndOfOptions) {
         namesOnly = true;
         at.Skip(argument->size);
@@ -360,15 +362,30 @@ std::optional<RunOptions> Scan(Cursor at) {
 
 // A path as a whole: a name that exists, or one whose folder exists (a `/`
 // after the first character). Glued options such as /N/V or /O/usr/x have
-// no such folder.
+// no such folder. A folder itself is never a font, so a lone / stays an
+// option.
+bool IsWholePath(const std::string& text, Platform& platform) {
+  const FileKind kind = platform.KindOf(text);
+  if (kind == FileKind::Directory) return false;
+  if (kind != FileKind::Missing) return true;
+  const size_t slash = text.rfind('/');
+  return slash != std::string::npos && slash > 0 &&
+         platform.KindOf(text.substr(0, slash)) == FileKind::Directory;
+}
+
+bool IsSecondFontOption(const std::string& argument) {
+  return argument.size() > 2 && (argument[0] == '/' || argument[0] == '-') &&
+         ToUpper(static_cast<uint8_t>(argument[1])) == 'O';
+}
+
+// A word that starts with - is always scanned, whatever files exist; a file
+// of such a name comes after `--`.
 ArgumentSpan::Role RoleOf(const std::string& argument, Platform& platform) {
   if (argument == "--") return ArgumentSpan::Role::EndOfOptions;
   if (argument.empty()) return ArgumentSpan::Role::Scanned;
-  if (platform.KindOf(argument) != FileKind::Missing) return ArgumentSpan::Role::Name;
-  const size_t slash = argument.rfind('/');
-  if (slash != std::string::npos && slash > 0 &&
-      platform.KindOf(argument.substr(0, slash)) == FileKind::Directory) {
-    return ArgumentSpan::Role::Name;
+  if (argument[0] != '-' && IsWholePath(argument, platform)) return ArgumentSpan::Role::Name;
+  if (IsSecondFontOption(argument) && IsWholePath(argument.substr(2), platform)) {
+    return ArgumentSpan::Role::SecondName;
   }
   return ArgumentSpan::Role::Scanned;
 }

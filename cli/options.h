@@ -38,8 +38,9 @@ struct ParseOutcome {
 ParseOutcome ParseCommandLine(std::string_view tail);
 
 // The arguments as the shell split them, read as the tail they join into,
-// except that an argument that is a path (`platform` tells) is the font name
-// as a whole, and so is the argument after `--`.
+// except that an argument that is a path (`platform` tells; never a folder,
+// never a word that starts with -) is the font name as a whole, and so is
+// the argument after `--`; /O followed by such a path takes it whole too.
 ParseOutcome ParseArguments(const std::vector<std::string>& arguments, Platform& platform);
 
 }  // namespace mojikit

@@ -66,6 +66,42 @@ INSTANTIATE_TEST_SUITE_P(
                               "-K16X16.F0"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// A file named -N in the folder does not make the option a second name.
+TEST(PathsOnTheCommandLine, HyphenWordIsAnOptionThoughAFileHasItsName) {
+  TempFolder dir;
+  dir.Write("-N", {});
+  const auto input = MakeFont(16, 20);
+  dir.Write("K16X16.F00", input);
+  const Outcome o = RunTool(dir, {"K16X16.F00", "-N"});
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(dir.Read("K16X16.F0").size(), input.size());
+}
+
+TEST(PathsOnTheCommandLine, OverlayPathWithABlankIsTakenWhole) {
+  TempFolder dir;
+  ASSERT_EQ(mkdir(dir.Path("my fonts").c_str(), 0755), 0);
+  const auto input = MakeFont(16, 20);
+  dir.Write("K16X16.F00", input);
+  dir.Write("my fonts/K16X16.F00", MakeFont(16, 20));
+  const Outcome o = RunTool(dir, {"K16X16.F00", "/T", "/O" + dir.Path("my fonts/K16X16.F00")});
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(o.out, " Font transformation ended.\n");
+  EXPECT_EQ(dir.Read("K16X16.F0").size(), input.size());
+}
+
+// The root folder is no font: a lone / asks for an option letter.
+TEST(PathsOnTheCommandLine, LoneSlashIsAnOptionWithoutItsLetter) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"K16X16.F00", "/N", "/"},
+                                               std::vector<std::string>{"/", "K16X16.F00"}}) {
+    TempFolder dir;
+    dir.Write("K16X16.F00", MakeFont(16, 20));
+    const Outcome o = RunTool(dir, args);
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_EQ(o.err.rfind("I was expecting the slash \"/\" or hyphen \"-\" followed by\n", 0), 0u)
+        << o.err;
+  }
+}
+
 TEST(PathsOnTheCommandLine, MissingFileInAnExistingFolderIsNotFound) {
   TempFolder dir;
   const Outcome o = RunTool(dir, {dir.Path("K16X16.F00"), "/N"});

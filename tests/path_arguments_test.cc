@@ -32,10 +32,12 @@ class PathArguments : public testing::TestWithParam<PathCase> {
  protected:
   void SetUp() override {
     for (const char* name : {"/srv/fonts/K16X16.F00", "/usr/share/fonts/K24X24.F00", "K16X16.F00",
-                             "FONT.F00", "my font.F00", "-odd.F00", "/K16X16.F00", "1411"}) {
+                             "FONT.F00", "my font.F00", "-odd.F00", "/K16X16.F00", "1411", "-N",
+                             "-V", "/srv/my fonts/K24X24.F00"}) {
       platform_.files[name] = {};
     }
-    for (const char* folder : {"/", "/srv", "/srv/fonts", "/usr/share/fonts", "."}) {
+    for (const char* folder :
+         {"/", "/srv", "/srv/fonts", "/srv/my fonts", "/usr/share/fonts", "."}) {
       platform_.directories.insert(folder);
     }
   }
@@ -126,6 +128,41 @@ INSTANTIATE_TEST_SUITE_P(
                    o.secondName = "/usr/share/fonts/K24X24.F00";
                    o.hasSecondFile = true;
                  }},
+        // Files named -N and -V are there; a word that starts with - is still
+        // an option.
+        PathCase{"HyphenWordIsAnOption", {"K16X16.F00", "-N"}, "K16X16.F00", Operation::Negate},
+        PathCase{"HyphenWordBeforeTheName", {"-V", "K16X16.F00"}, "K16X16.F00", Operation::Flip},
+        PathCase{"OverlayWithBlankInItsPath",
+                 {"K16X16.F00", "/O/srv/my fonts/K24X24.F00"},
+                 "K16X16.F00",
+                 Operation::Edit,
+                 nullptr,
+                 [](RunOptions& o) {
+                   o.secondName = "/srv/my fonts/K24X24.F00";
+                   o.hasSecondFile = true;
+                 }},
+        PathCase{"OverlayWithBlankKeepsThickOutline",
+                 {"/TS", "-omy font.F00", "K16X16.F00"},
+                 "K16X16.F00",
+                 Operation::Thick,
+                 nullptr,
+                 [](RunOptions& o) {
+                   o.secondName = "my font.F00";
+                   o.hasSecondFile = true;
+                   o.thickMove = true;
+                   o.thickShadow = true;
+                   o.operationMark = kMarkShadow;
+                 }},
+        // The folder is there, so the run will say "file not found".
+        PathCase{"OverlayMissingInExistingFolder",
+                 {"K16X16.F00", "/O/srv/my fonts/K99X99.F00"},
+                 "K16X16.F00",
+                 Operation::Edit,
+                 nullptr,
+                 [](RunOptions& o) {
+                   o.secondName = "/srv/my fonts/K99X99.F00";
+                   o.hasSecondFile = true;
+                 }},
         // A file named 1411 is there, but a number after /S stays a number.
         PathCase{"NumberAfterBlank",
                  {"K16X16.F00", "/E", "/S", "1411"},
@@ -166,6 +203,16 @@ INSTANTIATE_TEST_SUITE_P(
             "ShortNameAfterDoubleHyphen", {"/N", "--", "abc"}, "", Operation::None, &kTooShort},
         PathCase{
             "OptionGluedToAPath", {"/srv/fonts/K16X16.F00/N"}, "", Operation::None, &kGlyphNumber},
+        // A folder is never the font: / is an option without its letter.
+        PathCase{
+            "LoneSlashAfterOptions", {"FONT.F00", "/N", "/"}, "", Operation::None, &kOptionLetter},
+        PathCase{"LoneSlashFirst", {"/", "FONT.F00"}, "", Operation::None, &kOptionLetter},
+        PathCase{"FolderReadAsOptions", {"/srv/fonts", "/N"}, "", Operation::None, &kGlyphNumber},
+        PathCase{"OverlayThatIsAFolder",
+                 {"K16X16.F00", "/O/srv/my fonts"},
+                 "",
+                 Operation::None,
+                 &kSecondName},
         PathCase{"MissingRootFile", {"/K24X24.F00", "/N"}, "", Operation::None, &kOptionLetter}),
     [](const auto& info) { return std::string(info.param.label); });
 
