@@ -38,6 +38,15 @@ std::string LackedLine(const ImportCounts& c, const JisUnicode& jis) {
   return line + "\n";
 }
 
+// So that an export can carry them on (--copyright, --license).
+std::string RightsLines(const SourceRights& rights) {
+  std::string lines;
+  if (!rights.copyright.empty()) lines += "  copyright: " + rights.copyright + "\n";
+  if (!rights.license.empty()) lines += "  licence: " + rights.license + "\n";
+  if (!rights.licenseUrl.empty()) lines += "  licence URL: " + rights.licenseUrl + "\n";
+  return lines;
+}
+
 std::string Report(const Invocation& call, const SourceFont& source, const ImportCounts& c) {
   const std::string box = std::to_string(source.box());
   std::string text = call.output + ": " + box + " x " + box + " dots, " +
@@ -52,7 +61,12 @@ std::string Report(const Invocation& call, const SourceFont& source, const Impor
     text += "  " + std::to_string(c.notTaken) +
             " glyphs of the source have JIS codes outside the layout and were not taken\n";
   }
-  return text + LackedLine(c, source.jisUnicode()) + ClippedLine(c);
+  if (c.movedUp > 0) {
+    text += "  " + std::to_string(c.movedUp) +
+            (c.movedUp == 1 ? " glyph reached" : " glyphs reached") +
+            " below the box and moved up\n";
+  }
+  return text + LackedLine(c, source.jisUnicode()) + ClippedLine(c) + RightsLines(source.Rights());
 }
 
 // Hinting may push an edge that lies on the em box a dot or two past it; the
@@ -66,7 +80,33 @@ bool PlaceUnhinted(SourceFont& source, uint16_t jis, const GlyphGeometry& g, uin
   return true;
 }
 
+// A glyph that reaches below the box is raised where it has paper above.
+// True when that took its place, whether or not it then fits.
+bool PlaceMovedUp(SourceFont& source, uint16_t jis, const GlyphGeometry& g, uint8_t* glyph,
+                  bool& clipped) {
+  const std::optional<SourceGlyph> hinted = source.Load(jis);
+  if (!hinted) return false;
+  const int up = RowsToMoveUp(*hinted, source.baseline(), g);
+  if (up == 0) return false;
+  std::fill(glyph, glyph + g.bytesPerGlyph, kPaperByte);
+  clipped = PlaceGlyph(*hinted, source.baseline() - up, g, glyph);
+  return true;
+}
+
 }  // namespace
+
+int RowsToMoveUp(const SourceGlyph& source, int baseline, const GlyphGeometry& g) {
+  int first = -1;
+  int last = -1;
+  source.ForEachInk([&](uint32_t r, uint32_t) {
+    if (first < 0) first = static_cast<int>(r);
+    last = static_cast<int>(r);
+  });
+  if (first < 0) return 0;
+  const int top = baseline - source.top + first;
+  const int below = baseline - source.top + last - (g.width - 1);
+  return below > 0 && top > 0 ? std::min(below, top) : 0;
+}
 
 bool PlaceGlyph(const SourceGlyph& source, int baseline, const GlyphGeometry& g, uint8_t* glyph) {
   const int width = g.width;
@@ -99,8 +139,13 @@ ImportCounts ImportGlyphs(SourceFont& source, FontImage& font) {
       continue;
     }
     ++counts.found;
-    if (PlaceGlyph(*glyph, source.baseline(), g, font.Glyph(n)) &&
-        !PlaceUnhinted(source, jis, g, font.Glyph(n))) {
+    uint8_t* dots = font.Glyph(n);
+    if (!PlaceGlyph(*glyph, source.baseline(), g, dots) || PlaceUnhinted(source, jis, g, dots)) {
+      continue;
+    }
+    bool clipped = true;
+    if (PlaceMovedUp(source, jis, g, dots, clipped)) ++counts.movedUp;
+    if (clipped) {
       ++counts.clipped;
       counts.clippedCodes.push_back(jis);
     }

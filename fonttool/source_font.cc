@@ -4,6 +4,8 @@
 #include FT_FREETYPE_H
 #include FT_BDF_H
 #include FT_BITMAP_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 #include <zlib.h>
@@ -31,6 +33,14 @@ bool StartsWithNoCase(const char* text, const char* prefix) {
     if (*text == '\0' || (*text | 0x20) != (*prefix | 0x20)) return false;
   }
   return true;
+}
+
+// A strike's size is its pixel size (the em); its height, ascent + descent,
+// may be taller, as in fonts converted from outlines, whose line holds the
+// whole design.
+int StrikePixels(const FT_Bitmap_Size& strike) {
+  const int pixels = static_cast<int>((strike.y_ppem + 32) >> 6);
+  return pixels > 0 ? pixels : strike.height;
 }
 
 int FloorHalf(int value) { return value >= 0 ? value / 2 : -((1 - value) / 2); }
@@ -90,6 +100,90 @@ std::optional<EmBox> EmBoxOfScript(TableReader& r, size_t script, const Baseline
                                                 : std::nullopt;
   if (!r.ok || !bottom || !top || *top <= *bottom) return std::nullopt;
   return EmBox{double(*bottom), double(*top), EmBox::From::BaseTable};
+}
+
+// Text from a font for a report line: controls (a font could hold terminal
+// escapes) and runs of blanks become one space, and the ends are trimmed.
+std::string Printable(const std::u32string& text) {
+  std::string out;
+  bool blank = false;
+  for (const char32_t c : text) {
+    const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029;
+    if (control || c == ' ') {
+      blank = !out.empty();
+      continue;
+    }
+    if (blank) out += ' ';
+    blank = false;
+    out += Utf8(c);
+  }
+  return out;
+}
+
+constexpr FT_UShort kNameCopyright = 0;
+constexpr FT_UShort kNameLicense = 13;
+constexpr FT_UShort kNameLicenseUrl = 14;
+constexpr FT_UShort kLanguageEnglishUs = 0x409;
+
+// How much a name record is preferred: Windows English first, then any
+// Unicode record, then Macintosh Roman; 0 when it cannot be read.
+int NameRank(const FT_SfntName& name) {
+  if (name.platform_id == TT_PLATFORM_MICROSOFT &&
+      (name.encoding_id == TT_MS_ID_UNICODE_CS || name.encoding_id == TT_MS_ID_UCS_4)) {
+    return name.language_id == kLanguageEnglishUs ? 4 : 3;
+  }
+  if (name.platform_id == TT_PLATFORM_APPLE_UNICODE) return 2;
+  if (name.platform_id == TT_PLATFORM_MACINTOSH && name.encoding_id == TT_MAC_ID_ROMAN) return 1;
+  return 0;
+}
+
+std::u32string DecodeName(const FT_SfntName& name) {
+  std::u32string text;
+  if (name.platform_id == TT_PLATFORM_MACINTOSH) {
+    // Only its ASCII part: the rest of Mac Roman is rare in these records.
+    for (FT_UInt i = 0; i < name.string_len; ++i) {
+      text += name.string[i] < 0x80 ? char32_t{name.string[i]} : U'?';
+    }
+    return text;
+  }
+  for (FT_UInt i = 0; i + 1 < name.string_len; i += 2) {
+    const char32_t unit = char32_t{name.string[i]} << 8 | name.string[i + 1];
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < name.string_len) {
+      const char32_t low = char32_t{name.string[i + 2]} << 8 | name.string[i + 3];
+      if (low >= 0xDC00 && low < 0xE000) {
+        text += 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+        continue;
+      }
+    }
+    text += unit >= 0xD800 && unit < 0xE000 ? U'?' : unit;
+  }
+  return text;
+}
+
+std::string SfntName(FT_Face face, FT_UShort id) {
+  int bestRank = 0;
+  std::u32string best;
+  const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+  for (FT_UInt i = 0; i < count; ++i) {
+    FT_SfntName name;
+    if (FT_Get_Sfnt_Name(face, i, &name) != 0 || name.name_id != id) continue;
+    const int rank = NameRank(name);
+    if (rank > bestRank) bestRank = rank, best = DecodeName(name);
+  }
+  return Printable(best);
+}
+
+// A BDF or PCF property's text, as Latin-1.
+std::string BdfProperty(FT_Face face, const char* property) {
+  BDF_PropertyRec value;
+  if (FT_Get_BDF_Property(face, property, &value) != 0 || value.type != BDF_PROPERTY_TYPE_ATOM ||
+      value.u.atom == nullptr) {
+    return {};
+  }
+  std::u32string text;
+  for (const char* c = value.u.atom; *c != '\0'; ++c) text += static_cast<unsigned char>(*c);
+  return Printable(text);
 }
 
 }  // namespace
@@ -238,17 +332,24 @@ Status SourceFont::ChooseSize(std::optional<uint16_t> size) {
     baseline_ = static_cast<int>(std::lround(emBox_.top * perUnit)) + baselineShift_;
     return {};
   }
+  // A strike fits a box of its pixel size (its em) or of its height (its line).
+  auto fits = [&](const FT_Bitmap_Size& s) {
+    return !size || StrikePixels(s) <= *size || s.height <= *size;
+  };
   int best = -1;
   for (int i = 0; i < face->num_fixed_sizes; ++i) {
-    const int height = face->available_sizes[i].height;
-    const bool fits = !size || height <= *size;
-    if (fits && (best < 0 || height > face->available_sizes[best].height)) best = i;
+    const FT_Bitmap_Size& s = face->available_sizes[i];
+    if (fits(s) && (best < 0 || StrikePixels(s) > StrikePixels(face->available_sizes[best]))) {
+      best = i;
+    }
   }
   if (face->num_fixed_sizes == 0) return "has neither bitmaps nor outlines";
   if (best < 0) return "has no bitmaps as small as the box of " + std::to_string(*size) + " dots";
   if (FT_Select_Size(face, best) != 0) return "cannot give its bitmaps";
-  const int strike = face->available_sizes[best].height;
-  box_ = size.value_or(static_cast<uint16_t>(strike));
+  const int strike = StrikePixels(face->available_sizes[best]);
+  const int height = face->available_sizes[best].height;
+  const bool strikeIsABox = CheckWidth(static_cast<uint16_t>(strike)) == GeometryFault::None;
+  box_ = size.value_or(static_cast<uint16_t>(strikeIsABox ? strike : height));
   if (CheckWidth(box_) != GeometryFault::None) {
     return "has bitmaps of " + std::to_string(strike) +
            " dots: give a box with --size, a multiple of 8 from 8 to 80";
@@ -257,6 +358,15 @@ Status SourceFont::ChooseSize(std::optional<uint16_t> size) {
   int descent = static_cast<int>(-(face->size->metrics.descender >> 6));
   if (ascent + descent <= 0) ascent = strike, descent = 0;
   baseline_ = FloorHalf(box_ - (ascent + descent)) + ascent + baselineShift_;
+  if (ascent + descent != strike) {
+    // A line taller or shorter than the em says little of where the em lies
+    // in it; the kanji fill the em, so their ink's middle goes on the box's.
+    line_ = ascent + descent;
+    if (const std::optional<int> middle = KanjiInkMiddle()) {
+      baseline_ = FloorHalf(box_ + *middle + 1) + baselineShift_;
+      byKanji_ = true;
+    }
+  }
   return {};
 }
 
@@ -277,6 +387,36 @@ EmBox SourceFont::FindEmBox() const {
   // Else an em centred on the line from descender to ascender.
   const double middle = (face->ascender + face->descender) / 2.0;
   return {middle - face->units_per_EM / 2.0, middle + face->units_per_EM / 2.0, EmBox::From::Line};
+}
+
+// Twice the height above the baseline of the middle of the kanji's ink (the
+// median top and bottom of the first level's), when the font has enough of them.
+std::optional<int> SourceFont::KanjiInkMiddle() {
+  constexpr uint16_t kFirstKanji = 0x3021;
+  constexpr uint16_t kLastKanji = 0x4F53;
+  constexpr size_t kEnough = 100;
+  std::vector<int> tops;
+  std::vector<int> bottoms;
+  for (uint16_t jis = kFirstKanji; jis <= kLastKanji; ++jis) {
+    if (!CellOfJis(jis)) continue;
+    const std::optional<SourceGlyph> glyph = Load(jis);
+    if (!glyph) continue;
+    int first = -1;
+    int last = -1;
+    glyph->ForEachInk([&](uint32_t r, uint32_t) {
+      if (first < 0) first = static_cast<int>(r);
+      last = static_cast<int>(r);
+    });
+    if (first < 0) continue;
+    tops.push_back(glyph->top - first);
+    bottoms.push_back(glyph->top - last - 1);
+  }
+  if (tops.size() < kEnough) return std::nullopt;
+  auto median = [](std::vector<int>& v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  };
+  return median(tops) + median(bottoms);
 }
 
 std::string SourceFont::Describe() const {
@@ -307,12 +447,27 @@ std::string SourceFont::Placement() const {
         break;
     }
   }
+  if (line_ != 0) {
+    line = "its line (ascent + descent) of " + std::to_string(line_) + " dots is not its " +
+           std::to_string(h_->face->size->metrics.y_ppem) +
+           "-dot pixel size: " + (byKanji_ ? "the ink of its kanji" : "the line") +
+           " centred on the box";
+  }
   if (baselineShift_ != 0) {
     const int dots = std::abs(baselineShift_);
     line += (line.empty() ? "" : ", ") + std::string("moved ") + std::to_string(dots) +
             (dots == 1 ? " dot " : " dots ") + (baselineShift_ > 0 ? "down" : "up");
   }
   return line;
+}
+
+SourceRights SourceFont::Rights() const {
+  FT_Face face = h_->face;
+  if (FT_IS_SFNT(face)) {
+    return {SfntName(face, kNameCopyright), SfntName(face, kNameLicense),
+            SfntName(face, kNameLicenseUrl)};
+  }
+  return {BdfProperty(face, "COPYRIGHT"), BdfProperty(face, "NOTICE"), {}};
 }
 
 std::optional<SourceGlyph> SourceFont::Load(uint16_t jis, bool hinted) {

@@ -60,6 +60,15 @@ struct EmBox {
 // that has them; nothing when the table has none.
 std::optional<EmBox> EmBoxOfBaseTable(std::span<const uint8_t> base, int unitsPerEm);
 
+// What the source says of who holds it and how it may be used: its name
+// records (copyright, licence, licence URL) or BDF properties (COPYRIGHT,
+// NOTICE), as printable text; empty where it says nothing.
+struct SourceRights {
+  std::string copyright;
+  std::string license;
+  std::string licenseUrl;
+};
+
 struct SourceOptions {
   std::optional<uint16_t> size;  // the box in dots: picks a bitmap strike, scales outlines
   uint32_t face = 0;             // in a collection
@@ -80,6 +89,8 @@ class SourceFont {
   // How the glyphs were set in the box, for the report: one line or none.
   std::string Placement() const;
 
+  SourceRights Rights() const;
+
   bool scalable() const { return scalable_; }
   const JisUnicode& jisUnicode() const { return *jis_; }
 
@@ -95,6 +106,7 @@ class SourceFont {
   Status ChooseEncoding();
   Status ChooseSize(std::optional<uint16_t> size);
   EmBox FindEmBox() const;
+  std::optional<int> KanjiInkMiddle();
 
   std::unique_ptr<Handles> h_;
   const JisUnicode* jis_ = nullptr;
@@ -103,6 +115,8 @@ class SourceFont {
   bool jisEncoded_ = false;
   bool jis0213_ = false;  // JIS X 0213 plane 1: only its JIS X 0208 cells are taken
   int baselineShift_ = 0;
+  int line_ = 0;          // a bitmap font's ascent + descent, when it is not its pixel size
+  bool byKanji_ = false;  // its em found from where the ink of its kanji lies
   EmBox emBox_;
   bool scalable_ = false;
   std::vector<uint8_t> converted_;  // an unusual pixel mode turned into bytes
