@@ -1,37 +1,24 @@
 #include "fonttool/jis_unicode.h"
 
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
 
-#include "font/jis_char.h"
+#include "fonttool/jis_unicode_table.h"
 
 namespace mojikit {
 
-Expected<JisUnicode> JisUnicode::Load() {
-  JisCharConverter converter;
-  if (!converter.ok()) {
-    return Expected<JisUnicode>::Failure(std::string("iconv cannot convert EUC-JP: ") +
-                                         std::strerror(errno));
-  }
-  JisUnicode table;
-  for (uint32_t n = 1; n <= table.unicode_.size(); ++n) {
-    const uint16_t jis = JisOfCell(*CellOfFullNumber(n));
-    const char32_t c = converter.Convert(jis);
-    table.unicode_[n - 1] = c;
-    if (c != 0) table.jis_.emplace(c, jis);
-  }
-  return table;
-}
+Expected<JisUnicode> JisUnicode::Load() { return JisUnicode(); }
 
 char32_t JisUnicode::ToUnicode(uint16_t jis) const {
   const std::optional<GridCell> cell = CellOfJis(jis);
-  return cell ? unicode_[FullNumberOfCell(*cell) - 1] : 0;
+  return cell ? kUnicodeOfCell[FullNumberOfCell(*cell) - 1] : 0;
 }
 
 std::optional<uint16_t> JisUnicode::ToJis(char32_t unicode) const {
-  const auto it = jis_.find(unicode);
-  if (it == jis_.end()) return std::nullopt;
-  return it->second;
+  const UnicodeJis* end = kJisOfUnicode + kJisOfUnicodeCount;
+  const UnicodeJis* it = std::lower_bound(
+      kJisOfUnicode, end, unicode, [](const UnicodeJis& e, char32_t c) { return e.unicode < c; });
+  if (it == end || it->unicode != unicode) return std::nullopt;
+  return it->jis;
 }
 
 std::string Utf8(char32_t c) {

@@ -1,11 +1,11 @@
-// JIS X 0208 to Unicode and back, taken once from iconv's EUC-JP converter.
+// JIS X 0208 to Unicode and back, as iconv's EUC-JP converter maps them: a
+// table made at build time (jis_unicode_table.h), checked against iconv by
+// the tests.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 #include "fonttool/glyph_codes.h"
 #include "fonttool/outcome.h"
@@ -14,15 +14,14 @@ namespace mojikit {
 
 class JisUnicode {
  public:
+  // Never fails now that the table is built in; kept a value so that callers
+  // need not know where the table comes from.
   static Expected<JisUnicode> Load();
 
   // 0 when the cell has no character.
   char32_t ToUnicode(uint16_t jis) const;
+  // The first cell that has the character.
   std::optional<uint16_t> ToJis(char32_t unicode) const;
-
- private:
-  std::array<char32_t, kGridRows * kCellsPerRow> unicode_{};  // by full number - 1
-  std::unordered_map<char32_t, uint16_t> jis_;
 };
 
 // One code point as UTF-8.

@@ -117,7 +117,9 @@ TEST(FontToolSafety, OutOfMemoryEndsWithAMessage) {
   TempFolder dir;
   dir.Write("big.F00", {});
   ASSERT_EQ(truncate(dir.Path("big.F00").c_str(), off_t{300} << 20), 0);
-  const Outcome o = RunLimited(dir, "ulimit -v 200000", {"info", "big.F00"});
+  // preview holds the font whole (info reads only its header).
+  const Outcome o =
+      RunLimited(dir, "ulimit -v 200000", {"preview", "big.F00", "亜", "-o", "p.png"});
   EXPECT_EQ(o.exitCode, 1);
   EXPECT_EQ(o.err,
             "mojikit-font: out of memory: the job needs more memory than the system gives it\n");

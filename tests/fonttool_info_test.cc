@@ -1,9 +1,13 @@
 // The header as `info` shows it: the name with the tool's marks, and the report.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
+#include <fstream>
+#include <thread>
 
 #include "fonttool/info.h"
+#include "tests/e2e_support.h"
 #include "tests/font_fixture.h"
 
 namespace mojikit::test {
@@ -55,9 +59,7 @@ TEST(FontInfo, NamesWithTheMarksTheToolWrites) {
 TEST(FontInfo, ReportOfAGoodFont) {
   const Expected<JisUnicode> jis = JisUnicode::Load();
   ASSERT_TRUE(jis.ok()) << jis.error();
-  FontImage font;
-  font.header = MakeHeader(24, 0);  // compact, gaps 3 and 4, name 新
-  font.glyphData.assign(2 * 72, 0xFF);
+  const FontHead font{MakeHeader(24, 0), 64 + 2 * 72};  // compact, gaps 3 and 4, name 新
   const std::string expected =
       "file      F.F00, 208 bytes\n"
       "name      新\n"
@@ -73,12 +75,9 @@ TEST(FontInfo, ReportOfAGoodFont) {
 TEST(FontInfo, ReportOfAFontMojikitRefuses) {
   const Expected<JisUnicode> jis = JisUnicode::Load();
   ASSERT_TRUE(jis.ok()) << jis.error();
-  FontImage font;
-  font.header = MakeHeader(16);
+  FontHead font{MakeHeader(16), 64 + 32 + 5};  // a glyph and 5 bytes
   SetHeaderWord(font.header, kHeightOffset, 24);
   SetHeaderWord(font.header, kGapHorizontalOffset, 300);
-  font.glyphData.assign(2 * 32, 0xFF);  // a glyph and 5 bytes, padded
-  font.partialBytes = 5;
   const std::string report = DescribeFont("F.F00", font, jis.value());
   EXPECT_NE(report.find("file      F.F00, 101 bytes\n"), std::string::npos) << report;
   EXPECT_NE(report.find("box       16 x 24 dots"), std::string::npos) << report;
@@ -89,6 +88,45 @@ TEST(FontInfo, ReportOfAFontMojikitRefuses) {
   EXPECT_NE(report.find("mojikit   refuses this font: the box is 16 x 24 dots, not square"),
             std::string::npos)
       << report;
+}
+
+// `info` takes the header and the size, reading no glyph: a regular file by
+// its size, a pipe by reading it through; the faults say what they are.
+TEST(FontInfo, ReadsTheHeadOfAFile) {
+  TempFolder dir;
+  const FontHeader header = MakeHeader(16);
+  std::vector<uint8_t> bytes(header.begin(), header.end());
+  bytes.resize(64 + 3 * 32 + 7, 0xAA);
+  dir.Write("F.F00", bytes);
+  dir.Write("short.F00", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 10));
+  ASSERT_EQ(mkdir(dir.Path("folder").c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo(dir.Path("pipe").c_str(), 0600), 0);
+  std::thread feeder([&] {
+    std::ofstream(dir.Path("pipe"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  });
+  const Expected<FontHead> piped = ReadFontHead(dir.Path("pipe"));
+  feeder.join();
+  const Expected<FontHead> file = ReadFontHead(dir.Path("F.F00"));
+  for (const Expected<FontHead>* head : {&file, &piped}) {
+    ASSERT_TRUE(head->ok()) << head->error();
+    EXPECT_EQ(head->value().header, header);
+    EXPECT_EQ(head->value().fileBytes, bytes.size());
+  }
+  const struct {
+    const char* name;
+    std::string error;
+  } faults[] = {
+      {"none.F00", "cannot open '" + dir.Path("none.F00") + "': No such file or directory"},
+      {"short.F00",
+       "'" + dir.Path("short.F00") + "' is not a font: 10 bytes, less than the 64-byte header"},
+      {"folder", "'" + dir.Path("folder") + "' is a folder, not a file"},
+  };
+  for (const auto& f : faults) {
+    const Expected<FontHead> head = ReadFontHead(dir.Path(f.name));
+    ASSERT_FALSE(head.ok()) << f.name;
+    EXPECT_EQ(head.error(), f.error);
+  }
 }
 
 }  // namespace

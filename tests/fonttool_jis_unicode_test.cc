@@ -1,8 +1,11 @@
 // JIS X 0208 and Unicode as iconv's EUC-JP maps them, and UTF-8 output.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "font/font_header.h"
 #include "font/jis_char.h"
+#include "font/jis_grid.h"
 #include "fonttool/glyph_codes.h"
 #include "fonttool/jis_unicode.h"
 
@@ -44,6 +47,31 @@ TEST(JisUnicode, CellsWithoutACharacter) {
   }
   EXPECT_FALSE(table.value().ToJis(U'A'));  // JIS X 0208 has only the fullwidth A
   EXPECT_FALSE(table.value().ToJis(0x1F600));
+}
+
+// The table is made when the program is built: this system's iconv must
+// still map every cell the same way, both ways, the first cell of a
+// character that two cells share winning.
+TEST(JisUnicode, TheBuiltInTableIsWhatIconvSaysNow) {
+  const Expected<JisUnicode> table = JisUnicode::Load();
+  ASSERT_TRUE(table.ok()) << table.error();
+  JisCharConverter converter;
+  ASSERT_TRUE(converter.ok());
+  std::map<char32_t, uint16_t> firstCell;
+  uint32_t characters = 0;
+  for (uint32_t n = 1; n <= uint32_t{kGridRows} * kCellsPerRow; ++n) {
+    const uint16_t jis = JisOfCell(*CellOfFullNumber(n));
+    const char32_t c = converter.Convert(jis);
+    ASSERT_EQ(table.value().ToUnicode(jis), c) << std::hex << jis;
+    if (c == 0) continue;
+    ++characters;
+    firstCell.emplace(c, jis);
+  }
+  EXPECT_GT(characters, 6800u);  // JIS X 0208 has 6879 characters
+  for (const auto& [c, jis] : firstCell) {
+    EXPECT_EQ(table.value().ToJis(c), jis) << std::hex << uint32_t{c};
+    EXPECT_FALSE(table.value().ToJis(c + 1) && !firstCell.contains(c + 1)) << std::hex << c + 1;
+  }
 }
 
 TEST(JisUnicode, Utf8OfEachLength) {
