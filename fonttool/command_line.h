@@ -1,16 +1,16 @@
-// The command line of mojikit-font: a subcommand, its operands and long options.
+// The command line of mojikit-font: a subcommand, its operands and long options,
+// read by the entries of command.h.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fonttool/glyph_codes.h"
 
 namespace mojikit {
-
-enum class Subcommand { Info, Show, Render, Import, Export, Diff, Preview, ImportGlyphs, Copy };
 
 // export --format png|pbm: one image file per glyph.
 enum class GlyphImageFormat { Png, Pbm };
@@ -18,7 +18,7 @@ enum class GlyphImageFormat { Png, Pbm };
 inline constexpr uint8_t kDefaultThreshold = 128;
 
 struct Invocation {
-  Subcommand subcommand = Subcommand::Info;
+  std::string_view subcommand;                  // its name, as the table spells it
   std::vector<std::string> operands;            // the fonts (or the source) named
   std::vector<GlyphRef> glyphs;                 // show: the glyphs to draw
   std::string output;                           // -o
@@ -41,10 +41,13 @@ struct Invocation {
   int baselineShift = 0;                        // import --baseline-shift: dots down
 };
 
+struct CommandEntry;
+
 struct ParsedCall {
   enum class Kind { Run, Help, Version, Wrong };
   Kind kind = Kind::Run;
   Invocation invocation;
+  const CommandEntry* command = nullptr;  // what runs it
   std::string text;  // the help or version text, or what is wrong with the call
 };
 

@@ -159,7 +159,7 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-GlyphStream::GlyphStream(int fd, std::string path, uint64_t glyphBytes, uint32_t bytesPerGlyph,
+GlyphWindow::GlyphWindow(int fd, std::string path, uint64_t glyphBytes, uint32_t bytesPerGlyph,
                          ReadAtFunction readAt)
     : fd_(fd),
       path_(std::move(path)),
@@ -169,9 +169,9 @@ GlyphStream::GlyphStream(int fd, std::string path, uint64_t glyphBytes, uint32_t
   window_.reserve(std::max<size_t>(kWindowBytes / bytesPerGlyph_, 1) * bytesPerGlyph_);
 }
 
-GlyphStream::~GlyphStream() { close(fd_); }
+GlyphWindow::~GlyphWindow() { close(fd_); }
 
-const uint8_t* GlyphStream::Glyph(uint32_t n) {
+const uint8_t* GlyphWindow::Glyph(uint32_t n) {
   if (n < first_ || n >= first_ + count_) {
     const bool onward = n == 1 || n == first_ + count_;
     Fill(n, onward ? static_cast<uint32_t>(window_.capacity() / bytesPerGlyph_) : kOutOfTurnGlyphs);
@@ -179,7 +179,7 @@ const uint8_t* GlyphStream::Glyph(uint32_t n) {
   return window_.data() + size_t{n - first_} * bytesPerGlyph_;
 }
 
-void GlyphStream::Fill(uint32_t first, uint32_t count) {
+void GlyphWindow::Fill(uint32_t first, uint32_t count) {
   const uint64_t from = uint64_t{first - 1} * bytesPerGlyph_;
   const uint64_t glyphs = (glyphBytes_ + bytesPerGlyph_ - 1) / bytesPerGlyph_;
   count = static_cast<uint32_t>(std::min<uint64_t>(count, glyphs - (first - 1)));
@@ -336,7 +336,7 @@ Expected<FontImage> OpenFont(const std::string& path, ReadAtFunction readAt) {
   }
   const uint64_t glyphBytes = static_cast<uint64_t>(st.st_size) - kHeaderBytes;
   font.partialBytes = static_cast<uint32_t>(glyphBytes % font.BytesPerGlyph());
-  font.stream = std::make_shared<GlyphStream>(fd, path, glyphBytes, font.BytesPerGlyph(), readAt);
+  font.stream = std::make_shared<GlyphWindow>(fd, path, glyphBytes, font.BytesPerGlyph(), readAt);
   return font;
 }
 

@@ -24,13 +24,13 @@ using ReadAtFunction = ssize_t (*)(int fd, void* into, size_t bytes, off_t offse
 // The glyphs of an open font file, read on demand into a window that holds a
 // megabyte of them, so that a large font is never held whole. The first read
 // that fails is kept; it and every glyph asked for after it read as paper.
-class GlyphStream {
+class GlyphWindow {
  public:
-  GlyphStream(int fd, std::string path, uint64_t glyphBytes, uint32_t bytesPerGlyph,
+  GlyphWindow(int fd, std::string path, uint64_t glyphBytes, uint32_t bytesPerGlyph,
               ReadAtFunction readAt);
-  GlyphStream(const GlyphStream&) = delete;
-  GlyphStream& operator=(const GlyphStream&) = delete;
-  ~GlyphStream();
+  GlyphWindow(const GlyphWindow&) = delete;
+  GlyphWindow& operator=(const GlyphWindow&) = delete;
+  ~GlyphWindow();
 
   uint64_t glyphBytes() const { return glyphBytes_; }  // in the file, after the header
   // Glyph `n` (1-based), valid until a glyph outside the window is asked for.
@@ -56,7 +56,7 @@ struct FontImage {
   std::vector<uint8_t> glyphData;  // whole glyphs; a partial last one is padded with paper
   uint32_t partialBytes = 0;       // bytes of that partial glyph in the file, 0 if none
   // When set, the glyphs are read from the file through it and glyphData is empty.
-  std::shared_ptr<GlyphStream> stream;
+  std::shared_ptr<GlyphWindow> stream;
 
   uint16_t Width() const { return HeaderWord(header, kWidthOffset); }
   uint32_t BytesPerGlyph() const { return HeaderWord(header, kBytesPerGlyphOffset); }

@@ -4,57 +4,19 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <iostream>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "fonttool/command.h"
 #include "fonttool/command_line.h"
-#include "fonttool/copy.h"
-#include "fonttool/diff.h"
-#include "fonttool/export_bdf.h"
-#include "fonttool/export_formats.h"
 #include "fonttool/font_file.h"
-#include "fonttool/glyph_images.h"
-#include "fonttool/import.h"
-#include "fonttool/info.h"
 #include "fonttool/outcome.h"
-#include "fonttool/preview.h"
-#include "fonttool/render.h"
-#include "fonttool/show.h"
-#include "fonttool/terminal_width.h"
 
 namespace {
 
 using namespace mojikit;
-
-Outcome Dispatch(const Invocation& call) {
-  switch (call.subcommand) {
-    case Subcommand::Info:
-      return RunInfo(call, std::cout);
-    case Subcommand::Show: {
-      TerminalWidth terminal(STDOUT_FILENO, std::getenv("TERM"));
-      return RunShow(call, std::cout, terminal);
-    }
-    case Subcommand::Render:
-      return RunRender(call, std::cerr);
-    case Subcommand::Import:
-      return RunImport(call, std::cerr);
-    case Subcommand::Export:
-      return call.imageFormat ? RunExportImages(call, std::cerr)
-                              : RunExportAnyFormat(call, std::cerr);
-    case Subcommand::Diff:
-      return RunDiff(call, std::cout);
-    case Subcommand::Preview:
-      return RunPreview(call, std::cerr);
-    case Subcommand::ImportGlyphs:
-      return RunImportGlyphs(call, std::cerr);
-    case Subcommand::Copy:
-      return RunCopy(call, std::cerr);
-  }
-  return Outcome::WrongCall("unknown subcommand");
-}
 
 Outcome Run(const std::vector<std::string>& args) {
   const ParsedCall parsed = ParseCall(args);
@@ -68,17 +30,7 @@ Outcome Run(const std::vector<std::string>& args) {
     case ParsedCall::Kind::Run:
       break;
   }
-  const Invocation& call = parsed.invocation;
-  // export, preview and diff --png say it in their own words.
-  const bool ownCheck = call.subcommand == Subcommand::Export ||
-                        call.subcommand == Subcommand::Preview ||
-                        call.subcommand == Subcommand::Diff;
-  if (!ownCheck) {
-    if (Status why = RefuseOutputOverInputs(call.output, call.operands); !why.empty()) {
-      return Outcome::Failed(why);
-    }
-  }
-  return Dispatch(call);
+  return parsed.command->run(parsed.invocation, std::cout, std::cerr);
 }
 
 // A standard descriptor that came closed is opened on /dev/null, so that no

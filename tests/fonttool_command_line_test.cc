@@ -17,7 +17,7 @@ TEST(FontToolCommandLine, ImportTakesEveryOptionInBothSpellings) {
                               "3F37", "0x424E", "-o", "K24X24.F00"});
   ASSERT_EQ(p.kind, Kind::Run) << p.text;
   const Invocation& c = p.invocation;
-  EXPECT_EQ(c.subcommand, Subcommand::Import);
+  EXPECT_EQ(c.subcommand, "import");
   EXPECT_EQ(c.operands, std::vector<std::string>{"src.pcf.gz"});
   EXPECT_EQ(c.output, "K24X24.F00");
   EXPECT_EQ(c.size, std::optional<uint16_t>(24));

@@ -160,7 +160,7 @@ TEST(PreviewText, CommandLines) {
   const ParsedCall preview =
       ParseCall({"preview", "F", "日本", "-o", "p.png", "--vertical", "--scale", "3"});
   ASSERT_EQ(preview.kind, Kind::Run) << preview.text;
-  EXPECT_EQ(preview.invocation.subcommand, Subcommand::Preview);
+  EXPECT_EQ(preview.invocation.subcommand, "preview");
   EXPECT_EQ(preview.invocation.operands, std::vector<std::string>{"F"});
   EXPECT_EQ(preview.invocation.text, "日本");
   EXPECT_TRUE(preview.invocation.vertical);
