@@ -152,7 +152,7 @@ TEST(ImportTallLine, PlacedByPixelSizeAndRaisedWhereThereIsRoom) {
   dir.Write("tall.bdf", {bdf.begin(), bdf.end()});
   for (const bool sizeGiven : {false, true}) {
     Invocation call;
-    call.subcommand = Subcommand::Import;
+    call.subcommand = "import";
     call.operands = {dir.Path("tall.bdf")};
     call.output = dir.Path("T.F00");
     if (sizeGiven) call.size = 8;
@@ -210,7 +210,7 @@ TEST(ImportTallLine, TheInkOfManyKanjiPlacesTheEm) {
   const std::string bdf = KanjiBdf();
   dir.Write("kanji.bdf", {bdf.begin(), bdf.end()});
   Invocation call;
-  call.subcommand = Subcommand::Import;
+  call.subcommand = "import";
   call.operands = {dir.Path("kanji.bdf")};
   call.output = dir.Path("K.F00");
   std::ostringstream report;
