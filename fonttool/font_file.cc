@@ -32,9 +32,10 @@ enum Kind : sig_atomic_t { kFree = 0, kFile = 1, kFolder = 2 };
 struct LiveTemporaries {
   char names[kLiveTemporaries][kTemporaryNameBytes] = {};
   volatile sig_atomic_t used[kLiveTemporaries] = {};  // a Kind
-  alignas(8) char entries[4096];                      // the handler's buffer for a folder's entries
+  alignas(8) char entries[4096] = {};                 // the handler's buffer for a folder's entries
 };
-LiveTemporaries liveTemporaries;
+// Zero before the program starts: no code at start-up touches its pages.
+constinit LiveTemporaries liveTemporaries;
 
 void NoteTemporary(const std::string& name, Kind kind = kFile) {
   if (name.size() >= kTemporaryNameBytes) return;
