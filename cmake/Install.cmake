@@ -33,6 +33,9 @@ install(FILES completions/mojikit-font.bash
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME mojikit-font)
 install(FILES completions/_mojikit completions/_mojikit-font DESTINATION ${zsh_completions})
 install(FILES docs/keys.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The licence in Debian's machine-readable form, and the package's changelog
+# (a native package: `changelog`, compressed when the package is built).
+install(FILES cmake/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 add_test(NAME install.man_pages
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/man_pages_test.sh
@@ -54,14 +57,16 @@ set(MOJIKIT_MAINTAINER "MOJIKIT maintainers <maintainers@users.noreply.c-seed-c9
   CACHE STRING "The Maintainer field of the Debian package")
 set(CPACK_PACKAGE_CONTACT ${MOJIKIT_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${MOJIKIT_MAINTAINER})
+configure_file(cmake/debian/changelog "${CMAKE_BINARY_DIR}/debian/changelog" @ONLY)
+install(FILES "${CMAKE_BINARY_DIR}/debian/changelog" DESTINATION ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "transform and edit the bitmap kanji fonts of KAZ")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- mojikit makes new fonts from the bitmap kanji fonts of the KAZ word
- processor (negative, upside down, turned for vertical printing, full layout,
- larger box, thick outline, shadow and 3D) and edits their glyphs dot by dot
- in the terminal. mojikit-font shows them, renders PNG sheets and text
- previews, compares them, imports them from BDF, PCF, TrueType and OpenType
- fonts, and exports BDF, PCF, OpenType bitmap fonts and glyph images.")
+# cpack puts the summary first and indents the rest.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "mojikit makes new fonts from the bitmap kanji fonts of the KAZ word
+processor (negative, upside down, turned for vertical printing, full layout,
+larger box, thick outline, shadow and 3D) and edits their glyphs dot by dot
+in the terminal. mojikit-font shows them, renders PNG sheets and text
+previews, compares them, imports them from BDF, PCF, TrueType and OpenType
+fonts, and exports BDF, PCF, OpenType bitmap fonts and glyph images.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -69,5 +74,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xfonts-utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/CompressManPages.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/CompressForDebian.cmake)
 include(CPack)

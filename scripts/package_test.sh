@@ -67,8 +67,10 @@ else
   MANPAGER=cat man mojikit-font 2>/dev/null | grep -q "import SOURCE"
 fi
 contents=$(dpkg-deb -c "$deb")
-# Every file in its place; the manual pages compressed, as Debian's policy asks.
+# Every file in its place; the manual pages and the changelog compressed, as
+# Debian's policy asks.
 for file in man/man1/mojikit.1.gz man/man1/mojikit-font.1.gz doc/mojikit/keys.md \
+  doc/mojikit/copyright doc/mojikit/changelog.gz \
   bash-completion/completions/mojikit \
   bash-completion/completions/mojikit-font zsh/vendor-completions/_mojikit \
   zsh/vendor-completions/_mojikit-font; do

@@ -25,7 +25,7 @@ packages=(cmake ninja-build g++ clang "$(clang_runtime)" libgtest-dev libgmock-d
   xterm xvfb xdotool
   libfreetype-dev libpng-dev zlib1g-dev xfonts-shinonome fonts-ipafont-gothic xfonts-utils
   fontconfig pango1.0-tools fonts-noto-cjk xfonts-jisx0213 man-db groff-base bsdextrautils zsh
-  dpkg-dev otf2bdf)
+  dpkg-dev otf2bdf lintian)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

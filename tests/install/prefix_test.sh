@@ -24,6 +24,8 @@ share/bash-completion/completions/mojikit-font
 $zsh_dir/_mojikit
 $zsh_dir/_mojikit-font
 share/doc/mojikit/keys.md
+share/doc/mojikit/copyright
+share/doc/mojikit/changelog
 EOF2
 )
 installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
