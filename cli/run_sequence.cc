@@ -301,13 +301,18 @@ void RunSequence(RunState& run) {
   files.output = created.handle;
   if (!o.nameGiven) StampOperation(run.header, o.operationMark);
 
-  BatchFileIo io(run, files);
-  BatchJob job{GlyphGeometry::ForWidth(HeaderWord(run.header, kWidthOffset)),
-               run.buffers,
-               run.header,
-               io,
-               BatchFileIo::kChunkBytes,
-               kHeaderBytes};
+  GlyphCounter counter(run.platform, run.runCursor);
+  BatchJob job{.platform = run.platform,
+               .input = files.input,
+               // Only T lays the font of /O over its glyphs.
+               .overlay = o.operation == Operation::Thick ? files.overlay : -1,
+               .output = files.output,
+               .geometry = GlyphGeometry::ForWidth(HeaderWord(run.header, kWidthOffset)),
+               .buffers = run.buffers,
+               .header = run.header,
+               .chunkBytes = kBatchChunkBytes,
+               .inputStart = kHeaderBytes,
+               .counter = o.progress ? &counter : nullptr};
   EndBatch(run, files, RunBatch(job, RequestFor(o)), outputName);
 }
 

@@ -66,31 +66,6 @@ void ExitWithClosingMessage(RunState& run) {
   ExitWithMessage(run, text);
 }
 
-std::array<char, 5> FormatNumber5(uint16_t value) {
-  std::array<char, 5> out{};
-  bool seen = false;
-  unsigned divisor = 10000;
-  for (char& c : out) {
-    const unsigned digit = value / divisor;
-    value = static_cast<uint16_t>(value % divisor);
-    divisor /= 10;
-    seen = seen || digit != 0;
-    c = seen ? static_cast<char>('0' + digit) : ' ';
-  }
-  if (!seen) out[4] = '0';
-  return out;
-}
-
-void CountGlyph(RunState& run) {
-  if (!run.options.progress) return;
-  const auto digits = FormatNumber5(run.glyphCounter);
-  std::string text(digits.begin(), digits.end());
-  text += "  ";
-  run.platform.SetCursor(run.runCursor);
-  PrintText(run, text);
-  ++run.glyphCounter;
-}
-
 void Beep(RunState& run) { run.platform.Beep(); }
 
 CursorPos GetCursor(RunState& run) { return run.platform.GetCursor(); }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/run_state.h"
+#include "font/number_text.h"
 #include "platform/dos_error.h"
 
 namespace mojikit {
@@ -30,10 +31,6 @@ void PrintText(RunState& run, std::string_view text);
 // The message of a DOS error code, lines ended by CR LF.
 std::string DosErrorMessage(uint16_t code);
 
-// A value as exactly five characters, leading zeros as blanks.
-std::array<char, 5> FormatNumber5(uint16_t value);
-
-void CountGlyph(RunState& run);
 void Beep(RunState& run);
 
 CursorPos GetCursor(RunState& run);

@@ -35,8 +35,7 @@ struct RunState {
 
   GlyphBuffers buffers;
 
-  // Console state.
-  uint16_t glyphCounter = 1;
+  // Where the glyph counter and the closing message go.
   CursorPos runCursor;
 
   // The backup copy of the edited font: the suffix of its name (empty: none),

@@ -9,22 +9,18 @@
 #include <vector>
 
 #include "tests/glyph_test_support.h"
-#include "transform/enlarge_layout.h"
-#include "transform/increase_box.h"
-#include "transform/negate_flip.h"
-#include "transform/rotate.h"
-#include "transform/thick_outline.h"
+#include "transform/batch_run.h"
 
 namespace mojikit {
 namespace {
 
-using test_support::FakeBatchIo;
 using test_support::JobFixture;
 using test_support::PatternGlyphs;
+using test_support::Request;
 using Bytes = std::vector<uint8_t>;
 using Kind = BatchResult::Kind;
 
-constexpr int kNever = FakeBatchIo::kNever;
+constexpr int kNever = test_support::BatchPlatform::kNever;
 
 enum class Op { Negate, Flip, RotateExceptions, Enlarge, Increase, Thick, ThickOverlay };
 
@@ -39,30 +35,6 @@ std::string TestName(Op op) {
   return kNames[static_cast<int>(op)];
 }
 
-// Records how much each call asked to move.
-class RecordingIo : public FakeBatchIo {
- public:
-  std::vector<uint32_t> readSizes, overlayReadSizes, writeSizes;
-  int counts = 0;
-
-  IoCount ReadInput(uint8_t* into, uint32_t count) override {
-    readSizes.push_back(count);
-    return FakeBatchIo::ReadInput(into, count);
-  }
-  IoCount ReadOverlay(uint8_t* into, uint32_t count) override {
-    overlayReadSizes.push_back(count);
-    return FakeBatchIo::ReadOverlay(into, count);
-  }
-  IoCount WriteOutput(const uint8_t* from, uint32_t count) override {
-    writeSizes.push_back(count);
-    return FakeBatchIo::WriteOutput(from, count);
-  }
-  void CountGlyph() override {
-    ++counts;
-    FakeBatchIo::CountGlyph();
-  }
-};
-
 struct Input {
   uint16_t width;
   uint8_t layout;
@@ -70,11 +42,35 @@ struct Input {
   uint32_t overlayGlyphs, overlayTail;  // the overlay font of T/O
 };
 
-// One operation's run over `in`.
+BatchRequest RequestFor(Op op) {
+  using Operation = BatchRequest::Operation;
+  switch (op) {
+    case Op::Negate:
+      return Request(Operation::Negate);
+    case Op::Flip:
+      return Request(Operation::Flip);
+    case Op::RotateExceptions:
+      return Request(Operation::Rotate, [&](BatchRequest& r) { r.rotateExceptions = true; });
+    case Op::Enlarge:
+      return Request(Operation::Enlarge, [&](BatchRequest& r) { r.holeFill = kInkByte; });
+    case Op::Increase:
+      return Request(Operation::Increase, [&](BatchRequest& r) { r.newSize = 40; });
+    case Op::Thick:
+      return Request(Operation::Thick, [&](BatchRequest& r) { r.thick.depth = 2; });
+    case Op::ThickOverlay:
+      return Request(Operation::Thick, [&](BatchRequest& r) {
+        r.thick.move = true;
+        r.thick.overlay = true;
+      });
+  }
+  return {};
+}
+
+// One operation's run over `in`, through the program's entry.
 struct StreamRun {
   explicit StreamRun(const Input& in) : f(in.width, in.layout) {
-    io.input = Glyphs(in.glyphs, in.tailBytes);
-    io.overlay = Glyphs(in.overlayGlyphs, in.overlayTail);
+    f.io.input = Glyphs(in.glyphs, in.tailBytes);
+    f.io.overlay = Glyphs(in.overlayGlyphs, in.overlayTail);
   }
   Bytes Glyphs(uint32_t whole, uint32_t tail) {
     Bytes bytes = PatternGlyphs(f.geometry, whole + 1);
@@ -84,28 +80,12 @@ struct StreamRun {
   // Moving `chunkBytes` at a time (0: a glyph at a time), the inputs' glyphs
   // starting `inputStart` bytes into their files.
   BatchResult Go(Op op, uint32_t chunkBytes, uint32_t inputStart = 0) {
-    BatchJob job{f.geometry, f.buffers, f.header, io, chunkBytes, inputStart};
-    switch (op) {
-      case Op::Negate:
-        return NegateFont(job);
-      case Op::Flip:
-        return FlipFont(job);
-      case Op::RotateExceptions:
-        return RotateFont(job, true);
-      case Op::Enlarge:
-        return EnlargeLayout(job, kInkByte);
-      case Op::Increase:
-        return IncreaseBoxSize(job, 40);
-      case Op::Thick:
-        return ThickOutlineFont(job, {.depth = 2});
-      case Op::ThickOverlay:
-        return ThickOutlineFont(job, {.move = true, .overlay = true});
-    }
-    return {};
+    return f.Run(RequestFor(op), chunkBytes, inputStart);
   }
+  const Bytes& output() const { return f.io.output(); }
+  size_t counts() const { return f.io.outputAtCount.size(); }
 
   JobFixture f;
-  RecordingIo io;
 };
 
 struct ChunkCase {
@@ -134,26 +114,26 @@ TEST_P(ChunkSizeTest, EveryChunkSizeGivesTheSameOutput) {
   StreamRun reference(c.input);
   const BatchResult expected = reference.Go(c.op, 0);
   ASSERT_EQ(expected.kind, Kind::Finished);
-  ASSERT_FALSE(reference.io.output.empty());
+  ASSERT_FALSE(reference.output().empty());
   for (uint32_t chunk : {1u, 7u, 31u, 32u, 33u, 72u, 100u, 4096u, 65536u}) {
     for (uint32_t start : {0u, 64u}) {
       StreamRun r(c.input);
       const std::string what = std::string(Name(c.op)) + ", chunk " + std::to_string(chunk) +
                                ", glyphs from byte " + std::to_string(start);
       EXPECT_EQ(r.Go(c.op, chunk, start).kind, Kind::Finished) << what;
-      EXPECT_EQ(r.io.output, reference.io.output) << what;
-      EXPECT_EQ(r.io.counts, reference.io.counts) << what;
+      EXPECT_EQ(r.output(), reference.output()) << what;
+      EXPECT_EQ(r.counts(), reference.counts()) << what;
       // The first read of each input ends on a chunk boundary of its file,
       // every later one asks for a whole chunk; every write but the last
       // moves whole chunks.
-      for (const std::vector<uint32_t>* reads : {&r.io.readSizes, &r.io.overlayReadSizes}) {
+      for (const std::vector<uint32_t>* reads : {&r.f.io.readSizes, &r.f.io.overlayReadSizes}) {
         for (size_t i = 0; i < reads->size(); ++i) {
           EXPECT_EQ((*reads)[i], i == 0 ? chunk - start % chunk : chunk) << what << ", read " << i;
         }
       }
-      ASSERT_FALSE(r.io.writeSizes.empty()) << what;
-      for (size_t i = 0; i + 1 < r.io.writeSizes.size(); ++i) {
-        EXPECT_EQ(r.io.writeSizes[i] % chunk, 0u) << what << ", write " << i;
+      ASSERT_FALSE(r.f.io.writeSizes.empty()) << what;
+      for (size_t i = 0; i + 1 < r.f.io.writeSizes.size(); ++i) {
+        EXPECT_EQ(r.f.io.writeSizes[i] % chunk, 0u) << what << ", write " << i;
       }
     }
   }
@@ -164,9 +144,10 @@ INSTANTIATE_TEST_SUITE_P(Stream, ChunkSizeTest, ::testing::ValuesIn(kChunkCases)
 
 // Seven 16 x 16 glyphs (224 bytes) in chunks of 100 bytes: reads 0 and 1
 // are full, read 2 holds the last 24 bytes; glyph 4 (bytes 96 to 127) and
-// glyph 7 (192 to 223) straddle a chunk's end. A write moves exactly 100
-// bytes once they are gathered and the rest waits: bytes 0 to 99 with glyph
-// 4, 100 to 199 with glyph 7, the last 24 at the end.
+// glyph 7 (192 to 223) straddle a chunk's end. The output is the 64-byte
+// header and the glyphs after it, 288 bytes: a write moves exactly 100 bytes
+// once they are gathered and the rest waits: output bytes 0 to 99 with glyph
+// 2, 100 to 199 with glyph 5, the last 88 at the end.
 struct ChunkFaultCase {
   const char* name;
   Op op;
@@ -180,19 +161,19 @@ struct ChunkFaultCase {
 const ChunkFaultCase kChunkFaults[] = {
     // What was gathered before a failed read is written.
     {"read of glyph 4's second half fails", Op::Negate, 1, kNever, kNever, kNever, Kind::FileError,
-     7, 96, 3},
+     7, 64 + 96, 3},
     {"read of glyph 7's second half fails", Op::Negate, 2, kNever, kNever, kNever, Kind::FileError,
-     7, 192, 6},
+     7, 64 + 192, 6},
     {"overlay read of glyph 4 fails", Op::ThickOverlay, kNever, 1, kNever, kNever, Kind::FileError,
-     7, 96, 3},
+     7, 64 + 96, 3},
     // N counts a glyph before it is written, T after.
-    {"N: first write fails", Op::Negate, kNever, kNever, 0, kNever, Kind::FileError, 7, 0, 4},
-    {"N: first write short", Op::Negate, kNever, kNever, kNever, 0, Kind::ShortWrite, 0, 50, 4},
-    {"T: first write fails", Op::Thick, kNever, kNever, 0, kNever, Kind::FileError, 7, 0, 3},
+    {"N: first write fails", Op::Negate, kNever, kNever, 0, kNever, Kind::FileError, 7, 0, 2},
+    {"N: first write short", Op::Negate, kNever, kNever, kNever, 0, Kind::ShortWrite, 0, 50, 2},
+    {"T: first write fails", Op::Thick, kNever, kNever, 0, kNever, Kind::FileError, 7, 0, 1},
     // Every write that fails reports its error code.
-    {"T: second write fails", Op::Thick, kNever, kNever, 1, kNever, Kind::FileError, 7, 100, 6},
+    {"T: second write fails", Op::Thick, kNever, kNever, 1, kNever, Kind::FileError, 7, 100, 4},
     {"T: last write fails", Op::Thick, kNever, kNever, 2, kNever, Kind::FileError, 7, 200, 7},
-    {"T: last write short", Op::Thick, kNever, kNever, kNever, 2, Kind::ShortWrite, 0, 200 + 12, 7},
+    {"T: last write short", Op::Thick, kNever, kNever, kNever, 2, Kind::ShortWrite, 0, 200 + 44, 7},
 };
 
 void PrintTo(const ChunkFaultCase& c, std::ostream* os) { *os << c.name; }
@@ -202,16 +183,16 @@ class ChunkFaultTest : public ::testing::TestWithParam<ChunkFaultCase> {};
 TEST_P(ChunkFaultTest, FailureInsideAChunk) {
   const ChunkFaultCase& c = GetParam();
   StreamRun r({16, kFullLayout, 7, 0, 7, 0});
-  r.io.failReadAt = c.failReadAt;
-  r.io.failOverlayReadAt = c.failOverlayReadAt;
-  r.io.failWriteAt = c.failWriteAt;
-  r.io.shortWriteAt = c.shortWriteAt;
-  r.io.dosError = 7;
+  r.f.io.failReadAt = c.failReadAt;
+  r.f.io.failOverlayReadAt = c.failOverlayReadAt;
+  r.f.io.failWriteAt = c.failWriteAt;
+  r.f.io.shortWriteAt = c.shortWriteAt;
+  r.f.io.dosError = 7;
   const BatchResult result = r.Go(c.op, 100);
   EXPECT_EQ(result.kind, c.kind);
   EXPECT_EQ(result.error, c.error);
-  EXPECT_EQ(r.io.output.size(), c.outputBytes);
-  EXPECT_EQ(r.io.counts, c.counts);
+  EXPECT_EQ(r.output().size(), c.outputBytes);
+  EXPECT_EQ(r.counts(), size_t(c.counts));
 }
 
 // Test names from the case names, letters and digits only.

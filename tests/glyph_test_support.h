@@ -1,5 +1,5 @@
-// Glyph fixtures drawn as rows of '#' (ink) and '.' (paper), and an in-memory
-// BatchIo that can fail or cut short a chosen read or write.
+// Glyph fixtures drawn as rows of '#' (ink) and '.' (paper), and one batch run
+// on a fake platform that can fail or cut short a chosen read or write.
 #pragma once
 
 #include <algorithm>
@@ -13,7 +13,9 @@
 
 #include "font/font_header.h"
 #include "font/glyph_buffer.h"
-#include "transform/batch_job.h"
+#include "tests/fake_platform.h"
+#include "tests/font_fixture.h"
+#include "transform/batch_run.h"
 
 namespace mojikit::test_support {
 
@@ -102,25 +104,31 @@ inline std::vector<uint8_t> PatternGlyphs(const GlyphGeometry& g, uint32_t count
   return bytes;
 }
 
-inline FontHeader MakeHeader(uint16_t width, uint8_t layout) {
-  FontHeader h{};
-  for (size_t i = 0; i < h.size(); ++i) h[i] = static_cast<uint8_t>(0x40 + i);
-  SetHeaderWord(h, kWidthOffset, width);
-  SetHeaderWord(h, kHeightOffset, width);
-  SetHeaderWord(h, kBytesPerGlyphOffset, static_cast<uint16_t>(width / 8 * width));
-  h[kLayoutOffset] = layout;
-  return h;
+// A request for `operation`, its settings set by `set`.
+template <typename Set>
+BatchRequest Request(BatchRequest::Operation operation, Set set) {
+  BatchRequest r;
+  r.operation = operation;
+  set(r);
+  return r;
+}
+inline BatchRequest Request(BatchRequest::Operation operation) {
+  return Request(operation, [](BatchRequest&) {});
 }
 
-// Streams over byte vectors. A fault is set by the 0-based index of the call
-// it hits; a short write stores half of what it was asked to.
-class FakeBatchIo : public BatchIo {
+// The fake platform of one batch run: the input and overlay fonts (their
+// glyphs only, as a run has them after the header) and the new output font.
+// A fault is set by the 0-based index of the read of one input, or of the
+// write, that it hits; a short write stores half of what it was asked to.
+class BatchPlatform : public FakePlatform {
  public:
   static constexpr int kNever = -1;
+  static constexpr const char* kInputName = "IN.F00";
+  static constexpr const char* kOverlayName = "OVERLAY.F00";
+  static constexpr const char* kOutputName = "OUT.F00";
 
-  std::vector<uint8_t> input;
-  std::vector<uint8_t> overlay;
-  std::vector<uint8_t> output;
+  std::vector<uint8_t> input;    // put into its file by Open
+  std::vector<uint8_t> overlay;  // likewise
   int failReadAt = kNever;
   int failOverlayReadAt = kNever;
   int failWriteAt = kNever;
@@ -130,62 +138,92 @@ class FakeBatchIo : public BatchIo {
   int reads = 0;
   int overlayReads = 0;
   int writes = 0;
-  std::vector<size_t> outputAtCount;  // output length at each CountGlyph
+  std::vector<uint32_t> readSizes, overlayReadSizes, writeSizes;
+  std::vector<size_t> outputAtCount;  // the output's length at each count
+  size_t inputPosition = 0;           // input bytes delivered
 
-  IoCount ReadInput(uint8_t* into, uint32_t count) override {
-    return Read(input, inputPos_, reads++ == failReadAt, into, count);
+  // The three files of a run, opened as the run sequence leaves them.
+  void Open() {
+    files[kInputName] = input;
+    files[kOverlayName] = overlay;
+    inputFile = FakePlatform::Open(kInputName, OpenMode::Read).handle;
+    overlayFile = FakePlatform::Open(kOverlayName, OpenMode::Read).handle;
+    outputFile = FakePlatform::Create(kOutputName).handle;
   }
-  IoCount ReadOverlay(uint8_t* into, uint32_t count) override {
-    return Read(overlay, overlayPos_, overlayReads++ == failOverlayReadAt, into, count);
+  const std::vector<uint8_t>& output() const { return files.at(kOutputName); }
+
+  IoCount Read(FileHandle file, void* buffer, uint32_t count) override {
+    const bool fromInput = file == inputFile;
+    (fromInput ? readSizes : overlayReadSizes).push_back(count);
+    const int call = fromInput ? reads++ : overlayReads++;
+    if (call == (fromInput ? failReadAt : failOverlayReadAt)) return IoFailed(dosError);
+    const IoCount r = FakePlatform::Read(file, buffer, count);
+    if (fromInput) inputPosition += r.count;
+    return r;
   }
-  IoCount WriteOutput(const uint8_t* from, uint32_t count) override {
+  IoCount Write(FileHandle file, const void* buffer, uint32_t count) override {
+    writeSizes.push_back(count);
     const int call = writes++;
     if (call == failWriteAt) return IoFailed(dosError);
     if (call == shortWriteAt) count /= 2;
-    output.insert(output.end(), from, from + count);
-    return IoCount::Done(count);
+    return FakePlatform::Write(file, buffer, count);
   }
-  void CountGlyph() override { outputAtCount.push_back(output.size()); }
-
-  size_t inputPosition() const { return inputPos_; }
-
- private:
-  IoCount Read(const std::vector<uint8_t>& from, size_t& pos, bool fail, uint8_t* into,
-               uint32_t count) {
-    if (fail) return IoFailed(dosError);
-    const size_t n = std::min<size_t>(count, from.size() - pos);
-    std::copy_n(from.begin() + pos, n, into);
-    pos += n;
-    return IoCount::Done(static_cast<uint32_t>(n));
+  // The counter's text is the only teletype of a batch run.
+  void Teletype(std::string_view cp437, OutputStream stream) override {
+    outputAtCount.push_back(output().size());
+    FakePlatform::Teletype(cp437, stream);
   }
 
-  size_t inputPos_ = 0;
-  size_t overlayPos_ = 0;
+  FileHandle inputFile = -1, overlayFile = -1, outputFile = -1;
 };
 
-// The buffers, header and streams of one batch run on a font of `width` dots.
+// The platform, buffers and header of one batch run on a font of `width`
+// dots, through the program's one entry.
 struct JobFixture {
   explicit JobFixture(uint16_t width, uint8_t layout = kFullLayout)
-      : geometry(GlyphGeometry::ForWidth(width)), header(MakeHeader(width, layout)) {
+      : geometry(GlyphGeometry::ForWidth(width)), header(test::MakeHeader(width, layout)) {
     for (GlyphBuffer* b : {&buffers.current, &buffers.work, &buffers.overlay}) {
       std::memset(b->bytes, 0x5A, sizeof b->bytes);
     }
   }
-  BatchJob job() { return {geometry, buffers, header, io}; }
 
-  // Glyph n (from 1) of the output, which starts with `headerBytes` of header.
-  std::vector<uint8_t> OutputGlyph(uint32_t n, uint32_t bytesPerGlyph = 0,
-                                   size_t headerBytes = 0) const {
+  // Moving `chunkBytes` at a time (0: a glyph at a time), the inputs' glyphs
+  // starting `inputStart` bytes into their files; every glyph counted.
+  BatchResult Run(const BatchRequest& request, uint32_t chunkBytes = 0, uint32_t inputStart = 0) {
+    io.Open();
+    GlyphCounter counter(io, {});
+    BatchJob job{.platform = io,
+                 .input = io.inputFile,
+                 .overlay = request.thick.overlay ? io.overlayFile : -1,
+                 .output = io.outputFile,
+                 .geometry = geometry,
+                 .buffers = buffers,
+                 .header = header,
+                 .chunkBytes = chunkBytes,
+                 .inputStart = inputStart,
+                 .counter = &counter};
+    return RunBatch(job, request);
+  }
+
+  // Glyph n (from 1) of the output, after its header.
+  std::vector<uint8_t> OutputGlyph(uint32_t n, uint32_t bytesPerGlyph = 0) const {
     if (bytesPerGlyph == 0) bytesPerGlyph = geometry.bytesPerGlyph;
-    const size_t start = headerBytes + (n - 1) * size_t{bytesPerGlyph};
-    if (start + bytesPerGlyph > io.output.size()) return {};
-    return {io.output.begin() + start, io.output.begin() + start + bytesPerGlyph};
+    const std::vector<uint8_t>& out = io.output();
+    const size_t start = kHeaderBytes + (n - 1) * size_t{bytesPerGlyph};
+    if (start + bytesPerGlyph > out.size()) return {};
+    return {out.begin() + start, out.begin() + start + bytesPerGlyph};
+  }
+  // Every output byte after the header.
+  std::vector<uint8_t> OutputGlyphs() const {
+    const std::vector<uint8_t>& out = io.output();
+    if (out.size() < kHeaderBytes) return {};
+    return {out.begin() + kHeaderBytes, out.end()};
   }
 
   GlyphGeometry geometry;
   GlyphBuffers buffers;
   FontHeader header;
-  FakeBatchIo io;
+  BatchPlatform io;
 };
 
 }  // namespace mojikit::test_support

@@ -19,17 +19,17 @@ namespace {
 
 using test_support::Dot;
 using test_support::DrawGlyph;
-using test_support::FakeBatchIo;
 using test_support::IsInk;
 using test_support::JobFixture;
 using test_support::PaperGlyph;
 using test_support::PatternGlyph;
 using test_support::PatternGlyphs;
 using test_support::Picture;
+using test_support::Request;
 using Kind = BatchResult::Kind;
 using Bytes = std::vector<uint8_t>;
 
-constexpr int kNever = FakeBatchIo::kNever;
+constexpr int kNever = test_support::BatchPlatform::kNever;
 
 std::vector<std::string> Picture16(const Bytes& glyph) {
   if (glyph.size() != 32) return {"not a 16 x 16 glyph"};
@@ -87,16 +87,33 @@ const char* OpName(Op op) {
   return "Unknown";
 }
 
-BatchResult RunStream(Op op, BatchJob job) {
+using Operation = BatchRequest::Operation;
+
+BatchRequest Negate() { return Request(Operation::Negate); }
+BatchRequest Flip() { return Request(Operation::Flip); }
+BatchRequest Rotate(bool exceptions) {
+  return Request(Operation::Rotate, [&](BatchRequest& r) { r.rotateExceptions = exceptions; });
+}
+BatchRequest Enlarge(uint8_t holeFill) {
+  return Request(Operation::Enlarge, [&](BatchRequest& r) { r.holeFill = holeFill; });
+}
+BatchRequest Increase(uint16_t newSize) {
+  return Request(Operation::Increase, [&](BatchRequest& r) { r.newSize = newSize; });
+}
+BatchRequest Thick(const ThickSettings& settings) {
+  return Request(Operation::Thick, [&](BatchRequest& r) { r.thick = settings; });
+}
+
+BatchResult RunStream(Op op, JobFixture& f) {
   switch (op) {
     case Op::Negate:
-      return NegateFont(job);
+      return f.Run(Negate());
     case Op::Flip:
-      return FlipFont(job);
+      return f.Run(Flip());
     case Op::Rotate:
-      return RotateFont(job, false);
+      return f.Run(Rotate(false));
     case Op::RotateExceptions:
-      return RotateFont(job, true);
+      return f.Run(Rotate(true));
   }
   return {};
 }
@@ -110,36 +127,32 @@ Bytes Concat(const std::vector<Bytes>& glyphs) {
 TEST(NegateFontTest, InvertsEveryByteAndCountsBeforeWriting) {
   JobFixture f(16);
   f.io.input = PatternGlyphs(f.geometry, 3);
-  BatchJob job = f.job();
-  ASSERT_EQ(NegateFont(job).kind, Kind::Finished);
-  EXPECT_EQ(f.io.output, Inverted(f.io.input));
-  EXPECT_EQ(f.io.outputAtCount, (std::vector<size_t>{0, 32, 64}));
+  ASSERT_EQ(f.Run(Negate()).kind, Kind::Finished);
+  EXPECT_EQ(f.OutputGlyphs(), Inverted(f.io.input));
+  EXPECT_EQ(f.io.outputAtCount, (std::vector<size_t>{64 + 0, 64 + 32, 64 + 64}));
 }
 
 TEST(NegateFontTest, PaperBecomesInkAndTwiceRestores) {
   JobFixture f(24);
   f.io.input = Concat({Bytes(72, kPaperByte), PatternGlyph(f.geometry, 9)});
-  BatchJob job = f.job();
-  ASSERT_EQ(NegateFont(job).kind, Kind::Finished);
+  ASSERT_EQ(f.Run(Negate()).kind, Kind::Finished);
   EXPECT_EQ(f.OutputGlyph(1), Bytes(72, kInkByte));
 
   JobFixture again(24);
-  again.io.input = f.io.output;
-  BatchJob second = again.job();
-  ASSERT_EQ(NegateFont(second).kind, Kind::Finished);
-  EXPECT_EQ(again.io.output, f.io.input);
+  again.io.input = f.OutputGlyphs();
+  ASSERT_EQ(again.Run(Negate()).kind, Kind::Finished);
+  EXPECT_EQ(again.OutputGlyphs(), f.io.input);
 }
 
 TEST(FlipFontTest, RowsChangePlaces) {
   JobFixture f(24);
   const Bytes glyph = PatternGlyph(f.geometry, 5);
   f.io.input = glyph;
-  BatchJob job = f.job();
-  ASSERT_EQ(FlipFont(job).kind, Kind::Finished);
+  ASSERT_EQ(f.Run(Flip()).kind, Kind::Finished);
   const Bytes out = f.OutputGlyph(1);
   for (int r = 0; r < 24; ++r) EXPECT_EQ(Row(out, 24, r), Row(glyph, 24, 23 - r)) << r;
   EXPECT_EQ(Row(out, 24, 18), Row(glyph, 24, 5));
-  EXPECT_EQ(f.io.outputAtCount, (std::vector<size_t>{0}));
+  EXPECT_EQ(f.io.outputAtCount, (std::vector<size_t>{64 + 0}));
 }
 
 TEST(FlipFontTest, SymmetricGlyphUnchanged) {
@@ -148,16 +161,15 @@ TEST(FlipFontTest, SymmetricGlyphUnchanged) {
       DrawGlyph(f.geometry, {"#..............#", ".##", "...#", "...#", ".##", "", "", "", "", "",
                              "", ".##", "...#", "...#", ".##", "#..............#"});
   f.io.input = test_support::GlyphBytes(f.geometry, b);
-  BatchJob job = f.job();
-  ASSERT_EQ(FlipFont(job).kind, Kind::Finished);
-  EXPECT_EQ(f.io.output, f.io.input);
+  ASSERT_EQ(f.Run(Flip()).kind, Kind::Finished);
+  EXPECT_EQ(f.OutputGlyphs(), f.io.input);
 }
 
 TEST(StreamTest, EmptyFontGivesNoGlyphs) {
   for (Op op : {Op::Negate, Op::Flip, Op::Rotate, Op::RotateExceptions}) {
     JobFixture f(16);
-    EXPECT_EQ(RunStream(op, f.job()).kind, Kind::Finished);
-    EXPECT_TRUE(f.io.output.empty());
+    EXPECT_EQ(RunStream(op, f).kind, Kind::Finished);
+    EXPECT_TRUE(f.OutputGlyphs().empty());
     EXPECT_TRUE(f.io.outputAtCount.empty());
   }
 }
@@ -187,8 +199,8 @@ TEST(StreamTest, FinalPartialGlyphIsCompletedWithPaper) {
   for (const Case& c : cases) {
     JobFixture f(16);
     f.io.input = Concat({whole, partial});
-    EXPECT_EQ(RunStream(c.op, f.job()).kind, Kind::Finished);
-    EXPECT_EQ(f.io.output.size(), 96u) << int(c.op);
+    EXPECT_EQ(RunStream(c.op, f).kind, Kind::Finished);
+    EXPECT_EQ(f.OutputGlyphs().size(), 96u) << int(c.op);
     EXPECT_EQ(Picture16(f.OutputGlyph(3)), Picture16(c.third)) << int(c.op);
   }
 }
@@ -204,11 +216,12 @@ struct FaultCase {
 class StreamFaultTest : public ::testing::TestWithParam<Op> {};
 
 TEST_P(StreamFaultTest, FaultsEndTheRun) {
+  // Write 0 is the header; glyph n goes out in write n.
   const FaultCase cases[] = {
-      {"first read fails", 0, kNever, kNever, Kind::FileError, 30, 0},
-      {"third read fails", 2, kNever, kNever, Kind::FileError, 30, 64},
-      {"second write fails", kNever, 1, kNever, Kind::FileError, 30, 32},
-      {"second write short", kNever, kNever, 1, Kind::ShortWrite, 0, 48},
+      {"first read fails", 0, kNever, kNever, Kind::FileError, 30, 64 + 0},
+      {"third read fails", 2, kNever, kNever, Kind::FileError, 30, 64 + 64},
+      {"second write fails", kNever, 2, kNever, Kind::FileError, 30, 64 + 32},
+      {"second write short", kNever, kNever, 2, Kind::ShortWrite, 0, 64 + 48},
   };
   for (const FaultCase& c : cases) {
     JobFixture f(16);
@@ -217,10 +230,10 @@ TEST_P(StreamFaultTest, FaultsEndTheRun) {
     f.io.failWriteAt = c.failWriteAt;
     f.io.shortWriteAt = c.shortWriteAt;
     f.io.dosError = 30;
-    const BatchResult r = RunStream(GetParam(), f.job());
+    const BatchResult r = RunStream(GetParam(), f);
     EXPECT_EQ(r.kind, c.kind) << c.name;
     EXPECT_EQ(r.error, c.error) << c.name;
-    EXPECT_EQ(f.io.output.size(), c.outputBytes) << c.name;
+    EXPECT_EQ(f.io.output().size(), c.outputBytes) << c.name;
   }
 }
 
@@ -240,9 +253,8 @@ TEST(RotateFontTest, ExceptionListOnAFontOf110Glyphs) {
   for (bool exceptions : {false, true}) {
     JobFixture f(16);
     f.io.input = PatternGlyphs(g, 110);
-    BatchJob job = f.job();
-    ASSERT_EQ(RotateFont(job, exceptions).kind, Kind::Finished);
-    ASSERT_EQ(f.io.output.size(), 110u * 32);
+    ASSERT_EQ(f.Run(Rotate(exceptions)).kind, Kind::Finished);
+    ASSERT_EQ(f.OutputGlyphs().size(), 110u * 32);
     EXPECT_EQ(f.io.outputAtCount.size(), 110u);
     for (int n = 1; n <= 110; ++n) {
       const Bytes in = PatternGlyph(g, n);
@@ -260,8 +272,7 @@ TEST(RotateFontTest, CornerDotOfGlyphTwo) {
   const GlyphBuffer dot = DrawGlyph(f.geometry, {"#"});
   const Bytes glyph = test_support::GlyphBytes(f.geometry, dot);
   f.io.input = Concat({glyph, glyph});
-  BatchJob job = f.job();
-  ASSERT_EQ(RotateFont(job, true).kind, Kind::Finished);
+  ASSERT_EQ(f.Run(Rotate(true)).kind, Kind::Finished);
   EXPECT_EQ(test_support::InkDots(f.geometry, f.OutputGlyph(1).data()),
             (std::vector<test_support::Dot>{{15, 0}}));
   EXPECT_EQ(test_support::InkDots(f.geometry, f.OutputGlyph(2).data()),
@@ -275,9 +286,8 @@ TEST(RotateFontTest, FourRunsRestore) {
   for (int run = 0; run < 4; ++run) {
     JobFixture f(24);
     f.io.input = font;
-    BatchJob job = f.job();
-    ASSERT_EQ(RotateFont(job, false).kind, Kind::Finished);
-    font = f.io.output;
+    ASSERT_EQ(f.Run(Rotate(false)).kind, Kind::Finished);
+    font = f.OutputGlyphs();
   }
   EXPECT_EQ(font, first.io.input);
 }
@@ -301,22 +311,19 @@ std::vector<bool> HoleGlyphs() {
 constexpr uint16_t kSmallWidth = 8;
 constexpr uint32_t kSmallGlyph = 8;
 
-Bytes OutputGlyphAfterHeader(const JobFixture& f, uint32_t n) {
-  return f.OutputGlyph(n, 0, kHeaderBytes);
-}
+Bytes OutputGlyphAfterHeader(const JobFixture& f, uint32_t n) { return f.OutputGlyph(n); }
 
 TEST(EnlargeLayoutTest, WalksTheTable) {
   for (uint8_t fill : {kPaperByte, kInkByte}) {
     JobFixture f(kSmallWidth, 0);
     f.io.input = PatternGlyphs(f.geometry, kCompactLayoutGlyphs);
     const FontHeader before = f.header;
-    BatchJob job = f.job();
-    ASSERT_EQ(EnlargeLayout(job, fill).kind, Kind::Finished);
-    ASSERT_EQ(f.io.output.size(), kHeaderBytes + kFullLayoutGlyphs * kSmallGlyph);
+    ASSERT_EQ(f.Run(Enlarge(fill)).kind, Kind::Finished);
+    ASSERT_EQ(f.io.output().size(), kHeaderBytes + kFullLayoutGlyphs * kSmallGlyph);
 
     FontHeader expectedHeader = before;
     expectedHeader[kLayoutOffset] = 1;
-    EXPECT_TRUE(std::equal(expectedHeader.begin(), expectedHeader.end(), f.io.output.begin()));
+    EXPECT_TRUE(std::equal(expectedHeader.begin(), expectedHeader.end(), f.io.output().begin()));
 
     const std::vector<bool> hole = HoleGlyphs();
     uint32_t nextInput = 1;
@@ -332,8 +339,7 @@ TEST(EnlargeLayoutTest, WalksTheTable) {
 TEST(EnlargeLayoutTest, KnownCellsAndCountsAfterWriting) {
   JobFixture f(16, 2);
   f.io.input = PatternGlyphs(f.geometry, kCompactLayoutGlyphs);
-  BatchJob job = f.job();
-  ASSERT_EQ(EnlargeLayout(job, kPaperByte).kind, Kind::Finished);
+  ASSERT_EQ(f.Run(Enlarge(kPaperByte)).kind, Kind::Finished);
   EXPECT_EQ(OutputGlyphAfterHeader(f, 108), PatternGlyph(f.geometry, 108));
   for (int n = 109; n <= 119; ++n) EXPECT_EQ(OutputGlyphAfterHeader(f, n), Bytes(32, kPaperByte));
   EXPECT_EQ(OutputGlyphAfterHeader(f, 120), PatternGlyph(f.geometry, 109));
@@ -349,16 +355,15 @@ TEST(EnlargeLayoutTest, CompactLayoutBytesAcceptedFullRefused) {
   for (int layout : {0, 2, 255, 1}) {
     JobFixture f(kSmallWidth, static_cast<uint8_t>(layout));
     f.io.input = PatternGlyphs(f.geometry, 10);
-    BatchJob job = f.job();
-    const BatchResult r = EnlargeLayout(job, kPaperByte);
+    const BatchResult r = f.Run(Enlarge(kPaperByte));
     if (layout == 1) {
       EXPECT_EQ(r.kind, Kind::Refused);
       EXPECT_STREQ(r.message, "This font file cannot be enLarged.  It has no holes.\r\n");
-      EXPECT_TRUE(f.io.output.empty());
+      EXPECT_TRUE(f.io.output().empty());
       EXPECT_EQ(f.io.reads, 0);
     } else {
       EXPECT_EQ(r.kind, Kind::Finished) << layout;
-      EXPECT_EQ(f.io.output.size(), kHeaderBytes + kFullLayoutGlyphs * kSmallGlyph) << layout;
+      EXPECT_EQ(f.io.output().size(), kHeaderBytes + kFullLayoutGlyphs * kSmallGlyph) << layout;
     }
   }
 }
@@ -366,10 +371,9 @@ TEST(EnlargeLayoutTest, CompactLayoutBytesAcceptedFullRefused) {
 TEST(EnlargeLayoutTest, ExtraInputGlyphsAreNotRead) {
   JobFixture f(kSmallWidth, 0);
   f.io.input = PatternGlyphs(f.geometry, kCompactLayoutGlyphs + 5);
-  BatchJob job = f.job();
-  ASSERT_EQ(EnlargeLayout(job, kPaperByte).kind, Kind::Finished);
-  EXPECT_EQ(f.io.output.size(), kHeaderBytes + kFullLayoutGlyphs * kSmallGlyph);
-  EXPECT_EQ(f.io.inputPosition(), size_t{kCompactLayoutGlyphs} * kSmallGlyph);
+  ASSERT_EQ(f.Run(Enlarge(kPaperByte)).kind, Kind::Finished);
+  EXPECT_EQ(f.io.output().size(), kHeaderBytes + kFullLayoutGlyphs * kSmallGlyph);
+  EXPECT_EQ(f.io.inputPosition, size_t{kCompactLayoutGlyphs} * kSmallGlyph);
 }
 
 // 100 whole glyphs and 3 bytes: glyph 101 is the 3 bytes and paper, the
@@ -378,9 +382,8 @@ TEST(EnlargeLayoutTest, ShortInputGivesPaperGlyphs) {
   JobFixture f(kSmallWidth, 0);
   Bytes tail = PatternGlyph(f.geometry, 101);
   f.io.input = Concat({PatternGlyphs(f.geometry, 100), Bytes(tail.begin(), tail.begin() + 3)});
-  BatchJob job = f.job();
-  ASSERT_EQ(EnlargeLayout(job, kInkByte).kind, Kind::Finished);
-  ASSERT_EQ(f.io.output.size(), kHeaderBytes + kFullLayoutGlyphs * kSmallGlyph);
+  ASSERT_EQ(f.Run(Enlarge(kInkByte)).kind, Kind::Finished);
+  ASSERT_EQ(f.io.output().size(), kHeaderBytes + kFullLayoutGlyphs * kSmallGlyph);
   EXPECT_EQ(OutputGlyphAfterHeader(f, 100), PatternGlyph(f.geometry, 100));
   Bytes partial(kSmallGlyph, kPaperByte);
   std::copy_n(tail.begin(), 3, partial.begin());
@@ -409,12 +412,11 @@ TEST(EnlargeLayoutTest, FaultsEndTheRun) {
     f.io.failWriteAt = c.failWriteAt;
     f.io.shortWriteAt = c.shortWriteAt;
     f.io.dosError = 19;
-    BatchJob job = f.job();
-    const BatchResult r = EnlargeLayout(job, kPaperByte);
+    const BatchResult r = f.Run(Enlarge(kPaperByte));
     EXPECT_EQ(r.kind, c.kind) << c.name;
     EXPECT_EQ(r.error, c.error) << c.name;
-    EXPECT_EQ(f.io.output.size(), c.outputBytes) << c.name;
-    const size_t wholeGlyphs = f.io.output.size() < 64 ? 0 : (f.io.output.size() - 64) / 8;
+    EXPECT_EQ(f.io.output().size(), c.outputBytes) << c.name;
+    const size_t wholeGlyphs = f.io.output().size() < 64 ? 0 : (f.io.output().size() - 64) / 8;
     EXPECT_EQ(f.io.outputAtCount.size(), wholeGlyphs) << c.name;
   }
 }
@@ -423,20 +425,19 @@ TEST(IncreaseBoxTest, SixteenToTwentyFour) {
   JobFixture f(16);
   f.io.input = PatternGlyphs(f.geometry, 3);
   const FontHeader before = f.header;
-  BatchJob job = f.job();
-  ASSERT_EQ(IncreaseBoxSize(job, 24).kind, Kind::Finished);
-  ASSERT_EQ(f.io.output.size(), 64u + 3 * 72);
+  ASSERT_EQ(f.Run(Increase(24)).kind, Kind::Finished);
+  ASSERT_EQ(f.io.output().size(), 64u + 3 * 72);
 
   FontHeader expectedHeader = before;
   SetHeaderWord(expectedHeader, kWidthOffset, 24);
   SetHeaderWord(expectedHeader, kHeightOffset, 24);
   SetHeaderWord(expectedHeader, kBytesPerGlyphOffset, 72);
-  EXPECT_TRUE(std::equal(expectedHeader.begin(), expectedHeader.end(), f.io.output.begin()));
+  EXPECT_TRUE(std::equal(expectedHeader.begin(), expectedHeader.end(), f.io.output().begin()));
   EXPECT_EQ(f.header, expectedHeader);
 
   for (uint32_t n = 1; n <= 3; ++n) {
     const Bytes old = PatternGlyph(f.geometry, n);
-    const Bytes out = f.OutputGlyph(n, 72, kHeaderBytes);
+    const Bytes out = f.OutputGlyph(n, 72);
     for (int r = 0; r < 24; ++r) {
       const Bytes expected =
           r < 16 ? Bytes{old[2 * r], old[2 * r + 1], 0xFF} : Bytes{0xFF, 0xFF, 0xFF};
@@ -455,8 +456,7 @@ TEST(IncreaseBoxTest, SizesAndPlacement) {
   for (const Case& c : cases) {
     JobFixture f(c.from);
     f.io.input = PatternGlyphs(f.geometry, 2);
-    BatchJob job = f.job();
-    ASSERT_EQ(IncreaseBoxSize(job, c.to).kind, Kind::Finished);
+    ASSERT_EQ(f.Run(Increase(c.to)).kind, Kind::Finished);
     EXPECT_EQ(HeaderWord(f.header, kBytesPerGlyphOffset), c.bytesPerGlyph);
     const GlyphGeometry larger = GlyphGeometry::ForWidth(c.to);
     const Bytes old = PatternGlyph(f.geometry, 2);
@@ -467,7 +467,7 @@ TEST(IncreaseBoxTest, SizesAndPlacement) {
           test_support::SetInk(larger, placed.data(), r, col);
       }
     }
-    EXPECT_EQ(Picture(larger, f.OutputGlyph(2, c.bytesPerGlyph, kHeaderBytes).data()),
+    EXPECT_EQ(Picture(larger, f.OutputGlyph(2, c.bytesPerGlyph).data()),
               Picture(larger, placed.data()))
         << c.from << " to " << c.to;
   }
@@ -495,11 +495,10 @@ TEST(IncreaseBoxTest, RefusalsInOrder) {
     JobFixture f(c.width, c.layout);
     f.io.input = PatternGlyphs(f.geometry, 2);
     const FontHeader before = f.header;
-    BatchJob job = f.job();
-    const BatchResult r = IncreaseBoxSize(job, c.newSize);
+    const BatchResult r = f.Run(Increase(c.newSize));
     EXPECT_EQ(r.kind, Kind::Refused);
     EXPECT_STREQ(r.message, c.message) << c.width << " " << int(c.layout) << " " << c.newSize;
-    EXPECT_TRUE(f.io.output.empty());
+    EXPECT_TRUE(f.io.output().empty());
     EXPECT_EQ(f.header, before);
   }
 }
@@ -510,16 +509,14 @@ TEST(IncreaseBoxTest, PartialGlyphDroppedAndRepeatAddsMargins) {
   Bytes input = test_support::GlyphBytes(f.geometry, corner);
   input.resize(32 + 20, 0x00);
   f.io.input = input;
-  BatchJob job = f.job();
-  ASSERT_EQ(IncreaseBoxSize(job, 24).kind, Kind::Finished);
-  ASSERT_EQ(f.io.output.size(), 64u + 72);
+  ASSERT_EQ(f.Run(Increase(24)).kind, Kind::Finished);
+  ASSERT_EQ(f.io.output().size(), 64u + 72);
 
   JobFixture again(24);
-  again.io.input.assign(f.io.output.begin() + 64, f.io.output.end());
-  BatchJob second = again.job();
-  ASSERT_EQ(IncreaseBoxSize(second, 40).kind, Kind::Finished);
+  again.io.input.assign(f.io.output().begin() + 64, f.io.output().end());
+  ASSERT_EQ(again.Run(Increase(40)).kind, Kind::Finished);
   const GlyphGeometry g40 = GlyphGeometry::ForWidth(40);
-  EXPECT_EQ(test_support::InkDots(g40, again.OutputGlyph(1, 200, kHeaderBytes).data()),
+  EXPECT_EQ(test_support::InkDots(g40, again.OutputGlyph(1, 200).data()),
             (std::vector<test_support::Dot>{{0, 0}, {0, 1}, {1, 0}}));
 }
 
@@ -540,11 +537,10 @@ TEST(IncreaseBoxTest, FaultsEndTheRun) {
     f.io.failWriteAt = c.failWriteAt;
     f.io.shortWriteAt = c.shortWriteAt;
     f.io.dosError = 29;
-    BatchJob job = f.job();
-    const BatchResult r = IncreaseBoxSize(job, 24);
+    const BatchResult r = f.Run(Increase(24));
     EXPECT_EQ(r.kind, c.kind) << c.name;
     EXPECT_EQ(r.error, c.error) << c.name;
-    EXPECT_EQ(f.io.output.size(), c.outputBytes) << c.name;
+    EXPECT_EQ(f.io.output().size(), c.outputBytes) << c.name;
   }
 }
 
@@ -771,15 +767,14 @@ TEST(ThickOutlineFontTest, StreamsWholeGlyphsAndCountsAfterWriting) {
   const GlyphBuffer dot = DrawGlyph(f.geometry, {"", "", "", "", "", "", "", ".......#"});
   const Bytes glyph = test_support::GlyphBytes(f.geometry, dot);
   f.io.input = Concat({glyph, glyph, Bytes(glyph.begin(), glyph.begin() + 31)});
-  BatchJob job = f.job();
-  ASSERT_EQ(ThickOutlineFont(job, {}).kind, Kind::Finished);
-  ASSERT_EQ(f.io.output.size(), 64u);
+  ASSERT_EQ(f.Run(Thick({})).kind, Kind::Finished);
+  ASSERT_EQ(f.OutputGlyphs().size(), 64u);
   const Bytes ring = test_support::GlyphBytes(
       f.geometry,
       DrawGlyph(f.geometry, {"", "", "", "", "", "", "......###", "......#.#", "......###"}));
   EXPECT_EQ(f.OutputGlyph(1), ring);
   EXPECT_EQ(f.OutputGlyph(2), ring);
-  EXPECT_EQ(f.io.outputAtCount, (std::vector<size_t>{32, 64}));
+  EXPECT_EQ(f.io.outputAtCount, (std::vector<size_t>{64 + 32, 64 + 64}));
 }
 
 // Overlay glyph 1 whole, glyph 2 a single byte, glyph 3 missing.
@@ -788,14 +783,14 @@ TEST(ThickOutlineFontTest, ShortOverlayMergesOnlyWhatWasRead) {
   f.io.input = Bytes(3 * 32, kPaperByte);
   const Bytes overlay = PatternGlyph(f.geometry, 1);
   f.io.overlay = Concat({overlay, Bytes{0x0F}});
-  BatchJob job = f.job();
-  ASSERT_EQ(ThickOutlineFont(job, {.overlay = true}).kind, Kind::Finished);
+  ASSERT_EQ(f.Run(Thick({.overlay = true})).kind, Kind::Finished);
   EXPECT_EQ(f.OutputGlyph(1), overlay);
   Bytes second(32, kPaperByte);
   second[0] = 0x0F;
   EXPECT_EQ(f.OutputGlyph(2), second);
   EXPECT_EQ(f.OutputGlyph(3), Bytes(32, kPaperByte));
-  EXPECT_EQ(f.io.overlayReads, 4);  // the last one before the input ran out
+  // The second read came back short: the overlay file is not asked again.
+  EXPECT_EQ(f.io.overlayReads, 2);
 }
 
 TEST(ThickOutlineFontTest, FaultsEndTheRun) {
@@ -806,11 +801,12 @@ TEST(ThickOutlineFontTest, FaultsEndTheRun) {
     uint16_t error;
     size_t outputBytes;
   };
+  // Write 0 is the header; glyph n goes out in write n.
   const Case cases[] = {
-      {"input read fails", 1, kNever, kNever, kNever, Kind::FileError, 6, 32},
-      {"overlay read fails", kNever, 2, kNever, kNever, Kind::FileError, 6, 64},
-      {"write fails", kNever, kNever, 1, kNever, Kind::FileError, 6, 32},
-      {"write short", kNever, kNever, kNever, 0, Kind::ShortWrite, 0, 16},
+      {"input read fails", 1, kNever, kNever, kNever, Kind::FileError, 6, 64 + 32},
+      {"overlay read fails", kNever, 2, kNever, kNever, Kind::FileError, 6, 64 + 64},
+      {"write fails", kNever, kNever, 2, kNever, Kind::FileError, 6, 64 + 32},
+      {"write short", kNever, kNever, kNever, 1, Kind::ShortWrite, 0, 64 + 16},
   };
   for (const Case& c : cases) {
     JobFixture f(16);
@@ -821,12 +817,11 @@ TEST(ThickOutlineFontTest, FaultsEndTheRun) {
     f.io.failWriteAt = c.failWriteAt;
     f.io.shortWriteAt = c.shortWriteAt;
     f.io.dosError = 6;
-    BatchJob job = f.job();
-    const BatchResult r = ThickOutlineFont(job, {.overlay = true});
+    const BatchResult r = f.Run(Thick({.overlay = true}));
     EXPECT_EQ(r.kind, c.kind) << c.name;
     EXPECT_EQ(r.error, c.error) << c.name;
-    EXPECT_EQ(f.io.output.size(), c.outputBytes) << c.name;
-    EXPECT_EQ(f.io.outputAtCount.size(), f.io.output.size() / 32) << c.name;
+    EXPECT_EQ(f.io.output().size(), c.outputBytes) << c.name;
+    EXPECT_EQ(f.io.outputAtCount.size(), f.OutputGlyphs().size() / 32) << c.name;
   }
 }
 

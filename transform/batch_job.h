@@ -1,5 +1,5 @@
-// What a batch transformation works with: the input geometry, the buffers,
-// the output header and the files. Each operation streams every glyph through
+// What a batch transformation works with: the files, the input geometry, the
+// buffers and the output header. Each operation streams every glyph through
 // a GlyphStream and hands back how it ended; the caller prints and exits.
 #pragma once
 
@@ -7,32 +7,28 @@
 
 #include "font/font_header.h"
 #include "font/glyph_buffer.h"
-#include "platform/io_result.h"
+#include "platform/platform.h"
+#include "transform/glyph_counter.h"
 
 namespace mojikit {
 
-// The files of a batch run, read and written in file order. A read delivers
-// fewer bytes than asked only at the end of its file.
-class BatchIo {
- public:
-  virtual ~BatchIo() = default;
-  virtual IoCount ReadInput(uint8_t* into, uint32_t count) = 0;
-  virtual IoCount ReadOverlay(uint8_t* into, uint32_t count) = 0;
-  virtual IoCount WriteOutput(const uint8_t* from, uint32_t count) = 0;
-  virtual void CountGlyph() = 0;  // the progress count, once for every glyph
-};
-
 struct BatchJob {
+  Platform& platform;
+  // The files, read and written in file order: the inputs from their first
+  // glyph on, the output new and empty. No overlay font: -1.
+  FileHandle input = -1;
+  FileHandle overlay = -1;
+  FileHandle output = -1;
   GlyphGeometry geometry;  // the input font's
   GlyphBuffers& buffers;   // scratch for the kernels that work on whole buffers
   FontHeader& header;      // the output header, stamped
-  BatchIo& io;
   // Bytes one read or write moves; 0 moves one input glyph at a time.
   uint32_t chunkBytes = 0;
   // Where the glyphs of the inputs start in their files: the first read of
   // each stops at a chunk boundary of the file, so that the later reads, like
   // every write, start on its pages.
   uint32_t inputStart = 0;
+  GlyphCounter* counter = nullptr;  // the count of /B; null: none
 };
 
 struct BatchResult {

@@ -7,16 +7,30 @@
 #include "transform/rotate.h"
 
 namespace mojikit {
+namespace {
 
-BatchResult RunBatch(BatchJob& job, const BatchRequest& request) {
+// Why the operation does not apply to the font; null when it does.
+const char* Refusal(const BatchJob& job, const BatchRequest& request) {
+  switch (request.operation) {
+    case BatchRequest::Operation::Enlarge:
+      return EnlargeRefusal(job.header);
+    case BatchRequest::Operation::Increase:
+      return IncreaseRefusal(job.header, request.newSize);
+    default:
+      return nullptr;
+  }
+}
+
+// L and I change the header they write; the others write it as given.
+void EditHeader(FontHeader& header, const BatchRequest& request) {
+  if (request.operation == BatchRequest::Operation::Enlarge) EnlargeHeader(header);
+  if (request.operation == BatchRequest::Operation::Increase) {
+    IncreaseHeader(header, request.newSize);
+  }
+}
+
+BatchResult StreamGlyphs(GlyphStream& stream, const BatchRequest& request) {
   using Operation = BatchRequest::Operation;
-  GlyphStream stream(job);
-  // L and I change the header before they write it.
-  if (request.operation == Operation::Enlarge) return EnlargeLayout(stream, request.holeFill);
-  if (request.operation == Operation::Increase) return IncreaseBoxSize(stream, request.newSize);
-
-  const BatchResult header = stream.WriteHeader();
-  if (Stopped(header)) return header;
   switch (request.operation) {
     case Operation::Negate:
       return NegateFont(stream);
@@ -24,13 +38,26 @@ BatchResult RunBatch(BatchJob& job, const BatchRequest& request) {
       return FlipFont(stream);
     case Operation::Rotate:
       return RotateFont(stream, request.rotateExceptions);
+    case Operation::Enlarge:
+      return EnlargeLayout(stream, request.holeFill);
+    case Operation::Increase:
+      return IncreaseBoxSize(stream, request.newSize);
     case Operation::Thick:
       return ThickOutlineFont(stream, request.thick);
-    case Operation::Enlarge:
-    case Operation::Increase:
-      break;
   }
-  return stream.Finish();
+  return stream.WriteGathered();
+}
+
+}  // namespace
+
+BatchResult RunBatch(BatchJob& job, const BatchRequest& request) {
+  // A refusal comes before anything is written.
+  if (const char* refusal = Refusal(job, request)) return BatchResult::Refuse(refusal);
+  EditHeader(job.header, request);
+  GlyphStream stream(job);
+  const BatchResult header = stream.WriteHeader();
+  if (Stopped(header)) return header;
+  return StreamGlyphs(stream, request);
 }
 
 }  // namespace mojikit

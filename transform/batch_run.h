@@ -1,5 +1,5 @@
-// A whole batch run into a new, empty output font: the header and every glyph,
-// through one GlyphStream.
+// The one entry of every batch operation: a whole run into a new, empty output
+// font, the header and every glyph, through one GlyphStream.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@ struct BatchRequest {
   ThickSettings thick;            // T
 };
 
+// L and I refuse a font they do not apply to before anything is written.
 BatchResult RunBatch(BatchJob& job, const BatchRequest& request);
 
 }  // namespace mojikit

@@ -17,14 +17,15 @@ constexpr GlyphRules kRules{.count = GlyphRules::Count::AfterWrite};
 
 }  // namespace
 
-BatchResult EnlargeLayout(GlyphStream& stream, uint8_t holeFill) {
-  BatchJob& job = stream.job();
-  if (IsFullLayout(job.header)) return BatchResult::Refuse(kNoHolesMessage);
-  job.header[kLayoutOffset] = kFullLayout;
-  BatchResult result = stream.WriteHeader();
-  if (Stopped(result)) return result;
+const char* EnlargeRefusal(const FontHeader& header) {
+  return IsFullLayout(header) ? kNoHolesMessage : nullptr;
+}
 
-  const uint16_t size = job.geometry.bytesPerGlyph;
+void EnlargeHeader(FontHeader& header) { header[kLayoutOffset] = kFullLayout; }
+
+BatchResult EnlargeLayout(GlyphStream& stream, uint8_t holeFill) {
+  BatchResult result;
+  const uint16_t size = stream.job().geometry.bytesPerGlyph;
   const auto copy = [size](const uint8_t* in, uint8_t* out) { std::memcpy(out, in, size); };
   const auto hole = [size, holeFill](uint8_t* out) { std::memset(out, holeFill, size); };
   for (const LayoutRun& run : kLayoutTable) {
@@ -33,12 +34,7 @@ BatchResult EnlargeLayout(GlyphStream& stream, uint8_t holeFill) {
     if (run.hole == kNoHole) continue;
     if (Stopped(result = stream.Emit(run.hole, kRules, hole))) return result;
   }
-  return stream.Finish();
-}
-
-BatchResult EnlargeLayout(BatchJob& job, uint8_t holeFill) {
-  GlyphStream stream(job);
-  return EnlargeLayout(stream, holeFill);
+  return stream.WriteGathered();
 }
 
 }  // namespace mojikit

@@ -8,9 +8,12 @@ namespace mojikit {
 
 class GlyphStream;
 
-// On an empty output: the header, with the layout byte changed, comes first.
-// holeFill is kPaperByte, or kInkByte with /LD.
-BatchResult EnlargeLayout(BatchJob& job, uint8_t holeFill);
+// Why L does not apply to a font of this header; null when it does.
+const char* EnlargeRefusal(const FontHeader& header);
+// The output header: the layout byte says full.
+void EnlargeHeader(FontHeader& header);
+// On an output that holds its header already. holeFill is kPaperByte, or
+// kInkByte with /LD.
 BatchResult EnlargeLayout(GlyphStream& stream, uint8_t holeFill);
 
 }  // namespace mojikit

@@ -16,16 +16,23 @@ uint32_t FirstRead(const BatchJob& job) {
 
 GlyphStream::GlyphStream(BatchJob& job)
     : job_(job),
-      input_(job.io, &BatchIo::ReadInput,
+      input_(job.platform, job.input,
              job.chunkBytes != 0 ? job.chunkBytes : job.geometry.bytesPerGlyph, FirstRead(job),
              job.geometry.bytesPerGlyph),
-      overlay_(job.io, &BatchIo::ReadOverlay,
+      overlay_(job.platform, job.overlay,
                job.chunkBytes != 0 ? job.chunkBytes : job.geometry.bytesPerGlyph, FirstRead(job),
                job.geometry.bytesPerGlyph),
       // Without a chunk size the header and every glyph go out on their own.
       outputChunk_(job.chunkBytes != 0 ? job.chunkBytes : 1) {
   // Room for a full chunk less a byte and then the largest glyph (or the header).
   output_.resize(outputChunk_ + std::max<size_t>(kGlyphBufferBytes, kHeaderBytes));
+}
+
+IoCount GlyphStream::Source::Read(uint8_t* into, uint32_t count) {
+  if (atEnd_) return IoCount::Done(0);
+  const IoCount r = platform_.Read(file_, into, count);
+  atEnd_ = r.ok && r.count < count;
+  return r;
 }
 
 GlyphStream::Got GlyphStream::Source::Assemble(const uint8_t*& glyph) {
@@ -40,7 +47,7 @@ GlyphStream::Got GlyphStream::Source::Assemble(const uint8_t*& glyph) {
   while (more && have < glyphBytes_) {
     const uint32_t asked = nextRead_;
     nextRead_ = chunkBytes_;
-    const IoCount r = (io_.*read_)(chunk_.data(), asked);
+    const IoCount r = Read(chunk_.data(), asked);
     if (!r.ok) {
       error_ = r.error;
       return Got::Failed;
@@ -72,7 +79,7 @@ BatchResult GlyphStream::WriteHeader() {
 }
 
 BatchResult GlyphStream::Flush(uint32_t size) {
-  const IoCount written = job_.io.WriteOutput(output_.data(), size);
+  const IoCount written = job_.platform.Write(job_.output, output_.data(), size);
   gathered_ -= size;
   std::memmove(output_.data(), output_.data() + size, gathered_);
   if (!written.ok) return BatchResult::Failed(written.error);
@@ -84,7 +91,7 @@ BatchResult GlyphStream::FlushChunks() {
   return Flush(job_.chunkBytes != 0 ? gathered_ - gathered_ % outputChunk_ : gathered_);
 }
 
-BatchResult GlyphStream::Finish() {
+BatchResult GlyphStream::WriteGathered() {
   if (gathered_ == 0) return BatchResult::Finish();
   return Flush(gathered_);
 }

@@ -3,10 +3,12 @@
 // which writes its result straight into the output chunk; full chunks go out
 // in one write. The stream also writes the output header, shows the progress
 // count and turns every failure into a BatchResult, by the rules that the
-// operation states.
+// operation states. A read that delivers less than asked ends its file: later
+// reads of it deliver nothing without asking the file again.
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "transform/batch_job.h"
@@ -38,15 +40,13 @@ class GlyphStream {
   // The 64 bytes of job().header, ahead of every glyph.
   BatchResult WriteHeader();
 
-  // kernel(in, out) for every input glyph, until the input ends; then Finish.
-  // `in` may lie in the input chunk: kernels read it, never keep it.
+  // kernel(in, out) for every input glyph, until the input ends; then
+  // WriteGathered. A kernel(in, overlay, out) gets the overlay font's glyph
+  // at the same place too, read before the input's; what the overlay font
+  // lacks is paper. `in` and `overlay` may lie in their chunks: kernels read
+  // them, never keep them.
   template <typename Kernel>
   BatchResult EachGlyph(const GlyphRules& rules, Kernel kernel);
-
-  // kernel(in, overlay, out) with the overlay font's glyph at the same place,
-  // read before the input's. What the overlay font lacks is paper.
-  template <typename Kernel>
-  BatchResult EachGlyphWithOverlay(const GlyphRules& rules, Kernel kernel);
 
   // kernel(in, out) for the next `count` input glyphs, however many the input
   // still holds: what it lacks is paper.
@@ -58,7 +58,7 @@ class GlyphStream {
   BatchResult Emit(uint32_t count, const GlyphRules& rules, Fill fill);
 
   // Writes what is still gathered: Finished once the whole output is written.
-  BatchResult Finish();
+  BatchResult WriteGathered();
 
  private:
   enum class Got : uint8_t { Whole, Partial, Nothing, Failed };
@@ -68,12 +68,12 @@ class GlyphStream {
   // file ends in, is put together (and completed with paper) beside it.
   class Source {
    public:
-    using Read = IoCount (BatchIo::*)(uint8_t* into, uint32_t count);
     // The first read is `firstRead` bytes, so that the later ones can start
     // on pages of the file.
-    Source(BatchIo& io, Read read, uint32_t chunkBytes, uint32_t firstRead, uint16_t glyphBytes)
-        : io_(io),
-          read_(read),
+    Source(Platform& platform, FileHandle file, uint32_t chunkBytes, uint32_t firstRead,
+           uint16_t glyphBytes)
+        : platform_(platform),
+          file_(file),
           chunkBytes_(chunkBytes),
           nextRead_(firstRead),
           glyphBytes_(glyphBytes) {}
@@ -90,9 +90,10 @@ class GlyphStream {
 
    private:
     Got Assemble(const uint8_t*& glyph);
+    IoCount Read(uint8_t* into, uint32_t count);
 
-    BatchIo& io_;
-    Read read_;
+    Platform& platform_;
+    FileHandle file_;
     uint32_t chunkBytes_;
     uint32_t nextRead_;
     uint16_t glyphBytes_;
@@ -100,6 +101,7 @@ class GlyphStream {
     uint32_t begin_ = 0;
     uint32_t end_ = 0;
     bool lastFull_ = true;  // the last read filled the chunk: the file may go on
+    bool atEnd_ = false;    // a read came back short: the file is not asked again
     uint16_t error_ = 0;
     GlyphBuffer assembled_;
   };
@@ -117,6 +119,9 @@ class GlyphStream {
   BatchResult FlushChunks();
   // What was gathered before a failed read still goes out.
   BatchResult ReadFailed(const Source& source);
+  void CountGlyph() {
+    if (job_.counter != nullptr) job_.counter->Count();
+  }
 
   BatchJob& job_;
   Source input_;
@@ -130,44 +135,39 @@ template <typename Fill>
 BatchResult GlyphStream::Put(const GlyphRules& rules, Fill fill) {
   const uint32_t size = rules.outputBytes != 0 ? rules.outputBytes : job_.geometry.bytesPerGlyph;
   fill(output_.data() + gathered_);
-  if (rules.count == GlyphRules::Count::BeforeWrite) job_.io.CountGlyph();
+  if (rules.count == GlyphRules::Count::BeforeWrite) CountGlyph();
   gathered_ += size;
   if (gathered_ >= outputChunk_) {
     const BatchResult written = FlushChunks();
     if (Stopped(written)) return written;
   }
-  if (rules.count == GlyphRules::Count::AfterWrite) job_.io.CountGlyph();
+  if (rules.count == GlyphRules::Count::AfterWrite) CountGlyph();
   return BatchResult::Finish();
 }
 
 template <typename Kernel>
 BatchResult GlyphStream::EachGlyph(const GlyphRules& rules, Kernel kernel) {
+  constexpr bool kOverlay = std::is_invocable_v<Kernel, const uint8_t*, const uint8_t*, uint8_t*>;
   for (;;) {
+    const uint8_t* overlay = nullptr;
+    if constexpr (kOverlay) {
+      if (overlay_.Next(overlay) == Got::Failed) return ReadFailed(overlay_);
+    }
     const uint8_t* in;
     const Got got = input_.Next(in);
     if (got == Got::Failed) return ReadFailed(input_);
     if (got == Got::Nothing) break;
     if (got == Got::Partial && rules.partial == GlyphRules::PartialGlyph::Dropped) break;
-    const BatchResult put = Put(rules, [&](uint8_t* out) { kernel(in, out); });
+    const BatchResult put = Put(rules, [&](uint8_t* out) {
+      if constexpr (kOverlay) {
+        kernel(in, overlay, out);
+      } else {
+        kernel(in, out);
+      }
+    });
     if (Stopped(put)) return put;
   }
-  return Finish();
-}
-
-template <typename Kernel>
-BatchResult GlyphStream::EachGlyphWithOverlay(const GlyphRules& rules, Kernel kernel) {
-  for (;;) {
-    const uint8_t* overlay;
-    if (overlay_.Next(overlay) == Got::Failed) return ReadFailed(overlay_);
-    const uint8_t* in;
-    const Got got = input_.Next(in);
-    if (got == Got::Failed) return ReadFailed(input_);
-    if (got == Got::Nothing) break;
-    if (got == Got::Partial && rules.partial == GlyphRules::PartialGlyph::Dropped) break;
-    const BatchResult put = Put(rules, [&](uint8_t* out) { kernel(in, overlay, out); });
-    if (Stopped(put)) return put;
-  }
-  return Finish();
+  return WriteGathered();
 }
 
 template <typename Kernel>

@@ -37,18 +37,22 @@ void PlaceGlyph(const GlyphGeometry& old, const GlyphGeometry& larger, const uin
 
 }  // namespace
 
-BatchResult IncreaseBoxSize(GlyphStream& stream, uint16_t newSize) {
-  BatchJob& job = stream.job();
-  const GlyphGeometry old = job.geometry;
-  if (!IsFullLayout(job.header)) return BatchResult::Refuse(kHolesMessage);
-  if (newSize <= old.width) return BatchResult::Refuse(kSizeMessage);
+const char* IncreaseRefusal(const FontHeader& header, uint16_t newSize) {
+  if (!IsFullLayout(header)) return kHolesMessage;
+  if (newSize <= HeaderWord(header, kWidthOffset)) return kSizeMessage;
+  return nullptr;
+}
 
+void IncreaseHeader(FontHeader& header, uint16_t newSize) {
   const GlyphGeometry larger = GlyphGeometry::ForWidth(newSize);
-  SetHeaderWord(job.header, kWidthOffset, larger.width);
-  SetHeaderWord(job.header, kHeightOffset, larger.width);
-  SetHeaderWord(job.header, kBytesPerGlyphOffset, larger.bytesPerGlyph);
-  const BatchResult header = stream.WriteHeader();
-  if (Stopped(header)) return header;
+  SetHeaderWord(header, kWidthOffset, larger.width);
+  SetHeaderWord(header, kHeightOffset, larger.width);
+  SetHeaderWord(header, kBytesPerGlyphOffset, larger.bytesPerGlyph);
+}
+
+BatchResult IncreaseBoxSize(GlyphStream& stream, uint16_t newSize) {
+  const GlyphGeometry old = stream.job().geometry;
+  const GlyphGeometry larger = GlyphGeometry::ForWidth(newSize);
   BatchResult result;
   WithRowBytes(old.bytesPerRow, [&](auto bytes) {
     result = stream.EachGlyph(RulesFor(larger), [old, larger](const uint8_t* in, uint8_t* out) {
@@ -56,11 +60,6 @@ BatchResult IncreaseBoxSize(GlyphStream& stream, uint16_t newSize) {
     });
   });
   return result;
-}
-
-BatchResult IncreaseBoxSize(BatchJob& job, uint16_t newSize) {
-  GlyphStream stream(job);
-  return IncreaseBoxSize(stream, newSize);
 }
 
 }  // namespace mojikit

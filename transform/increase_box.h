@@ -7,9 +7,12 @@ namespace mojikit {
 
 class GlyphStream;
 
-// On an empty output: the header, with the new box, comes first.
+// Why I does not apply to a font of this header; null when it does.
 // newSize is 24, 32, 40, 48, 56 or 64.
-BatchResult IncreaseBoxSize(BatchJob& job, uint16_t newSize);
+const char* IncreaseRefusal(const FontHeader& header, uint16_t newSize);
+// The output header: the new box.
+void IncreaseHeader(FontHeader& header, uint16_t newSize);
+// On an output that holds its header already.
 BatchResult IncreaseBoxSize(GlyphStream& stream, uint16_t newSize);
 
 }  // namespace mojikit

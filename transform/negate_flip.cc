@@ -50,14 +50,4 @@ BatchResult FlipFont(GlyphStream& stream) {
   return result;
 }
 
-BatchResult NegateFont(BatchJob& job) {
-  GlyphStream stream(job);
-  return NegateFont(stream);
-}
-
-BatchResult FlipFont(BatchJob& job) {
-  GlyphStream stream(job);
-  return FlipFont(stream);
-}
-
 }  // namespace mojikit

@@ -8,8 +8,6 @@ namespace mojikit {
 class GlyphStream;
 
 // On an output that holds its header already.
-BatchResult NegateFont(BatchJob& job);
-BatchResult FlipFont(BatchJob& job);
 BatchResult NegateFont(GlyphStream& stream);
 BatchResult FlipFont(GlyphStream& stream);
 

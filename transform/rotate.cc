@@ -59,9 +59,4 @@ BatchResult RotateFont(GlyphStream& stream, bool rotateExceptions) {
   });
 }
 
-BatchResult RotateFont(BatchJob& job, bool rotateExceptions) {
-  GlyphStream stream(job);
-  return RotateFont(stream, rotateExceptions);
-}
-
 }  // namespace mojikit

@@ -9,7 +9,6 @@ namespace mojikit {
 class GlyphStream;
 
 // On an output that holds its header already.
-BatchResult RotateFont(BatchJob& job, bool rotateExceptions);
 BatchResult RotateFont(GlyphStream& stream, bool rotateExceptions);
 
 }  // namespace mojikit

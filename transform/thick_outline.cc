@@ -304,10 +304,9 @@ BatchResult ThickOutlineFont(GlyphStream& stream, const ThickSettings& settings)
       return stream.EachGlyph(
           rules, [&](const uint8_t* in, uint8_t* out) { kernel(in, nullptr, out, nullptr, isa); });
     }
-    return stream.EachGlyphWithOverlay(
-        rules, [&](const uint8_t* in, const uint8_t* overlay, uint8_t* out) {
-          kernel(in, overlay, out, nullptr, isa);
-        });
+    return stream.EachGlyph(rules, [&](const uint8_t* in, const uint8_t* overlay, uint8_t* out) {
+      kernel(in, overlay, out, nullptr, isa);
+    });
   }
   // The outline moves the glyph about in the current buffer as it goes.
   const auto outline = [&](const uint8_t* in, uint8_t* out) {
@@ -316,16 +315,10 @@ BatchResult ThickOutlineFont(GlyphStream& stream, const ThickSettings& settings)
     std::memcpy(out, b.work.bytes, size);
   };
   if (!settings.overlay) return stream.EachGlyph(rules, outline);
-  return stream.EachGlyphWithOverlay(rules,
-                                     [&](const uint8_t* in, const uint8_t* overlay, uint8_t* out) {
-                                       std::memcpy(b.overlay.bytes, overlay, size);
-                                       outline(in, out);
-                                     });
-}
-
-BatchResult ThickOutlineFont(BatchJob& job, const ThickSettings& settings) {
-  GlyphStream stream(job);
-  return ThickOutlineFont(stream, settings);
+  return stream.EachGlyph(rules, [&](const uint8_t* in, const uint8_t* overlay, uint8_t* out) {
+    std::memcpy(b.overlay.bytes, overlay, size);
+    outline(in, out);
+  });
 }
 
 }  // namespace mojikit

@@ -19,7 +19,6 @@ struct ThickSettings {
 class GlyphStream;
 
 // On an output that holds its header already.
-BatchResult ThickOutlineFont(BatchJob& job, const ThickSettings& settings);
 BatchResult ThickOutlineFont(GlyphStream& stream, const ThickSettings& settings);
 // The outline of the current glyph into the work glyph (moves the current one).
 void OutlineGlyph(const GlyphGeometry& g, GlyphBuffers& buffers, const ThickSettings& settings);
