@@ -30,15 +30,27 @@ bool HasKeySource(RunState& run) { return run.options.keysFromInput || run.platf
 
 void FailWithNoKeyboard(RunState& run) { FailWithMessage(run, kNoKeyboardMessage); }
 
-std::optional<KeyWord> RunKeys::NextKey() {
-  std::optional<KeyWord> key;
+std::optional<TerminalInput> RunKeys::NextInput() {
   if (run_.options.keysFromInput) {
-    key = ReadInputKey(run_.platform);
-    if (!key) return key;
-  } else {
-    key = run_.platform.WaitKey();
-    if (!key) FailWithNoKeyboard(run_);
+    const std::optional<KeyWord> key = ReadInputKey(run_.platform);
+    if (!key) return std::nullopt;
+    return TerminalInput{Take(*key), std::nullopt};
   }
+  const std::optional<TerminalInput> input = run_.platform.WaitInput();
+  if (!input) FailWithNoKeyboard(run_);
+  if (input->mouse) return input;
+  return TerminalInput{Take(input->key), std::nullopt};
+}
+
+std::optional<KeyWord> RunKeys::NextKey() {
+  for (;;) {
+    const std::optional<TerminalInput> input = NextInput();
+    if (!input) return std::nullopt;
+    if (!input->mouse) return input->key;
+  }
+}
+
+KeyWord RunKeys::Take(KeyWord key) {
   run_.lastKeyShiftState = run_.platform.ShiftState();
   run_.lastKeyLocks = run_.lastKeyShiftState & kLockMask;
   return key;

@@ -31,7 +31,12 @@ class KeySource {
 class RunKeys final : public KeySource {
  public:
   explicit RunKeys(RunState& run) : run_(run) {}
-  std::optional<KeyWord> NextKey() override;
+  std::optional<KeyWord> NextKey() override;  // mouse events passed over
+  // The next key or, in the editor's full screen, mouse event, which the
+  // editor turns into keys; a mouse event takes no shift state.
+  std::optional<TerminalInput> NextInput();
+  // A key that stands for a click takes the shift state as a typed one.
+  KeyWord Take(KeyWord key);
 
  private:
   RunState& run_;

@@ -25,7 +25,6 @@ constexpr const char* kNoGlyphsMessage = "This font file has no characters to ed
 constexpr uint16_t kMinScreenRows = 50;
 constexpr uint16_t kMinScreenColumns = 80;
 constexpr uint16_t kModeNameColumn = 6;
-constexpr std::array<const char*, 4> kModeNames = {"reg", "Ins", "Del", "NEG"};
 
 // What the main loop does after a key's handler.
 enum class Continuation {
@@ -310,11 +309,9 @@ std::string UnwrittenReport(const EditorState& ed, const IoStatus& closed) {
 }  // namespace
 
 void NextCursorMode(EditorState& ed) {
-  ed.mode = static_cast<CursorMode>((static_cast<int>(ed.mode) + 1) % kModeNames.size());
-  const char* name = kModeNames[static_cast<int>(ed.mode)];
-  ed.modeLetter = name[0];
+  ed.mode = NextMode(ed.mode);
   ClearLine(ed.run, ed.fonts.font.height, kModeNameColumn);
-  PrintText(ed.run, name);
+  PrintText(ed.run, LookOf(ed.mode).name);
 }
 
 void LeaveEditor(EditorState& ed) { EndEditor(ed, true); }

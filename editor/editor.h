@@ -15,7 +15,7 @@ namespace mojikit {
 // without a word.
 Key ReadEditorKey(EditorState& ed);
 
-// Alt-S: the next of "reg", "Ins", "Del", "NEG", named on the status row.
+// Alt-S: the next cursor mode, named on the status row.
 void NextCursorMode(EditorState& ed);
 
 // Closes the fonts, leaves the editor's screen, says "Bye." and ends the run;

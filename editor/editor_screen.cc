@@ -8,6 +8,7 @@
 #include "core/console.h"
 #include "font/bitmap_ops.h"
 #include "font/layout_table.h"
+#include "platform/terminal/cp437.h"
 
 namespace mojikit {
 namespace {
@@ -46,6 +47,13 @@ std::string_view Prefix(const GridTemplate& line, uint16_t width) {
 }
 
 constexpr uint16_t kNoRun = 0xFFFF;
+
+std::string Hex4(unsigned n) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text(4, '0');
+  for (int i = 3; i >= 0; --i, n >>= 4) text[i] = kDigits[n & 15];
+  return text;
+}
 
 // One row of a draw, its cells from screen column `left` on: the grid over the
 // paper cells (unless superimposed), the dot on the ink cells. Every cell is
@@ -119,7 +127,7 @@ void DrawGlyphAt(EditorState& ed, const GlyphFile& f, const GlyphBuffer& source,
   // Grid and ink row by row: the same screen as the whole grid, then the ink.
   DrawRows(ed, f, shown, grid, left);
   SetCursor(ed.run, f.width, left);
-  const std::string status = StatusText(f.glyphNumber, ed.modeLetter);
+  const std::string status = StatusText(f.glyphNumber, ModeLetter(ed.mode));
   PrintText(ed.run, status);
   PutEditCursorAt(ed, left);
 }
@@ -232,8 +240,11 @@ void ShowCompareView(EditorState& ed) {
 
 void DescribeView(EditorState& ed, bool glyphShown, bool prompting) {
   RunState& run = ed.run;
+  const uint16_t width = glyphShown ? ed.fonts.font.width : 0;
+  const CursorPos cursor = {ed.cursor.row, ed.cursor.column};
+  ed.mouseView = {width, kEditViewColumn, cursor, ed.mode, prompting};
   // Nobody sees it without a terminal, and the character costs a conversion.
-  if (!run.platform.ShowsEditorView()) return;
+  if (!run.platform.ShowsDotView()) return;
   const uint16_t glyph = ed.fonts.font.glyphNumber;
   if (glyph != ed.describedGlyph) {
     // The converter is asked only when the glyph changes.
@@ -241,21 +252,30 @@ void DescribeView(EditorState& ed, bool glyphShown, bool prompting) {
     ed.describedJis = JisOfGlyphNumber(IsFullLayout(run.header), glyph).value_or(0);
     ed.describedCharacter = ed.describedJis != 0 ? ed.jisChars.Convert(ed.describedJis) : 0;
   }
-  EditorView view;
-  view.width = glyphShown ? ed.fonts.font.width : 0;
+  DotView view;
+  view.width = width;
   view.editColumn = kEditViewColumn;
   view.compareColumn = CompareViewColumn(ed.fonts.font.width);
   view.compareShown = ed.compareShown;
   view.dotChar = run.options.dotChar;
-  view.cursor = {ed.cursor.row, ed.cursor.column};
-  view.mode = ed.modeLetter;
-  view.glyphNumber = glyph;
-  view.jis = ed.describedJis;
-  view.character = ed.describedCharacter;
-  view.modified = ed.flags.glyphModified || ed.flags.screenChanged;
-  view.fileName = run.options.inputName;
-  view.prompting = prompting;
-  run.platform.SetEditorView(view);
+  view.cursor = cursor;
+  view.cursorLook = LookOf(ed.mode).cursor;
+  view.info = GlyphInfoText({glyph, ed.describedJis, ed.describedCharacter, cursor,
+                             ed.flags.glyphModified || ed.flags.screenChanged});
+  view.info += run.options.inputName;
+  run.platform.SetDotView(view);
+}
+
+std::string GlyphInfoText(const GlyphInfo& info) {
+  std::string text = std::to_string(info.glyphNumber);
+  if (info.jis != 0) text += " JIS " + Hex4(info.jis);
+  if (info.character != 0) {
+    text += ' ';
+    AppendUtf8(text, info.character);
+  }
+  text += "  col " + std::to_string(info.cursor.column) + " row " + std::to_string(info.cursor.row);
+  text += info.modified ? "  [+]  " : "       ";
+  return text;
 }
 
 void ClearMessageLine(EditorState& ed) {

@@ -47,9 +47,21 @@ void WriteGridCell(EditorState& ed, uint16_t row, uint16_t column, uint8_t chara
 // ink cells carry the text attribute already.
 bool InkKeepsAttributes(const EditorState& ed, const GlyphBuffer& glyph);
 
-// Tells the platform where the glyph views are and what the status row shows;
-// `glyphShown` is false while the page shows something else (the help).
+// Tells the platform where the glyph views are and what the status row shows,
+// and keeps where the grid is for the mouse; `glyphShown` is false while the
+// page shows something else (the help).
 void DescribeView(EditorState& ed, bool glyphShown = true, bool prompting = false);
+
+// What the terminal's own status row tells of the glyph: its number, JIS code
+// and character, the cursor's column and row and the modified mark.
+struct GlyphInfo {
+  uint16_t glyphNumber = 0;
+  uint16_t jis = 0;        // 0: none
+  char32_t character = 0;  // 0: none
+  CursorPos cursor;
+  bool modified = false;
+};
+std::string GlyphInfoText(const GlyphInfo& info);
 
 // Blanks the status row and leaves the cursor at its start for a message.
 void ClearMessageLine(EditorState& ed);

@@ -10,7 +10,9 @@
 
 #include "core/key_reader.h"
 #include "core/run_state.h"
+#include "editor/cursor_modes.h"
 #include "editor/macros.h"
+#include "editor/mouse_keys.h"
 #include "font/font_header.h"
 #include "font/glyph_buffer.h"
 #include "font/glyph_file.h"
@@ -43,8 +45,6 @@ struct DrawFlags {
   bool xorFirst = false;     // toggle the source's ink in the current glyph, draw that
 };
 
-enum class CursorMode : uint8_t { Regular, Insert, Delete, Negative };
-
 struct Bookmark {
   uint64_t position = 64;
   uint16_t glyphNumber = 1;
@@ -69,7 +69,11 @@ struct EditorFonts {
 
 struct EditorState {
   EditorState(RunState& r, const EditorFonts& f)
-      : run(r), fonts(f), runKeys(r), macros(r.platform, runKeys) {}
+      : run(r),
+        fonts(f),
+        runKeys(r),
+        clickKeys(runKeys, mouseView),
+        macros(r.platform, clickKeys) {}
   EditorState(const EditorState&) = delete;
   EditorState& operator=(const EditorState&) = delete;
 
@@ -80,12 +84,15 @@ struct EditorState {
   DrawFlags draw;
   CursorMode mode = CursorMode::Regular;
   uint8_t cursorPhase = 0x00;  // inverted by every ApplyCursorMode
-  char modeLetter = 'r';
   CursorPos messagePosition;
   std::array<Bookmark, kBookmarkCount> bookmarks{};
   std::array<GlyphBuffer, kStoreSlotCount> slots{};
   RunKeys runKeys;
-  MacroState macros;  // every key the editor reads, wrapping runKeys
+  // Where the grid is, as last described, for the mouse; the keys of a
+  // click, wrapping runKeys.
+  MouseView mouseView;
+  ClickKeys clickKeys;
+  MacroState macros;  // every key the editor reads, wrapping clickKeys
   Key helpKey;        // the key read on the help screen, dispatched next
   // The cells of the input glyph's area that the editing view's draws and
   // cell writes have written with WriteCell, one bit a cell laid out as the

@@ -27,25 +27,47 @@ struct CursorPos {
   bool operator==(const CursorPos&) const = default;
 };
 
-// What the editor has where on its page, so that a terminal can show the
-// glyph views with square dots and turn a click on a dot into the keys that
-// reach it. The page itself stays as the editor drew it.
-struct EditorView {
+// How a terminal draws the cursor of a dot view: the characters of its two
+// halves and a PC colour (1 to 7), which colour terminals show bright.
+struct DotCursor {
+  char left = '[';
+  char right = ']';
+  uint8_t colour = 1;
+  bool operator==(const DotCursor&) const = default;
+};
+
+// Where the page holds glyph views, one cell a dot, so that a terminal can
+// show them with square dots (two columns a dot). The page itself stays as
+// it was drawn.
+struct DotView {
   uint16_t width = 0;  // the glyph box; 0 while the page shows no glyph view
   uint16_t editColumn = 0;
-  uint16_t compareColumn = 0;
+  uint16_t compareColumn = 0;  // the second view, beside the first once shown
   bool compareShown = false;
-  uint8_t dotChar = 0;
-  CursorPos cursor;  // the editing position inside the grid
-  char mode = 'r';   // the cursor mode's letter: r, I, D or N
-  uint16_t glyphNumber = 0;
-  uint16_t jis = 0;        // 0: none
-  char32_t character = 0;  // 0: none
-  bool modified = false;
-  std::string_view fileName;
-  // A prompt waits for its answer: a click then stands for no keys.
-  bool prompting = false;
-  bool operator==(const EditorView&) const = default;
+  uint8_t dotChar = 0;  // the page character of an ink dot
+  CursorPos cursor;     // the editing position inside the first view
+  DotCursor cursorLook;
+  std::string info;  // UTF-8 text for the terminal's own status row
+  bool operator==(const DotView&) const = default;
+};
+
+// The mouse on the page, as the terminal reports it: a button pressed, the
+// mouse moved with a button held, or a button let go.
+enum class MouseAction : uint8_t { Press, Motion, Release };
+// The wheel and buttons beyond the three (back, forward) are reported as such.
+enum class MouseButton : uint8_t { Left, Middle, Right, None, Wheel, Other };
+struct MouseEvent {
+  MouseAction action = MouseAction::Press;
+  MouseButton button = MouseButton::Left;
+  std::optional<CursorPos> cell;  // the page cell shown under it; none off the page
+  bool operator==(const MouseEvent&) const = default;
+};
+
+// What the keyboard and the mouse gave: a key, or a mouse event.
+struct TerminalInput {
+  KeyWord key = 0;
+  std::optional<MouseEvent> mouse;
+  bool operator==(const TerminalInput&) const = default;
 };
 
 // Where teletype text goes: messages of an orderly end and of an error end
@@ -103,16 +125,17 @@ class Platform {
   virtual void EnterFullScreen(uint16_t rows, uint16_t columns) = 0;
   virtual void LeaveFullScreen() = 0;
   // Where the glyph views are; only how the page is shown depends on it.
-  virtual void SetEditorView(const EditorView& view) = 0;
+  virtual void SetDotView(const DotView& view) = 0;
   // Whether a terminal shows the page, and so the view: not in a headless run.
-  virtual bool ShowsEditorView() = 0;
+  virtual bool ShowsDotView() = 0;
 
   // Keys. ReadInputByte serves /M: a byte of standard input, or nothing at its
-  // end. WaitKey waits for a key press; nothing when no keyboard can be read.
-  // ShiftState is the BIOS shift-state byte as it is at this moment.
+  // end. WaitInput waits for a key press, or in full screen for the mouse too;
+  // nothing when no keyboard can be read. ShiftState is the BIOS shift-state
+  // byte as it is at this moment.
   virtual std::optional<uint8_t> ReadInputByte() = 0;
-  virtual std::optional<KeyWord> WaitKey() = 0;
-  // Whether WaitKey can get keys at all: false without a keyboard.
+  virtual std::optional<TerminalInput> WaitInput() = 0;
+  // Whether WaitInput can get keys at all: false without a keyboard.
   virtual bool HasKeyboard() = 0;
   virtual uint8_t ShiftState() = 0;
   virtual void SetShiftState(uint8_t state) = 0;

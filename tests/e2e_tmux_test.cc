@@ -494,6 +494,23 @@ TEST_F(EditorInTmux, ClickDuringAPromptIsNoAnswer) {
   EXPECT_EQ(folder_.Read(kFont), font_);
 }
 
+// The back and forward buttons (SGR 128 and 129), pressed, dragged and let
+// go on dots, do nothing; nor does the wheel.
+TEST_F(EditorInTmux, BackForwardAndWheelDoNothing) {
+  StartEditor("", false);
+  for (const std::string& report :
+       {MouseReport(128, 2, 10), MouseReport(160, 2, 12), MouseReport(128, 2, 12, true),
+        MouseReport(129, 3, 4), MouseReport(129, 3, 4, true), MouseReport(64, 1, 1),
+        MouseReport(65, 1, 1)}) {
+    tmux_->Run({"send-keys", "-t", "t", "-l", report});
+  }
+  tmux_->Keys({"Right"});  // a key after them all: the reports have been read
+  tmux_->WaitFor([](const Screen& s) { return s[48].find("col 1 row 0") != std::string::npos; });
+  EXPECT_EQ(tmux_->Capture()[48].find("[+]"), std::string::npos);
+  Leave();
+  EXPECT_EQ(folder_.Read(kFont), font_);
+}
+
 // Alt-R as XTerm sends it with the eighth bit set, in a UTF-8 locale: the
 // character U+00F2.
 TEST_F(EditorInTmux, EighthBitAltIsAnAltKey) {

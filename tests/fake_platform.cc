@@ -199,11 +199,14 @@ std::optional<uint8_t> FakePlatform::ReadInputByte() {
   return b;
 }
 
-std::optional<KeyWord> FakePlatform::WaitKey() {
+std::optional<TerminalInput> FakePlatform::WaitInput() {
   if (keyPresses.empty()) return std::nullopt;
   const KeyWord k = keyPresses.front();
   keyPresses.pop_front();
-  return k;
+  if (k != kMouseEvent || mouseEvents.empty()) return TerminalInput{k, std::nullopt};
+  const MouseEvent event = mouseEvents.front();
+  mouseEvents.pop_front();
+  return TerminalInput{0, event};
 }
 
 }  // namespace mojikit

@@ -61,6 +61,9 @@ class FakePlatform : public Platform {
   // Keys: bytes of standard input for /M, key presses otherwise.
   std::deque<uint8_t> inputBytes;
   std::deque<KeyWord> keyPresses;
+  // A key press of kMouseEvent stands for the next of these.
+  static constexpr KeyWord kMouseEvent = 0xFFFF;
+  std::deque<MouseEvent> mouseEvents;
   uint8_t shiftState = 0;
   // States for successive ShiftState() reads; once used up, shiftState holds.
   std::deque<uint8_t> shiftScript;
@@ -72,7 +75,7 @@ class FakePlatform : public Platform {
   int restores = 0;
   bool fullScreen = false;
   int fullScreenEntries = 0;
-  EditorView view;  // the last view the editor described
+  DotView view;  // the last view the editor described
 
   const TextScreen& screen() const { return screen_; }
   uint8_t CharAt(uint16_t row, uint16_t column) const { return screen_.At(row, column).character; }
@@ -105,11 +108,11 @@ class FakePlatform : public Platform {
 
   void EnterFullScreen(uint16_t rows, uint16_t columns) override;
   void LeaveFullScreen() override { fullScreen = false; }
-  void SetEditorView(const EditorView& v) override { view = v; }
-  bool ShowsEditorView() override { return true; }  // so that tests see every view
+  void SetDotView(const DotView& v) override { view = v; }
+  bool ShowsDotView() override { return true; }  // so that tests see every view
 
   std::optional<uint8_t> ReadInputByte() override;
-  std::optional<KeyWord> WaitKey() override;
+  std::optional<TerminalInput> WaitInput() override;
   bool HasKeyboard() override { return !keyPresses.empty(); }
   uint8_t ShiftState() override;
   void SetShiftState(uint8_t state) override { shiftState = state; }

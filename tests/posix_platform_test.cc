@@ -69,6 +69,13 @@ std::string Drain(int fd, int quietMs = 0) {
   return got;
 }
 
+// The key that WaitInput gives; nothing for no key or for a mouse event.
+std::optional<KeyWord> WaitKey(Platform& platform) {
+  const std::optional<TerminalInput> input = platform.WaitInput();
+  if (!input || input->mouse) return std::nullopt;
+  return input->key;
+}
+
 struct Pipe {
   int read = -1;
   int write = -1;
@@ -489,7 +496,7 @@ TEST_F(PipeScreenTest, OutputIsBufferedUntilAKeyIsAwaited) {
   platform_.Teletype("The file exists. Overwrite (Y/N)?\r\n", OutputStream::Normal);
   EXPECT_EQ(Drain(out_.read), "");
   in_.CloseWrite();
-  EXPECT_EQ(platform_.WaitKey(), std::nullopt);  // no terminal here
+  EXPECT_EQ(WaitKey(platform_), std::nullopt);  // no terminal here
   EXPECT_EQ(Drain(out_.read), "The file exists. Overwrite (Y/N)?\n");
 }
 
@@ -504,7 +511,7 @@ TEST_F(PipeScreenTest, ErrorTextGoesToErrorStreamAfterPendingOutput) {
 // Without a terminal nothing shows the page, so the editor need not describe it.
 TEST_F(PipeScreenTest, FullScreenShowsNoViewWithoutATerminal) {
   platform_.EnterFullScreen(50, 80);
-  EXPECT_FALSE(platform_.ShowsEditorView());
+  EXPECT_FALSE(platform_.ShowsDotView());
   platform_.LeaveFullScreen();
 }
 
@@ -688,7 +695,7 @@ TEST(PosixKeys, WaitKeyDecodesAndRestoreGivesTheTerminalBack) {
                               ExtendedKey(kScanCtrlRight),
                               kKeyEnter};
   for (KeyWord key : expected) {
-    EXPECT_EQ(platform.WaitKey(), key);
+    EXPECT_EQ(WaitKey(platform), key);
   }
   typist.join();
 
@@ -713,9 +720,9 @@ TEST(PosixKeys, LoneEscapeArrivesAfterAShortWait) {
   Pty pty;
   PosixPlatform platform({0, 1, 2, pty.path.c_str()});
   Type(pty.master, "x");
-  EXPECT_EQ(platform.WaitKey(), 'x');
+  EXPECT_EQ(WaitKey(platform), 'x');
   Type(pty.master, "\x1B");
-  EXPECT_EQ(platform.WaitKey(), kKeyEscape);
+  EXPECT_EQ(WaitKey(platform), kKeyEscape);
 }
 
 TEST(PosixKeys, NoKeyboardMeansNoKeyWithoutWaiting) {
@@ -725,8 +732,8 @@ TEST(PosixKeys, NoKeyboardMeansNoKeyWithoutWaiting) {
   for (std::string path :
        {std::string("/nonexistent/tty"), std::string("/dev/null"), dir / "regular"}) {
     PosixPlatform platform({0, 1, 2, path.c_str()});
-    EXPECT_EQ(platform.WaitKey(), std::nullopt) << path;
-    EXPECT_EQ(platform.WaitKey(), std::nullopt) << path;
+    EXPECT_EQ(WaitKey(platform), std::nullopt) << path;
+    EXPECT_EQ(WaitKey(platform), std::nullopt) << path;
   }
 }
 
@@ -750,7 +757,7 @@ TEST_P(RawModeSignalTest, TerminalIsRestoredAndSignalEndsTheProcess) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     PosixPlatform platform({0, 1, 2, pty.path.c_str()});
-    platform.WaitKey();
+    WaitKey(platform);
     _exit(0);
   }
   for (int i = 0; i < 400 && !InRawMode(pty.slave); ++i) {
@@ -960,7 +967,7 @@ TEST_F(FullScreenTest, EntersTheAlternateScreenAndLeavesItAsItWas) {
   EXPECT_TRUE(InRawMode(pty_.slave));
   platform_->Teletype("Hello", OutputStream::Normal);
   peer_->Type("x");
-  EXPECT_EQ(platform_->WaitKey(), 'x');
+  EXPECT_EQ(WaitKey(*platform_), 'x');
   EXPECT_TRUE(Contains(peer_->Received(), "Hello"));
 
   platform_->LeaveFullScreen();
@@ -996,13 +1003,13 @@ TEST_F(FullScreenTest, RawModeLetsControlKeysThrough) {
   peer_->Type("\x1A\x16\x0F\x13\r");  // Ctrl-Z, Ctrl-V, Ctrl-O, Ctrl-S, Enter
   for (KeyWord key :
        {ControlCode('Z'), ControlCode('V'), ControlCode('O'), ControlCode('S'), kKeyEnter}) {
-    EXPECT_EQ(platform_->WaitKey(), key);
+    EXPECT_EQ(WaitKey(*platform_), key);
   }
 }
 
 TEST_F(FullScreenTest, TheTerminalShowsTheView) {
   Start();
-  EXPECT_TRUE(platform_->ShowsEditorView());
+  EXPECT_TRUE(platform_->ShowsDotView());
 }
 
 TEST_F(FullScreenTest, CellsAreReadFromThePageNotTheTerminal) {
@@ -1020,7 +1027,7 @@ TEST_F(FullScreenTest, CellsAreReadFromThePageNotTheTerminal) {
   EXPECT_EQ(platform_->ReadCell(), ' ');
   platform_->SetCursor({0, 0});
   peer_->Type("k");
-  EXPECT_EQ(platform_->WaitKey(), 'k');
+  EXPECT_EQ(WaitKey(*platform_), 'k');
   std::string sent = peer_->Received();
   EXPECT_TRUE(Contains(sent, "A" + AttributeSgr(0x1F) + "█"));
 }
@@ -1055,12 +1062,12 @@ TEST_F(FullScreenTest, LockKeysChangeTheShiftStateAndAreNoKeys) {
   };
   for (const auto& c : cases) {
     peer_->Type(c.bytes + "q");
-    EXPECT_EQ(platform_->WaitKey(), 'q') << c.name;
+    EXPECT_EQ(WaitKey(*platform_), 'q') << c.name;
     EXPECT_EQ(platform_->ShiftState(), c.state) << c.name;
     EXPECT_EQ(platform_->ShiftState(), c.next) << c.name;
   }
   peer_->Type("z");
-  EXPECT_EQ(platform_->WaitKey(), 'z');
+  EXPECT_EQ(WaitKey(*platform_), 'z');
   EXPECT_TRUE(Contains(peer_->Received(), "Scroll Lock off  Num Lock on   Caps Lock off"));
 }
 
@@ -1075,10 +1082,10 @@ TEST_F(FullScreenTest, SwitchingScrollLockOffLeavesTheShiftKeysAlone) {
   for (int read = 0; read < 3; ++read) EXPECT_EQ(platform_->ShiftState(), state) << read;
   platform_->SetShiftState(state & ~kScrollLock);
   EXPECT_EQ(platform_->ShiftState(), kBothShifts);
-  EXPECT_EQ(platform_->WaitKey(), 'p');
+  EXPECT_EQ(WaitKey(*platform_), 'p');
   EXPECT_EQ(platform_->ShiftState(), kBothShifts);
   peer_->Type("k");
-  EXPECT_EQ(platform_->WaitKey(), 'k');
+  EXPECT_EQ(WaitKey(*platform_), 'k');
   EXPECT_EQ(platform_->ShiftState(), 0);
 }
 
@@ -1087,7 +1094,7 @@ TEST_F(FullScreenTest, KeysReadWhileThePlatformPollsWaitInOrder) {
   peer_->Type("ab\x1B[15~c\x1B[B");
   EXPECT_EQ(PollUntil(kScrollLock), kScrollLock);
   const KeyWord expected[] = {'a', 'b', 'c', ExtendedKey(kScanDown)};
-  for (KeyWord key : expected) EXPECT_EQ(platform_->WaitKey(), key);
+  for (KeyWord key : expected) EXPECT_EQ(WaitKey(*platform_), key);
 }
 
 TEST_F(FullScreenTest, PrefixGivesTheKeysTerminalsKeep) {
@@ -1100,7 +1107,7 @@ TEST_F(FullScreenTest, PrefixGivesTheKeysTerminalsKeep) {
   const KeyWord expected[] = {ExtendedKey(kScanF1),       ExtendedKey(kScanF10),
                               ExtendedKey(kScanShiftF10), ExtendedKey(kScanCtrlF1),
                               ExtendedKey(kScanCtrlPgUp), 'z'};
-  for (KeyWord key : expected) EXPECT_EQ(platform_->WaitKey(), key);
+  for (KeyWord key : expected) EXPECT_EQ(WaitKey(*platform_), key);
 }
 
 TEST_F(FullScreenTest, UpdatesWhileAMacroPlaysComeAtABoundedRate) {
@@ -1121,7 +1128,7 @@ TEST_F(FullScreenTest, UpdatesWhileAMacroPlaysComeAtABoundedRate) {
   platform_->ShiftState();
   EXPECT_FALSE(Contains(peer_->Since(mark), "B"));
   peer_->Type("k");
-  EXPECT_EQ(platform_->WaitKey(), 'k');  // a wait always brings the screen up to date
+  EXPECT_EQ(WaitKey(*platform_), 'k');  // a wait always brings the screen up to date
   EXPECT_TRUE(Contains(peer_->Since(mark), "B"));
 }
 
@@ -1129,7 +1136,7 @@ TEST_F(FullScreenTest, WideAmbiguousCharactersAreDrawnNarrow) {
   Start({"\x1B[1;3R", false, true});
   platform_->Teletype("\xC3\xC4\xC5\xB3\xB2", OutputStream::Normal);
   peer_->Type("k");
-  EXPECT_EQ(platform_->WaitKey(), 'k');
+  EXPECT_EQ(WaitKey(*platform_), 'k');
   std::string sent = peer_->Received();
   EXPECT_TRUE(Contains(sent, "+-+|#"));
   EXPECT_FALSE(Contains(sent, "│"));
@@ -1142,7 +1149,7 @@ TEST_F(FullScreenTest, NarrowTerminalDrawsUnicode) {
   Start();
   platform_->Teletype("\xC3\xC4\xC5\xB3\xB2", OutputStream::Normal);
   peer_->Type("k");
-  EXPECT_EQ(platform_->WaitKey(), 'k');
+  EXPECT_EQ(WaitKey(*platform_), 'k');
   EXPECT_TRUE(Contains(peer_->Received(), "├─┼│▓"));
 }
 
@@ -1150,7 +1157,7 @@ TEST_F(FullScreenTest, TerminalWithoutAnswersStillStarts) {
   Start({"", false, false});
   platform_->Teletype("\xB3", OutputStream::Normal);
   peer_->Type("k");
-  EXPECT_EQ(platform_->WaitKey(), 'k');
+  EXPECT_EQ(WaitKey(*platform_), 'k');
   EXPECT_TRUE(Contains(peer_->Received(), "│"));
 }
 
@@ -1164,7 +1171,7 @@ TEST_F(FullScreenTest, KeysTypedDuringTheQuestionsAreKept) {
       PosixStreams{in_.read, out_.write, err_.write, pty_.path.c_str()});
   platform_->EnterFullScreen(50, 80);
   typist.join();
-  EXPECT_EQ(platform_->WaitKey(), 'w');
+  EXPECT_EQ(WaitKey(*platform_), 'w');
 }
 
 // The wait for the answers is bounded by the platform's clock, not the
@@ -1198,7 +1205,7 @@ TEST_F(FullScreenTest, TheQuestionsWaitAsLongAsThePlatformClockSays) {
                            [this] { return now_.load(); });
     platform.EnterFullScreen(50, 80);
     typist.join();
-    for (char key : keys) EXPECT_EQ(platform.WaitKey(), key) << c.name;
+    for (char key : keys) EXPECT_EQ(WaitKey(platform), key) << c.name;
     EXPECT_EQ(Contains(peer.Received(), "\x1B[>" + std::to_string(kKittyKeyFlags) + "u"),
               c.answerTaken)
         << c.name;
@@ -1227,7 +1234,7 @@ TEST_F(FullScreenTest, KittyKeysGiveTheRealLocksAndShiftKeys) {
   };
   for (const auto& c : cases) {
     peer_->Type(c.bytes);
-    EXPECT_EQ(platform_->WaitKey(), c.key) << c.name;
+    EXPECT_EQ(WaitKey(*platform_), c.key) << c.name;
     EXPECT_EQ(platform_->ShiftState(), c.state) << c.name;
   }
   platform_->LeaveFullScreen();
@@ -1238,7 +1245,7 @@ TEST_F(FullScreenTest, KittyKeysGiveTheRealLocksAndShiftKeys) {
 TEST_F(FullScreenTest, KittyIsNotAskedForWhenNotAnswered) {
   Start();
   peer_->Type("k");
-  EXPECT_EQ(platform_->WaitKey(), 'k');
+  EXPECT_EQ(WaitKey(*platform_), 'k');
   platform_->LeaveFullScreen();
   std::string sent = peer_->Received();
   EXPECT_FALSE(Contains(sent, "\x1B[>"));
@@ -1259,7 +1266,7 @@ TEST_F(FullScreenTest, SmallerTerminalGetsTheNoticeAtOnce) {
     noticeBeforeKey = peer_->WaitFor("Too small: 70 columns x 2 rows needed.");
     peer_->Type("k");
   });
-  EXPECT_EQ(platform_->WaitKey(), 'k');
+  EXPECT_EQ(WaitKey(*platform_), 'k');
   resizer.join();
   EXPECT_TRUE(noticeBeforeKey) << testing::PrintToString(peer_->Received());
 }
@@ -1288,7 +1295,7 @@ TEST_F(FullScreenTest, AnsiWhereTerminfoHasNothing) {
   Start();
   platform_->Teletype("Q", OutputStream::Normal);
   peer_->Type("k");
-  EXPECT_EQ(platform_->WaitKey(), 'k');
+  EXPECT_EQ(WaitKey(*platform_), 'k');
   platform_->LeaveFullScreen();
   std::string sent = peer_->Received();
   EXPECT_TRUE(Contains(sent, "\x1B[?1049h"));
@@ -1374,7 +1381,7 @@ TEST(FullScreenHeadless, KeepsThePageAndWritesNothing) {
   EXPECT_EQ(platform.ReadCell(), 0xC4);
   platform.WriteCell(0xB2, 0x07);
   EXPECT_EQ(platform.ReadCell(), 0xB2);
-  EXPECT_EQ(platform.WaitKey(), std::nullopt);
+  EXPECT_EQ(WaitKey(platform), std::nullopt);
   EXPECT_EQ(platform.ShiftState(), 0);
   platform.SetShiftState(kScrollLock | kShiftLeft);
   EXPECT_EQ(platform.ShiftState(), kScrollLock);
@@ -1408,7 +1415,7 @@ TEST_P(FullScreenSignalTest, TerminalIsRestoredAndSignalEndsTheProcess) {
     PosixPlatform platform({0, 1, 2, pty.path.c_str()});
     platform.EnterFullScreen(50, 80);
     platform.Teletype("editing", OutputStream::Normal);
-    platform.WaitKey();
+    WaitKey(platform);
     _exit(0);
   }
   TerminalPeer peer(pty.master, {});

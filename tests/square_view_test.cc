@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/editor_screen.h"
+#include "editor/mouse_keys.h"
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/terminal_screen.h"
 
@@ -97,7 +98,7 @@ void DrawPage(TextScreen& page, uint16_t w, bool compare) {
         page.WriteCell(ink ? kDot : static_cast<uint8_t>(c < 64 ? line[c] : ' '), 7);
       }
     }
-    const std::string status = StatusText(123, 'r');
+    const std::string status = StatusText(123, ModeLetter(CursorMode::Regular));
     for (size_t i = 0; i < status.size(); ++i) {
       page.SetCursor({w, static_cast<uint16_t>(left + i)});
       page.WriteCell(static_cast<uint8_t>(status[i]), 7);
@@ -107,19 +108,25 @@ void DrawPage(TextScreen& page, uint16_t w, bool compare) {
   if (compare) draw(CompareViewColumn(w), true);
 }
 
-EditorView ViewOf(uint16_t w, CursorPos cursor, char mode = 'r', bool compare = false) {
-  EditorView view;
+DotView ViewOf(uint16_t w, CursorPos cursor, CursorMode mode = CursorMode::Regular,
+               bool compare = false) {
+  DotView view;
   view.width = w;
   view.compareColumn = CompareViewColumn(w);
   view.compareShown = compare;
   view.dotChar = kDot;
   view.cursor = cursor;
-  view.mode = mode;
-  view.glyphNumber = 1411;
-  view.jis = 0x3021;
-  view.character = U'\u4E9C';
-  view.fileName = "K16X16.F00";
+  view.cursorLook = LookOf(mode).cursor;
+  view.info = GlyphInfoText({1411, 0x3021, U'\u4E9C', cursor, false}) + "K16X16.F00";
   return view;
+}
+
+// The dot of the editing grid that a click on a terminal cell names: the
+// page cell the terminal shows there, as the editor takes it.
+std::optional<GridDot> DotAt(const TerminalScreen& screen, const DotView& view, uint16_t row,
+                             uint16_t column) {
+  const MouseView editor = {view.width, view.editColumn, view.cursor, CursorMode::Regular, false};
+  return DotOnGrid(editor, screen.PageCellAt(row, column));
 }
 
 struct Stage {
@@ -129,11 +136,16 @@ struct Stage {
     DrawPage(page, w, compare);
     renderer.SetSize(rows, columns);
   }
-  void Show(const EditorView& view) {
+  void Show(const DotView& shown) {
+    view = shown;
     page.SetCursor(view.cursor);
-    renderer.SetEditorView(view);
+    renderer.SetDotView(view);
     model.Feed(renderer.Update(page, kLocks));
   }
+  std::optional<GridDot> DotAt(uint16_t row, uint16_t column) const {
+    return mojikit::DotAt(renderer, view, row, column);
+  }
+  DotView view;
   TextScreen page;
   TerminalScreen renderer;
   Model model;
@@ -153,7 +165,7 @@ class SquareViewTest : public ::testing::TestWithParam<uint16_t> {};
 TEST_P(SquareViewTest, TwoColumnsADotWithTheGuideLinesAndTheStatusUnder) {
   const uint16_t w = GetParam();
   Stage s(w, w + 3, std::max(4 * w + 2, 100), true);
-  s.Show(ViewOf(w, {3, 5}, 'r', true));
+  s.Show(ViewOf(w, {3, 5}, CursorMode::Regular, true));
   for (uint16_t r = 0; r < w; ++r) {
     for (uint16_t c = 0; c < w; ++c) {
       if (r == 3 && c == 5) continue;
@@ -182,25 +194,26 @@ INSTANTIATE_TEST_SUITE_P(Widths, SquareViewTest, ::testing::Values(16, 24, 48, 6
 
 TEST(SquareView, CursorShowsItsModeOnInkAndOnPaper) {
   struct {
-    char mode;
+    CursorMode mode;
     std::string_view characters;
     std::string_view onPaper;
     std::string_view onInk;
   } const cases[] = {
-      {'r', "[]", "0;1;30;104", "0;1;94;40"},
-      {'I', "++", "0;1;30;102", "0;1;92;40"},
-      {'D', "--", "0;1;30;101", "0;1;91;40"},
-      {'N', "~~", "0;1;30;105", "0;1;95;40"},
+      {CursorMode::Regular, "[]", "0;1;30;104", "0;1;94;40"},
+      {CursorMode::Insert, "++", "0;1;30;102", "0;1;92;40"},
+      {CursorMode::Delete, "--", "0;1;30;101", "0;1;91;40"},
+      {CursorMode::Negative, "~~", "0;1;30;105", "0;1;95;40"},
   };
   for (const auto& c : cases) {
     for (const CursorPos at : {CursorPos{2, 5}, CursorPos{4, 4}}) {  // paper, ink
       Stage s(16, 24, 80);
       s.Show(ViewOf(16, at, c.mode));
       const auto x = static_cast<uint16_t>(2 * at.column);
-      EXPECT_EQ(s.model.Text(at.row, x, 2), c.characters) << c.mode;
-      EXPECT_EQ(s.model.Sgr(at.row, x), at.row == at.column ? c.onInk : c.onPaper) << c.mode;
+      EXPECT_EQ(s.model.Text(at.row, x, 2), c.characters) << ModeLetter(c.mode);
+      EXPECT_EQ(s.model.Sgr(at.row, x), at.row == at.column ? c.onInk : c.onPaper)
+          << ModeLetter(c.mode);
       s.Show(ViewOf(16, {0, 0}, c.mode));  // moved away, the dot shows as it is
-      EXPECT_EQ(s.model.Text(at.row, x, 2), Expected(at.row, at.column)) << c.mode;
+      EXPECT_EQ(s.model.Text(at.row, x, 2), Expected(at.row, at.column)) << ModeLetter(c.mode);
     }
   }
 }
@@ -212,7 +225,7 @@ TEST(SquareView, MonochromeTerminalsGetTheGuideLinesAsCharacters) {
   DrawPage(page, 16, false);
   TerminalScreen renderer(controls);
   renderer.SetSize(24, 80);
-  renderer.SetEditorView(ViewOf(16, {2, 5}));
+  renderer.SetDotView(ViewOf(16, {2, 5}));
   Model model(24, 80);
   const std::string bytes = renderer.Update(page, kLocks);
   model.Feed(bytes);
@@ -267,26 +280,32 @@ TEST(SquareView, KeepsItsWindowWhileTheCursorStaysInIt) {
     EXPECT_EQ(s.model.cursor(), (CursorPos{static_cast<uint16_t>(path[i][0] - top[i]),
                                            static_cast<uint16_t>(2 * path[i][1] - left[i])}))
         << i;
-    EXPECT_EQ(s.renderer.DotAt(0, 0), (GridDot{top[i], static_cast<uint16_t>(left[i] / 2)})) << i;
+    EXPECT_EQ(s.DotAt(0, 0), (GridDot{top[i], static_cast<uint16_t>(left[i] / 2)})) << i;
   }
 }
 
 TEST(SquareView, ClicksNameTheDotDrawnThere) {
   Stage s(16, 24, 80, true);
-  s.Show(ViewOf(16, {0, 0}, 'r', true));
-  EXPECT_EQ(s.renderer.DotAt(3, 10), (GridDot{3, 5}));
-  EXPECT_EQ(s.renderer.DotAt(3, 11), (GridDot{3, 5}));
-  EXPECT_EQ(s.renderer.DotAt(15, 31), (GridDot{15, 15}));
-  EXPECT_EQ(s.renderer.DotAt(16, 0), std::nullopt);  // the status row
-  EXPECT_EQ(s.renderer.DotAt(3, 32), std::nullopt);  // between the views
-  EXPECT_EQ(s.renderer.DotAt(3, 40), std::nullopt);  // the compare view
+  s.Show(ViewOf(16, {0, 0}, CursorMode::Regular, true));
+  EXPECT_EQ(s.DotAt(3, 10), (GridDot{3, 5}));
+  EXPECT_EQ(s.DotAt(3, 11), (GridDot{3, 5}));
+  EXPECT_EQ(s.DotAt(15, 31), (GridDot{15, 15}));
+  EXPECT_EQ(s.DotAt(16, 0), std::nullopt);  // the status row
+  EXPECT_EQ(s.DotAt(3, 32), std::nullopt);  // between the views
+  EXPECT_EQ(s.DotAt(3, 40), std::nullopt);  // the compare view
+  // What the terminal reports there: the page cells shown.
+  EXPECT_EQ(s.renderer.PageCellAt(3, 40), (CursorPos{3, 42}));
+  EXPECT_EQ(s.renderer.PageCellAt(16, 0), (CursorPos{16, 0}));
+  EXPECT_EQ(s.renderer.PageCellAt(16, 36), (CursorPos{16, 41}));
+  EXPECT_EQ(s.renderer.PageCellAt(3, 32), std::nullopt);
   s.renderer.SetSquare(false);
-  s.Show(ViewOf(16, {0, 0}, 'r', true));
-  EXPECT_EQ(s.renderer.DotAt(3, 5), (GridDot{3, 5}));
-  EXPECT_EQ(s.renderer.DotAt(3, 16), std::nullopt);
-  EXPECT_EQ(s.renderer.DotAt(16, 3), std::nullopt);
-  s.renderer.SetEditorView({});  // no glyph view on the page: no dots
-  EXPECT_EQ(s.renderer.DotAt(3, 5), std::nullopt);
+  s.Show(ViewOf(16, {0, 0}, CursorMode::Regular, true));
+  EXPECT_EQ(s.DotAt(3, 5), (GridDot{3, 5}));
+  EXPECT_EQ(s.DotAt(3, 16), std::nullopt);
+  EXPECT_EQ(s.DotAt(16, 3), std::nullopt);
+  s.view = {};  // no glyph view on the page: no dots
+  s.renderer.SetDotView(s.view);
+  EXPECT_EQ(s.DotAt(3, 5), std::nullopt);
 }
 
 // The page view, cell for cell: where the page fits, the editor's view
@@ -303,7 +322,8 @@ TEST(PageView, UnchangedWhereItFitsAndFollowsTheCursorWhereNot) {
     TerminalScreen withView;
     withView.SetSize(rows, 80);
     withView.SetSquare(false);
-    withView.SetEditorView(ViewOf(48, {47, 47}));
+    const DotView view = ViewOf(48, {47, 47});
+    withView.SetDotView(view);
     const std::string with = withView.Update(page, kLocks);
     Model model(rows, 80);
     model.Feed(with);
@@ -317,8 +337,8 @@ TEST(PageView, UnchangedWhereItFitsAndFollowsTheCursorWhereNot) {
     EXPECT_EQ(model.Text(21, 47, 1), "▓");
     EXPECT_EQ(model.Text(22, 0, 7), "  123 r");
     EXPECT_EQ(model.Row(23).rfind("Too small: 48 columns x 49 rows needed.", 0), 0u);
-    EXPECT_EQ(withView.DotAt(21, 47), (GridDot{47, 47}));
-    EXPECT_EQ(withView.DotAt(22, 3), std::nullopt);
+    EXPECT_EQ(DotAt(withView, view, 21, 47), (GridDot{47, 47}));
+    EXPECT_EQ(DotAt(withView, view, 22, 3), std::nullopt);
   }
 }
 

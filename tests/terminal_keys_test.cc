@@ -400,5 +400,65 @@ TEST(DecodeKey, PrefixesWaitAndAreDecidedWhenNothingFollows) {
   }
 }
 
+TEST(DecodeMouse, SgrReportsAndWhatIsNotOne) {
+  struct {
+    std::string_view bytes;
+    bool more;
+    std::optional<DecodeStatus> status;  // nothing: not a mouse report
+    MouseReport report;
+    size_t length;
+  } const cases[] = {
+      {"\x1b[<0;11;3M", false, DecodeStatus::Mouse, {0, 2, 10, false}, 10},
+      {"\x1b[<2;1;1m", false, DecodeStatus::Mouse, {2, 0, 0, true}, 9},
+      {"\x1b[<32;200;60Mx", false, DecodeStatus::Mouse, {32, 59, 199, false}, 13},
+      {"\x1b[<0;11", true, DecodeStatus::NeedMore, {}, 0},
+      {"\x1b[<0;11", false, DecodeStatus::Ignored, {}, 7},
+      {"\x1b[<0;0;3M", false, DecodeStatus::Ignored, {}, 9},  // columns count from 1
+      {"\x1b[<0;3M", false, DecodeStatus::Ignored, {}, 7},
+      {"\x1b[A", false, std::nullopt, {}, 0},
+      {"\x1b[", true, std::nullopt, {}, 0},  // DecodeKey waits for the rest
+  };
+  for (const auto& c : cases) {
+    const std::optional<DecodedKey> got = DecodeMouse(c.bytes, c.more);
+    ASSERT_EQ(got.has_value(), c.status.has_value()) << c.bytes.substr(1);
+    if (!got) continue;
+    EXPECT_EQ(got->status, *c.status) << c.bytes.substr(1);
+    EXPECT_EQ(got->length, c.length) << c.bytes.substr(1);
+    if (got->status == DecodeStatus::Mouse) {
+      EXPECT_EQ(got->mouse, c.report) << c.bytes.substr(1);
+    }
+  }
+}
+
+// What a report says, in the platform's words: the SGR button number's bits
+// for motion, the wheel and the buttons past the third (back, forward).
+TEST(MouseEventOf, ActionAndButton) {
+  struct {
+    MouseReport report;
+    MouseAction action;
+    MouseButton button;
+  } const cases[] = {
+      {{0, 0, 0, false}, MouseAction::Press, MouseButton::Left},
+      {{1, 0, 0, false}, MouseAction::Press, MouseButton::Middle},
+      {{2, 0, 0, false}, MouseAction::Press, MouseButton::Right},
+      {{2 + 4 + 16, 0, 0, false}, MouseAction::Press, MouseButton::Right},  // Shift, Ctrl
+      {{32, 0, 0, false}, MouseAction::Motion, MouseButton::Left},
+      {{35, 0, 0, false}, MouseAction::Motion, MouseButton::None},
+      {{0, 0, 0, true}, MouseAction::Release, MouseButton::Left},
+      {{64, 0, 0, false}, MouseAction::Press, MouseButton::Wheel},
+      {{65, 0, 0, false}, MouseAction::Press, MouseButton::Wheel},
+      {{128, 0, 0, false}, MouseAction::Press, MouseButton::Other},  // back
+      {{129, 0, 0, false}, MouseAction::Press, MouseButton::Other},  // forward
+      {{160, 0, 0, false}, MouseAction::Motion, MouseButton::Other},
+      {{128, 0, 0, true}, MouseAction::Release, MouseButton::Other},
+  };
+  for (const auto& c : cases) {
+    const MouseEvent event = MouseEventOf(c.report);
+    EXPECT_EQ(event.action, c.action) << c.report.button;
+    EXPECT_EQ(event.button, c.button) << c.report.button;
+    EXPECT_EQ(event.cell, std::nullopt);
+  }
+}
+
 }  // namespace
 }  // namespace mojikit

@@ -1,6 +1,5 @@
 #include "platform/posix/posix_full_screen.h"
 
-#include "platform/mouse_keys.h"
 #include "platform/posix/terminal_reader.h"
 #include "platform/posix/width_probe.h"
 #include "platform/terminal/terminal_keys.h"
@@ -46,8 +45,6 @@ void PosixFullScreen::Leave() {
   }
   page_.reset();
   view_ = {};
-  mouseKeys_.clear();
-  mouse_.Reset();
   keyboard_.LeaveFullScreen();
 }
 
@@ -109,24 +106,19 @@ std::string PosixFullScreen::RestoreSequence() const {
   return restore;
 }
 
-std::optional<KeyWord> PosixFullScreen::WaitKey() {
+std::optional<TerminalInput> PosixFullScreen::WaitInput() {
   if (!mirror_) return std::nullopt;  // headless: no keyboard
   using Wait = TerminalReader::Wait;
   TerminalReader& reader = terminal_.reader();
   for (;;) {
     RetakeAfterStop();
-    // The keys of a click are made from the editor's view when the click is
-    // taken, so that the keys before it have moved the cursor already.
-    if (!mouseKeys_.empty()) {
-      const KeyWord key = mouseKeys_.front();
-      mouseKeys_.pop_front();
-      return key;
-    }
     keyboard_.DecodeKeys(true);
     if (std::optional<PosixKeyboard::Input> input = keyboard_.TakeQueued()) {
-      if (!input->mouse) return input->key;
-      mouse_.Take(*input->mouse, *mirror_, view_, mouseKeys_);
-      continue;
+      if (!input->mouse) return TerminalInput{input->key, std::nullopt};
+      // The cell as the terminal showed it when the report was made.
+      MouseEvent event = MouseEventOf(*input->mouse);
+      event.cell = mirror_->PageCellAt(input->mouse->row, input->mouse->column);
+      return TerminalInput{0, event};
     }
     Update();
     Wait wait = reader.Fill(reader.empty() ? -1 : kSequenceWaitMs);
@@ -160,14 +152,14 @@ void PosixFullScreen::Update() {
     mirror_->SetSize(size->rows, size->columns);
   }
   mirror_->SetHint(keyboard_.LockHint());
-  mirror_->SetEditorView(view_);
+  mirror_->SetDotView(view_);
   mirror_->SetSquare(keyboard_.squareView());
   Write(mirror_->Update(*page_, LockStatusText(keyboard_.LockState(), keyboard_.KnownLocks())));
   lastUpdate_ = terminal_.reader().Now();
 }
 
 // Leaving full screen forgets it: the next editor describes its own.
-void PosixFullScreen::SetEditorView(const EditorView& view) { view_ = view; }
+void PosixFullScreen::SetDotView(const DotView& view) { view_ = view; }
 
 void PosixFullScreen::Beep() {
   if (mirror_) Write("\a");

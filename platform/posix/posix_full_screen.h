@@ -6,12 +6,10 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/mouse_keys.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_keyboard.h"
 #include "platform/posix/posix_terminal.h"
@@ -32,9 +30,9 @@ class PosixFullScreen {
   bool mirrored() const { return mirror_.has_value(); }  // false when headless
   TextScreen& page() { return *page_; }
 
-  // The next key, with the mirror up to date while it is awaited; nothing
-  // when headless or when the terminal is gone.
-  std::optional<KeyWord> WaitKey();
+  // The next key or mouse event, with the mirror up to date while it is
+  // awaited; nothing when headless or when the terminal is gone.
+  std::optional<TerminalInput> WaitInput();
   // Under /M: waits until standard input has a byte, with the mirror up to
   // date and the terminal's lock and stop keys acting meanwhile.
   void WaitForInput();
@@ -42,7 +40,7 @@ class PosixFullScreen {
   void PollKeys();
   void Update();  // brings the mirror up to date
   void Beep();
-  void SetEditorView(const EditorView& view);
+  void SetDotView(const DotView& view);
 
  private:
   void StartMirror();
@@ -57,9 +55,7 @@ class PosixFullScreen {
   std::optional<TerminalScreen> mirror_;
   TerminalControls controls_;
   std::chrono::milliseconds lastUpdate_{};
-  EditorView view_;
-  MouseKeys mouse_;
-  std::deque<KeyWord> mouseKeys_;  // the rest of a click's keys
+  DotView view_;
 };
 
 }  // namespace mojikit

@@ -171,8 +171,8 @@ void PosixPlatform::LeaveFullScreen() {
   console_.WriteHeldErrors();
 }
 
-void PosixPlatform::SetEditorView(const EditorView& view) { fullScreen_.SetEditorView(view); }
-bool PosixPlatform::ShowsEditorView() { return fullScreen_.mirrored(); }
+void PosixPlatform::SetDotView(const DotView& view) { fullScreen_.SetDotView(view); }
+bool PosixPlatform::ShowsDotView() { return fullScreen_.mirrored(); }
 
 // Keys.
 
@@ -184,10 +184,12 @@ std::optional<uint8_t> PosixPlatform::ReadInputByte() {
   return keyboard_.ReadInputByte();
 }
 
-std::optional<KeyWord> PosixPlatform::WaitKey() {
-  if (fullScreen_.active()) return fullScreen_.WaitKey();
+std::optional<TerminalInput> PosixPlatform::WaitInput() {
+  if (fullScreen_.active()) return fullScreen_.WaitInput();
   console_.Flush();
-  return keyboard_.WaitLineKey();
+  const std::optional<KeyWord> key = keyboard_.WaitLineKey();
+  if (!key) return std::nullopt;
+  return TerminalInput{*key, std::nullopt};
 }
 
 bool PosixPlatform::HasKeyboard() {

@@ -59,11 +59,11 @@ class PosixPlatform : public Platform {
   void WriteCell(uint8_t character, uint8_t attribute) override;
   void EnterFullScreen(uint16_t rows, uint16_t columns) override;
   void LeaveFullScreen() override;
-  void SetEditorView(const EditorView& view) override;
-  bool ShowsEditorView() override;
+  void SetDotView(const DotView& view) override;
+  bool ShowsDotView() override;
 
   std::optional<uint8_t> ReadInputByte() override;
-  std::optional<KeyWord> WaitKey() override;
+  std::optional<TerminalInput> WaitInput() override;
   bool HasKeyboard() override;
   uint8_t ShiftState() override;
   void SetShiftState(uint8_t state) override;

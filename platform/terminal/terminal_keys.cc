@@ -428,6 +428,19 @@ DecodedKey DecodeMouseReport(std::string_view seq, bool more) {
 
 }  // namespace
 
+MouseEvent MouseEventOf(const MouseReport& report) {
+  constexpr MouseButton kButtons[] = {MouseButton::Left, MouseButton::Middle, MouseButton::Right,
+                                      MouseButton::None};
+  MouseEvent event;
+  event.action = report.release                   ? MouseAction::Release
+                 : (report.button & kMouseMotion) ? MouseAction::Motion
+                                                  : MouseAction::Press;
+  event.button = (report.button & kMouseMoreButtons) ? MouseButton::Other
+                 : (report.button & kMouseWheel)     ? MouseButton::Wheel
+                                                     : kButtons[report.button & 3];
+  return event;
+}
+
 std::optional<DecodedKey> DecodeMouse(std::string_view bytes, bool moreMayFollow) {
   if (bytes.size() < 3 || bytes[0] != kEsc || bytes[1] != '[' || bytes[2] != '<') {
     return std::nullopt;

@@ -24,6 +24,9 @@ struct MouseReport {
 };
 inline constexpr unsigned kMouseMotion = 32;
 inline constexpr unsigned kMouseWheel = 64;
+inline constexpr unsigned kMouseMoreButtons = 128;  // 128 back, 129 forward and so on
+// What a report says, its cell not yet found on the page.
+MouseEvent MouseEventOf(const MouseReport& report);
 // Mouse reporting in the SGR form, with motion while a button is held.
 inline constexpr std::string_view kMouseOn = "\x1b[?1002h\x1b[?1006h";
 inline constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1002l";
@@ -93,6 +96,6 @@ std::optional<LockKey> LockKeyFor(KeyWord key);
 
 // F3 switches the terminal between square dots and the page, cell for cell;
 // like the lock keys it acts below the editor.
-inline constexpr KeyWord kViewSwitchKey = 0x3D00;
+inline constexpr KeyWord kViewSwitchKey = ExtendedKey(kScanF3);
 
 }  // namespace mojikit

@@ -47,19 +47,12 @@ constexpr uint16_t kSquareStyle = 0x100;
 constexpr uint16_t kPaper = kSquareStyle;
 constexpr uint16_t kGuide = kSquareStyle + 1;  // paper on the edges of an 8 x 8 block
 constexpr uint16_t kInk = kSquareStyle + 2;
-constexpr uint16_t kCursor = kSquareStyle + 3;  // then two a mode: over paper, over ink
-constexpr std::string_view kSquareSgr[] = {
-    "\x1b[0;30;107m",   "\x1b[0;30;47m",   "\x1b[0;30;40m",
-    "\x1b[0;1;30;104m", "\x1b[0;1;94;40m",  // reg
-    "\x1b[0;1;30;102m", "\x1b[0;1;92;40m",  // Ins
-    "\x1b[0;1;30;101m", "\x1b[0;1;91;40m",  // Del
-    "\x1b[0;1;30;105m", "\x1b[0;1;95;40m",  // NEG
-};
+constexpr uint16_t kCursor = kSquareStyle + 3;  // then two a colour: over paper, over ink
+constexpr std::string_view kSquareSgr[] = {"\x1b[0;30;107m", "\x1b[0;30;47m", "\x1b[0;30;40m"};
+// Then the cursor's: over paper, over ink, for each PC colour.
+constexpr unsigned kCursorColours = 8;
 constexpr std::string_view kMonochromePaper = "\x1b[0m";
 constexpr std::string_view kMonochromeCursor[] = {"\x1b[0;1m", "\x1b[0;7m"};
-constexpr std::string_view kModeLetters = "rIDN";
-// The cursor's two halves in each mode: reg, Ins, Del, NEG.
-constexpr std::string_view kCursorCharacters[] = {"[]", "++", "--", "~~"};
 constexpr uint8_t kFullBlock = 0xDB;
 constexpr uint8_t kMiddleDot = 0xFA;
 constexpr uint16_t kViewGap = 2;  // terminal columns between the two views
@@ -68,11 +61,6 @@ constexpr uint16_t kViewGap = 2;  // terminal columns between the two views
 // view has the glyph's row between them.
 constexpr uint16_t kRowsUnderGrid = 2;
 constexpr uint16_t kRowsUnderSquareGrid = 3;
-
-size_t ModeIndex(char letter) {
-  const size_t at = kModeLetters.find(letter);
-  return at == std::string_view::npos ? 0 : at;
-}
 
 // What the grid is drawn with, and the blank of Del: plain paper.
 bool GridCharacter(uint8_t c) {
@@ -111,19 +99,19 @@ size_t FitCells(std::string& text, size_t room) {
   return cells;
 }
 
-std::string Hex4(unsigned n) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text(4, '0');
-  for (int i = 3; i >= 0; --i, n >>= 4) text[i] = kDigits[n & 15];
-  return text;
-}
-
 bool Visible(const ScreenCell& cell) {
   bool blank = cell.character == ' ' || cell.character == 0 || cell.character == 0xFF;
   return !blank || (cell.attribute & kBackgroundBits) != 0;
 }
 
 void AppendNumber(std::string& out, unsigned n) { out += std::to_string(n); }
+
+// The cursor in a bright colour: as the background over paper, as the
+// characters' colour over ink.
+std::string CursorSgr(unsigned colour, bool overInk) {
+  const std::string bright = std::to_string((overInk ? 90 : 100) + kAnsiColour[colour]);
+  return overInk ? "\x1b[0;1;" + bright + ";40m" : "\x1b[0;1;30;" + bright + "m";
+}
 
 }  // namespace
 
@@ -199,7 +187,7 @@ void TerminalScreen::SetNarrow(bool narrow) {
   valid_ = false;
 }
 
-void TerminalScreen::SetEditorView(const EditorView& view) { view_ = view; }
+void TerminalScreen::SetDotView(const DotView& view) { view_ = view; }
 
 void TerminalScreen::SetSquare(bool square) {
   if (square == square_) return;
@@ -350,7 +338,7 @@ size_t TerminalScreen::DrawCells(const TextScreen& screen, std::string& out) {
 }
 
 // The page cell that a terminal cell of the page view shows, if any.
-std::optional<CursorPos> TerminalScreen::PageCellAt(uint16_t row, uint16_t column) const {
+std::optional<CursorPos> TerminalScreen::PageViewCellAt(uint16_t row, uint16_t column) const {
   if (row >= layout_.rows || column >= layout_.columns) return std::nullopt;
   if (!layout_.follows) return CursorPos{row, column};
   const auto pageColumn = static_cast<uint16_t>(layout_.left + column);
@@ -362,7 +350,7 @@ std::optional<CursorPos> TerminalScreen::PageCellAt(uint16_t row, uint16_t colum
 TerminalScreen::Cell TerminalScreen::Want(const TextScreen& screen, uint16_t row,
                                           uint16_t column) const {
   if (!layout_.square) {
-    const std::optional<CursorPos> at = PageCellAt(row, column);
+    const std::optional<CursorPos> at = PageViewCellAt(row, column);
     if (!at || at->row >= screen.rows() || at->column >= screen.columns()) return {};
     const ScreenCell& cell = screen.At(at->row, at->column);
     return {cell.character, cell.attribute};
@@ -407,9 +395,9 @@ TerminalScreen::Cell TerminalScreen::SquareCell(const TextScreen& screen, uint16
   const uint8_t c = screen.At(row, pageColumn).character;
   const bool ink = c == view_.dotChar;
   if (editing && view_.cursor.row == row && view_.cursor.column == dot) {
-    const size_t mode = ModeIndex(view_.mode);
-    const auto style = static_cast<uint16_t>(kCursor + 2 * mode + (ink ? 1 : 0));
-    return {static_cast<uint8_t>(kCursorCharacters[mode][left ? 0 : 1]), style};
+    const unsigned colour = view_.cursorLook.colour % kCursorColours;
+    const auto style = static_cast<uint16_t>(kCursor + 2 * colour + (ink ? 1 : 0));
+    return {static_cast<uint8_t>(left ? view_.cursorLook.left : view_.cursorLook.right), style};
   }
   if (ink) return {kFullBlock, kInk};
   if (!GridCharacter(c)) return {left ? c : static_cast<uint8_t>(' '), kPaper};
@@ -418,36 +406,29 @@ TerminalScreen::Cell TerminalScreen::SquareCell(const TextScreen& screen, uint16
   return {static_cast<uint8_t>(!controls_.colour && left ? kMiddleDot : ' '), kGuide};
 }
 
-std::optional<GridDot> TerminalScreen::DotAt(uint16_t row, uint16_t column) const {
+std::optional<CursorPos> TerminalScreen::PageCellAt(uint16_t row, uint16_t column) const {
   const uint16_t w = view_.width;
-  if (!valid_ || w == 0) return std::nullopt;
-  if (layout_.square) {
-    const auto x = static_cast<uint16_t>(layout_.left + column);
-    if (row >= layout_.gridRows || column >= columns_ || x >= 2 * w) return std::nullopt;
+  if (!valid_) return std::nullopt;
+  if (!layout_.square) return PageViewCellAt(row, column);
+  if (column >= columns_) return std::nullopt;
+  const auto x = static_cast<uint16_t>(layout_.left + column);
+  if (row < layout_.gridRows) {
     const auto r = static_cast<uint16_t>(layout_.top + row);
-    if (r >= w) return std::nullopt;
-    return GridDot{r, static_cast<uint16_t>(x / 2)};
-  }
-  const std::optional<CursorPos> at = PageCellAt(row, column);
-  if (!at || at->row >= w || at->column < view_.editColumn || at->column >= view_.editColumn + w) {
+    const auto compareX = static_cast<uint16_t>(2 * w + kViewGap);
+    if (x < 2 * w) return CursorPos{r, static_cast<uint16_t>(view_.editColumn + x / 2)};
+    if (view_.compareShown && x >= compareX && x < compareX + 2 * w) {
+      return CursorPos{r, static_cast<uint16_t>(view_.compareColumn + (x - compareX) / 2)};
+    }
     return std::nullopt;
   }
-  return GridDot{at->row, static_cast<uint16_t>(at->column - view_.editColumn)};
-}
-
-// Glyph number, JIS code and character, the cursor's column and row and the
-// modified mark.
-std::string TerminalScreen::GlyphInfo() const {
-  std::string text = std::to_string(view_.glyphNumber);
-  if (view_.jis != 0) text += " JIS " + Hex4(view_.jis);
-  if (view_.character != 0) {
-    text += ' ';
-    AppendUtf8(text, view_.character);
+  // The page's status row, as Want shows it.
+  if (!layout_.pinned || row != layout_.gridRows) return std::nullopt;
+  const auto compareX = static_cast<uint16_t>(2 * w + kViewGap);
+  if (view_.compareShown && column >= compareX) {
+    return CursorPos{w, static_cast<uint16_t>(view_.compareColumn + (column - compareX))};
   }
-  text +=
-      "  col " + std::to_string(view_.cursor.column) + " row " + std::to_string(view_.cursor.row);
-  text += view_.modified ? "  [+]  " : "       ";
-  return text;
+  if (view_.compareShown && column >= view_.compareColumn) return std::nullopt;
+  return CursorPos{w, column};
 }
 
 // The notice and the status on the last row, as in the page view; the square
@@ -457,7 +438,7 @@ size_t TerminalScreen::DrawInfo(std::string_view status, std::string& out) {
   size_t written = 0;
   std::string text;
   if (layout_.square) {
-    text = GlyphInfo() + std::string(view_.fileName);
+    text = view_.info;
     if (needRows_ != 0) {
       text +=
           "   " + std::to_string(needColumns_) + " x " + std::to_string(needRows_) + " shows all";
@@ -558,8 +539,10 @@ void TerminalScreen::UseAttribute(uint16_t style, std::string& out) {
   if (style == attribute_) return;
   if (style < kSquareStyle) {
     out += AttributeSgr(static_cast<uint8_t>(style));
-  } else if (controls_.colour) {
+  } else if (controls_.colour && style < kCursor) {
     out += kSquareSgr[style - kSquareStyle];
+  } else if (controls_.colour) {
+    out += CursorSgr((style - kCursor) / 2, (style - kCursor) % 2 != 0);
   } else if (style >= kCursor) {
     out += kMonochromeCursor[(style - kCursor) % 2];
   } else {

@@ -44,13 +44,6 @@ std::string AttributeSgr(uint8_t attribute);
 // is not in `known` shows as "?".
 std::string LockStatusText(uint8_t shiftState, uint8_t known = kScrollLock | kNumLock | kCapsLock);
 
-// A dot of the editing grid, as a click on the terminal names it.
-struct GridDot {
-  uint16_t row = 0;
-  uint16_t column = 0;
-  bool operator==(const GridDot&) const = default;
-};
-
 class TerminalScreen {
  public:
   explicit TerminalScreen(TerminalControls controls = {});
@@ -58,11 +51,12 @@ class TerminalScreen {
   // Where the editor's glyph views are (width 0: none), and whether they are
   // shown with square dots (two columns a dot) or as the page, cell for cell.
   // Without a glyph view the page is shown as it is.
-  void SetEditorView(const EditorView& view);
+  void SetDotView(const DotView& view);
   void SetSquare(bool square);
   bool square() const { return square_; }
-  // The dot of the editing grid drawn at a terminal cell, as last sent.
-  std::optional<GridDot> DotAt(uint16_t row, uint16_t column) const;
+  // The page cell that a terminal cell shows, as last sent: in the square
+  // view a dot's two columns show its one cell.
+  std::optional<CursorPos> PageCellAt(uint16_t row, uint16_t column) const;
 
   // Each of these makes the next update redraw everything.
   void SetNarrow(bool narrow);
@@ -113,8 +107,7 @@ class TerminalScreen {
               uint16_t height, uint16_t width);
   Cell Want(const TextScreen& screen, uint16_t row, uint16_t column) const;
   Cell SquareCell(const TextScreen& screen, uint16_t row, uint16_t x) const;
-  std::optional<CursorPos> PageCellAt(uint16_t row, uint16_t column) const;
-  std::string GlyphInfo() const;
+  std::optional<CursorPos> PageViewCellAt(uint16_t row, uint16_t column) const;
   void Reset(const Layout& layout, std::string& out);
   size_t DrawCells(const TextScreen& screen, std::string& out);
   size_t DrawInfo(std::string_view status, std::string& out);
@@ -142,7 +135,7 @@ class TerminalScreen {
   std::vector<Cell> shown_;          // rows_ x columns_: what the terminal shows
   std::optional<CursorPos> cursor_;  // the terminal's cursor, while known
   uint16_t attribute_ = 0x07;
-  EditorView view_;
+  DotView view_;
   bool square_ = true;
   uint16_t top_ = 0;  // where a following view stands, kept between updates
   uint16_t left_ = 0;
