@@ -39,6 +39,7 @@ struct Invocation {
   std::string png;                              // diff --png: the picture of the differences
   uint32_t face = 0;                            // import --face: in a collection
   int baselineShift = 0;                        // import --baseline-shift: dots down
+  bool system = false;                          // install, uninstall --system
 };
 
 struct CommandEntry;

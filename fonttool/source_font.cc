@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_FONT_FORMATS_H
 #include FT_BDF_H
 #include FT_BITMAP_H
 #include FT_SFNT_NAMES_H
@@ -123,6 +124,10 @@ std::string Printable(const std::u32string& text) {
 constexpr FT_UShort kNameCopyright = 0;
 constexpr FT_UShort kNameLicense = 13;
 constexpr FT_UShort kNameLicenseUrl = 14;
+constexpr FT_UShort kNameFamily = 1;
+constexpr FT_UShort kNameStyle = 2;
+constexpr FT_UShort kNameTypographicFamily = 16;
+constexpr FT_UShort kNameTypographicStyle = 17;
 constexpr FT_UShort kLanguageEnglishUs = 0x409;
 
 // How much a name record is preferred: Windows English first, then any
@@ -254,6 +259,58 @@ Expected<std::vector<uint8_t>> Gunzip(std::vector<uint8_t> bytes) {
   inflateEnd(&z);
   if (status != Z_STREAM_END) return Result::Failure("its gzip data are damaged");
   return out;
+}
+
+std::optional<FontNames> ReadFontNames(const std::vector<uint8_t>& bytes) {
+  const bool gzipped = bytes.size() >= 2 && std::memcmp(bytes.data(), kGzipMagic, 2) == 0;
+  Expected<std::vector<uint8_t>> plain = Gunzip(bytes);
+  if (!plain.ok()) return std::nullopt;
+  struct Face {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    ~Face() {
+      if (face != nullptr) FT_Done_Face(face);
+      if (library != nullptr) FT_Done_FreeType(library);
+    }
+  } h;
+  const std::vector<uint8_t>& data = plain.value();
+  if (FT_Init_FreeType(&h.library) != 0 ||
+      FT_New_Memory_Face(h.library, data.data(), static_cast<FT_Long>(data.size()), 0, &h.face) !=
+          0) {
+    h.face = nullptr;
+    return std::nullopt;
+  }
+  FontNames names;
+  names.scalable = FT_IS_SCALABLE(h.face);
+  const std::string format = FT_Get_Font_Format(h.face);
+  if (format == "TrueType") {
+    names.suffix = names.scalable ? ".ttf" : ".otb";
+  } else if (format == "CFF" && FT_IS_SFNT(h.face)) {
+    names.suffix = ".otf";
+  } else if (format == "PCF") {
+    names.suffix = gzipped ? ".pcf.gz" : ".pcf";
+  } else if (format == "BDF" && !gzipped) {
+    names.suffix = ".bdf";
+  } else {
+    return std::nullopt;
+  }
+  if (FT_IS_SFNT(h.face)) {
+    names.family = SfntName(h.face, kNameTypographicFamily);
+    if (names.family.empty()) names.family = SfntName(h.face, kNameFamily);
+    names.style = SfntName(h.face, kNameTypographicStyle);
+    if (names.style.empty()) names.style = SfntName(h.face, kNameStyle);
+  }
+  auto printable = [](const char* text) {
+    std::u32string wide;
+    for (const char* c = text; c != nullptr && *c != '\0'; ++c) {
+      wide += static_cast<unsigned char>(*c);
+    }
+    return Printable(wide);
+  };
+  if (names.family.empty()) names.family = printable(h.face->family_name);
+  if (names.style.empty()) names.style = printable(h.face->style_name);
+  if (names.family.empty()) return std::nullopt;
+  return names;
 }
 
 SourceFont::SourceFont(std::unique_ptr<Handles> handles) : h_(std::move(handles)) {}

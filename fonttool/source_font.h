@@ -122,6 +122,19 @@ class SourceFont {
   std::vector<uint8_t> converted_;  // an unusual pixel mode turned into bytes
 };
 
+// What a font file calls itself, as fontconfig reads it, and the suffix its
+// format goes by.
+struct FontNames {
+  std::string family;
+  std::string style;
+  std::string suffix;  // ".ttf", ".otf", ".otb", ".pcf", ".pcf.gz" or ".bdf"
+  bool scalable = false;
+};
+
+// Nothing when FreeType cannot read the font, or it is of none of those
+// formats, or it names no family.
+std::optional<FontNames> ReadFontNames(const std::vector<uint8_t>& bytes);
+
 // Gunzipped bytes when they start with the gzip magic, else the bytes as they are.
 Expected<std::vector<uint8_t>> Gunzip(std::vector<uint8_t> bytes);
 
