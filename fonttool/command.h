@@ -71,6 +71,8 @@ extern const CommandEntry kPreviewCommand;
 extern const CommandEntry kDiffCommand;
 extern const CommandEntry kImportGlyphsCommand;
 extern const CommandEntry kCopyCommand;
+extern const CommandEntry kInstallCommand;
+extern const CommandEntry kUninstallCommand;
 
 // -h, --help, which every subcommand takes; the parser answers it before the
 // options are set.

@@ -9,9 +9,10 @@
 namespace mojikit {
 namespace {
 
-constexpr std::array<const CommandEntry*, 9> kCommands = {
+constexpr std::array<const CommandEntry*, 11> kCommands = {
     &kInfoCommand,    &kShowCommand, &kRenderCommand,       &kImportCommand, &kExportCommand,
-    &kPreviewCommand, &kDiffCommand, &kImportGlyphsCommand, &kCopyCommand,
+    &kPreviewCommand, &kDiffCommand, &kImportGlyphsCommand, &kCopyCommand,   &kInstallCommand,
+    &kUninstallCommand,
 };
 
 }  // namespace
