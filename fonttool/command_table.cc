@@ -10,9 +10,9 @@ namespace mojikit {
 namespace {
 
 constexpr std::array<const CommandEntry*, 11> kCommands = {
-    &kInfoCommand,    &kShowCommand, &kRenderCommand,       &kImportCommand, &kExportCommand,
-    &kPreviewCommand, &kDiffCommand, &kImportGlyphsCommand, &kCopyCommand,   &kInstallCommand,
-    &kUninstallCommand,
+    &kInfoCommand,   &kShowCommand,    &kRenderCommand,    &kImportCommand,
+    &kExportCommand, &kPreviewCommand, &kDiffCommand,      &kImportGlyphsCommand,
+    &kCopyCommand,   &kInstallCommand, &kUninstallCommand,
 };
 
 }  // namespace

@@ -115,8 +115,8 @@ Expected<Prepared> Prepare(const std::string& path, const JisUnicode& jis) {
   }
   const Expected<FontImage> font = LoadFont(path);
   if (!font.ok()) {
-    return Result::Failure("'" + path + "' is neither a font FreeType reads nor one of mojikit: " +
-                           font.error());
+    return Result::Failure(
+        "'" + path + "' is neither a font FreeType reads nor one of mojikit: " + font.error());
   }
   std::string stem = BaseName(path);
   stem = stem.substr(0, stem.find('.'));
@@ -133,8 +133,7 @@ Expected<Prepared> Prepare(const std::string& path, const JisUnicode& jis) {
 }
 
 Status InstallOne(const std::string& path, const InstallPlaces& places, mode_t folderMode,
-                  const JisUnicode& jis, std::vector<std::string>& families,
-                  std::ostream& report) {
+                  const JisUnicode& jis, std::vector<std::string>& families, std::ostream& report) {
   const Expected<Prepared> font = Prepare(path, jis);
   if (!font.ok()) return font.error();
   const FontNames& names = font.value().names;
@@ -142,13 +141,13 @@ Status InstallOne(const std::string& path, const InstallPlaces& places, mode_t f
                              FamilyFileName(names.style) + names.suffix;
   if (Status why = MakeFolders(places.fonts, folderMode); !why.empty()) return why;
   const std::vector<uint8_t>& bytes = font.value().bytes;
-  if (Status why = WriteFileAtomically(
-          target, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+  if (Status why =
+          WriteFileAtomically(target, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
       !why.empty()) {
     return why;
   }
-  report << "installed '" << path << "' as " << names.family << " " << names.style << ": "
-         << target << "\n";
+  report << "installed '" << path << "' as " << names.family << " " << names.style << ": " << target
+         << "\n";
   if (!names.scalable) {
     const std::string rule = RulePath(places, names.family);
     if (Status why = MakeFolders(places.rules, folderMode); !why.empty()) return why;
@@ -215,7 +214,7 @@ std::string FamilyFileName(const std::string& family) {
     if (kept) name += c;
   }
   constexpr size_t kLongest = 64;
-  if (name == family && !name.empty()) return name.substr(0, kLongest);
+  if (name == family && !name.empty() && name.size() <= kLongest) return name;
   // FNV-1a: short, and the same on every machine.
   uint32_t hash = 2166136261u;
   for (const char c : family) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;

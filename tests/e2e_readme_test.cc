@@ -176,8 +176,9 @@ TEST(ReadmeExamples, EveryOtherCommandRunsAsWritten) {
   for (const std::string& command : commands) {
     TempFolder folder;
     fixtures.Fill(folder);
-    const std::string script =
-        "export HOME='" + folder.path() + "' PATH='" + path + "':\"$PATH\"; " + command;
+    // install writes under HOME: never into the folders of whoever runs the tests.
+    const std::string script = "unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME; export HOME='" +
+                               folder.path() + "' PATH='" + path + "':\"$PATH\"; " + command;
     const Outcome o = RunProgram(folder, "/bin/sh", {"-c", script});
     const bool diff = command.rfind("mojikit-font diff ", 0) == 0;
     EXPECT_EQ(o.exitCode, diff ? 1 : 0) << command << "\n" << o.out << o.err;
