@@ -65,13 +65,13 @@ bool Numbered(EditorState& ed, uint8_t code) {
   return true;
 }
 
-template <MoveDirection kDirection>
+template <Direction kDirection>
 bool Move(EditorState& ed, uint8_t) {
   MoveDots(ed, kDirection);
   return true;
 }
 
-template <MoveDirection kDirection>
+template <Direction kDirection>
 bool MoveUpper(EditorState& ed, uint8_t) {
   MoveUpperDots(ed, kDirection);
   return true;
@@ -203,12 +203,12 @@ constexpr KeyBinding kExtendedKeys[] = {
 
 constexpr KeyBinding kCharacterKeys[] = {
     {'1', '9', Bookmark, C::Read},
-    {ControlCode('W'), ControlCode('W'), Move<MoveDirection::Up>, C::Draw},
-    {ControlCode('X'), ControlCode('X'), Move<MoveDirection::Down>, C::Draw},
-    {ControlCode('A'), ControlCode('A'), Move<MoveDirection::Left>, C::Draw},
-    {ControlCode('D'), ControlCode('D'), Move<MoveDirection::Right>, C::Draw},
-    {ControlCode('S'), ControlCode('S'), MoveUpper<MoveDirection::Left>, C::Draw},
-    {ControlCode('F'), ControlCode('F'), MoveUpper<MoveDirection::Right>, C::Draw},
+    {ControlCode('W'), ControlCode('W'), Move<Direction::Up>, C::Draw},
+    {ControlCode('X'), ControlCode('X'), Move<Direction::Down>, C::Draw},
+    {ControlCode('A'), ControlCode('A'), Move<Direction::Left>, C::Draw},
+    {ControlCode('D'), ControlCode('D'), Move<Direction::Right>, C::Draw},
+    {ControlCode('S'), ControlCode('S'), MoveUpper<Direction::Left>, C::Draw},
+    {ControlCode('F'), ControlCode('F'), MoveUpper<Direction::Right>, C::Draw},
 };
 
 // For every code, 1 + the index of the first binding whose range holds it, 0

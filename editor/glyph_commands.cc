@@ -43,31 +43,14 @@ void ChangeGlyph(EditorState& ed, Change change) {
 
 }  // namespace
 
-void MoveDots(EditorState& ed, MoveDirection direction) {
-  ChangeGlyph(ed, [&] {
-    const GlyphGeometry g = ed.geometry();
-    GlyphBuffer& glyph = ed.run.buffers.current;
-    switch (direction) {
-      case MoveDirection::Up:
-        return ShiftUp(g, glyph);
-      case MoveDirection::Down:
-        return ShiftDown(g, glyph);
-      case MoveDirection::Left:
-        return ShiftLeft(g, glyph);
-      case MoveDirection::Right:
-        return ShiftRight(g, glyph);
-    }
-  });
+void MoveDots(EditorState& ed, Direction direction) {
+  ChangeGlyph(ed, [&] { Shift(ed.geometry(), ed.run.buffers.current, direction); });
 }
 
-void MoveUpperDots(EditorState& ed, MoveDirection direction) {
+void MoveUpperDots(EditorState& ed, Direction direction) {
   ChangeGlyph(ed, [&] {
     const auto rows = static_cast<uint16_t>(ed.cursor.row + 1);
-    if (direction == MoveDirection::Left) {
-      ShiftLeft(ed.geometry(), ed.run.buffers.current, rows);
-    } else {
-      ShiftRight(ed.geometry(), ed.run.buffers.current, rows);
-    }
+    Shift(ed.geometry(), ed.run.buffers.current, direction, rows);
   });
 }
 

@@ -3,14 +3,13 @@
 #pragma once
 
 #include "editor/editor_state.h"
+#include "font/bitmap_ops.h"
 
 namespace mojikit {
 
-enum class MoveDirection { Up, Down, Left, Right };
-
-void MoveDots(EditorState& ed, MoveDirection direction);
+void MoveDots(EditorState& ed, Direction direction);
 // Left or right only, rows 0 to the cursor row: slants the glyph.
-void MoveUpperDots(EditorState& ed, MoveDirection direction);
+void MoveUpperDots(EditorState& ed, Direction direction);
 void RotateGlyph(EditorState& ed);     // a quarter turn to the left
 void DoubleTopHalf(EditorState& ed);   // top half at double height
 void DoubleLeftHalf(EditorState& ed);  // left half at double width

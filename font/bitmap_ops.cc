@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "font/row_bytes.h"
+#include "font/row_vectors.h"
 
 // The C library's header is C: its _Bool is a g++ extension that clang refuses.
 #if defined(__x86_64__) && defined(__GLIBC__) && !defined(__clang__) && \
@@ -40,11 +41,11 @@ void StoreRow(uint8_t* p, uint64_t v) {
   std::memcpy(p, &v, kBytes);
 }
 
-enum class Direction { kLeft, kRight };
+enum class Side { kLeft, kRight };
 
-template <Direction kDir>
+template <Side kDir>
 uint64_t ShiftWord(uint64_t v, uint64_t paper) {
-  return kDir == Direction::kLeft ? (v << 1) | paper : (v >> 1) | paper;
+  return kDir == Side::kLeft ? (v << 1) | paper : (v >> 1) | paper;
 }
 
 // Where paper enters each row, over the few words after which the pattern of
@@ -54,11 +55,11 @@ struct PaperMasks {
   int period = 0;
 };
 
-PaperMasks PaperEntryMasks(Direction dir, uint16_t width) {
+PaperMasks PaperEntryMasks(Side dir, uint16_t width) {
   PaperMasks m;
   m.period = width / std::gcd(int{width}, 64);
   for (int r = 0; r * width < m.period * 64; ++r) {
-    const int bit = dir == Direction::kLeft ? (r + 1) * width - 1 : r * width;
+    const int bit = dir == Side::kLeft ? (r + 1) * width - 1 : r * width;
     m.word[bit / 64] |= kTopBit >> (bit % 64);
   }
   return m;
@@ -67,11 +68,11 @@ PaperMasks PaperEntryMasks(Direction dir, uint16_t width) {
 // Whole rows filling whole words, shifted as one bit stream. The bit a row
 // takes from its neighbour row is one the paper mask overwrites, so no carry
 // passes between rows.
-template <Direction kDir>
+template <Side kDir>
 void ShiftRowStream(uint8_t* p, uint32_t words, uint16_t width) {
   const PaperMasks m = PaperEntryMasks(kDir, width);
   int phase = 0;
-  if constexpr (kDir == Direction::kLeft) {
+  if constexpr (kDir == Side::kLeft) {
     uint64_t word = LoadRow<8>(p);
     for (uint32_t i = 1; i <= words; ++i, p += 8) {
       const uint64_t next = i < words ? LoadRow<8>(p + 8) : 0;
@@ -91,18 +92,18 @@ void ShiftRowStream(uint8_t* p, uint32_t words, uint16_t width) {
 }
 
 // Rows of up to 56 dots, one word each, when they do not fill whole words.
-template <Direction kDir, int kBytes>
+template <Side kDir, int kBytes>
 void ShiftWordRows(uint8_t* p, uint16_t rows) {
-  constexpr uint64_t kPaper = kDir == Direction::kLeft ? kTopBit >> (8 * kBytes - 1) : kTopBit;
+  constexpr uint64_t kPaper = kDir == Side::kLeft ? kTopBit >> (8 * kBytes - 1) : kTopBit;
   for (; rows > 0; --rows, p += kBytes)
     StoreRow<kBytes>(p, ShiftWord<kDir>(LoadRow<kBytes>(p), kPaper));
 }
 
 // Wider rows: a carry chain through the row's bytes.
-template <Direction kDir>
+template <Side kDir>
 void ShiftWideRows(uint8_t* p, uint16_t rows, uint16_t bytesPerRow) {
   for (; rows > 0; --rows, p += bytesPerRow) {
-    if constexpr (kDir == Direction::kLeft) {
+    if constexpr (kDir == Side::kLeft) {
       unsigned carry = 1;
       for (int i = bytesPerRow - 1; i >= 0; --i) {
         const unsigned b = p[i];
@@ -120,7 +121,7 @@ void ShiftWideRows(uint8_t* p, uint16_t rows, uint16_t bytesPerRow) {
   }
 }
 
-template <Direction kDir>
+template <Side kDir>
 void ShiftRows(const GlyphGeometry& g, GlyphBuffer& glyph, uint16_t rows) {
   rows = std::min(rows, g.width);
   if (rows == 0) return;
@@ -180,23 +181,22 @@ void FillGlyph(const GlyphGeometry& g, GlyphBuffer& glyph, uint8_t value) {
   std::memset(glyph.bytes, value, g.bytesPerGlyph);
 }
 
-void ShiftUp(const GlyphGeometry& g, GlyphBuffer& glyph) {
+void Shift(const GlyphGeometry& g, GlyphBuffer& glyph, Direction direction, uint16_t rows) {
   const uint32_t rest = g.bytesPerGlyph - g.bytesPerRow;
-  std::memmove(glyph.bytes, glyph.bytes + g.bytesPerRow, rest);
-  std::memset(glyph.bytes + rest, kPaperByte, g.bytesPerRow);
-}
-
-void ShiftDown(const GlyphGeometry& g, GlyphBuffer& glyph) {
-  std::memmove(glyph.bytes + g.bytesPerRow, glyph.bytes, g.bytesPerGlyph - g.bytesPerRow);
-  std::memset(glyph.bytes, kPaperByte, g.bytesPerRow);
-}
-
-void ShiftLeft(const GlyphGeometry& g, GlyphBuffer& glyph, uint16_t rows) {
-  ShiftRows<Direction::kLeft>(g, glyph, rows);
-}
-
-void ShiftRight(const GlyphGeometry& g, GlyphBuffer& glyph, uint16_t rows) {
-  ShiftRows<Direction::kRight>(g, glyph, rows);
+  switch (direction) {
+    case Direction::Up:
+      std::memmove(glyph.bytes, glyph.bytes + g.bytesPerRow, rest);
+      std::memset(glyph.bytes + rest, kPaperByte, g.bytesPerRow);
+      return;
+    case Direction::Down:
+      std::memmove(glyph.bytes + g.bytesPerRow, glyph.bytes, rest);
+      std::memset(glyph.bytes, kPaperByte, g.bytesPerRow);
+      return;
+    case Direction::Left:
+      return ShiftRows<Side::kLeft>(g, glyph, rows);
+    case Direction::Right:
+      return ShiftRows<Side::kRight>(g, glyph, rows);
+  }
 }
 
 // The C library has already asked the processor (and the system, which must
@@ -228,15 +228,6 @@ void RotateByBlocks(const GlyphGeometry& g, const uint8_t* from, uint8_t* to) {
     }
   }
 }
-
-// Four rows of a 64 x 64 bit matrix; the compiler lowers the operations to
-// AVX2 in functions built for it and to SSE2 pairs elsewhere.
-using Rows4 = uint64_t __attribute__((vector_size(32)));
-
-// Loads and stores of four rows; macros, as a vector passed by value would
-// change the calling convention between the builds for and without AVX2.
-#define MOJIKIT_LOAD4(v, p) std::memcpy(&(v), (p), sizeof(Rows4))
-#define MOJIKIT_STORE4(p, v) std::memcpy((p), &(v), sizeof(Rows4))
 
 // Swaps the off-diagonal j x j blocks of every 2j x 2j block, for j of 4 and
 // more: rows k and k + j, four rows at a time.

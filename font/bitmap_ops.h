@@ -17,15 +17,13 @@ inline void CopyWorkToCurrent(const GlyphGeometry& g, GlyphBuffers& b) {
 }
 void FillGlyph(const GlyphGeometry& g, GlyphBuffer& glyph, uint8_t value);
 
-// One-dot moves; paper enters at the edge left behind. ShiftLeft and
-// ShiftRight move only the top `rows` rows (1 to width).
-void ShiftUp(const GlyphGeometry& g, GlyphBuffer& glyph);
-void ShiftDown(const GlyphGeometry& g, GlyphBuffer& glyph);
-void ShiftLeft(const GlyphGeometry& g, GlyphBuffer& glyph, uint16_t rows);
-void ShiftRight(const GlyphGeometry& g, GlyphBuffer& glyph, uint16_t rows);
-inline void ShiftLeft(const GlyphGeometry& g, GlyphBuffer& glyph) { ShiftLeft(g, glyph, g.width); }
-inline void ShiftRight(const GlyphGeometry& g, GlyphBuffer& glyph) {
-  ShiftRight(g, glyph, g.width);
+enum class Direction : uint8_t { Up, Down, Left, Right };
+
+// A one-dot move; paper enters at the edge left behind. A move left or right
+// can take only the top `rows` rows (1 to width); up and down move them all.
+void Shift(const GlyphGeometry& g, GlyphBuffer& glyph, Direction direction, uint16_t rows);
+inline void Shift(const GlyphGeometry& g, GlyphBuffer& glyph, Direction direction) {
+  Shift(g, glyph, direction, g.width);
 }
 
 // The instruction sets that the faster kernels are built for. The best one the

@@ -60,14 +60,14 @@ TEST_P(EveryWidthTest, ShiftsMatchTheDotDefinitions) {
   for (int n : rowCounts) {
     SCOPED_TRACE("rows " + std::to_string(n));
     GlyphBuffer left = old;
-    ShiftLeft(g, left, static_cast<uint16_t>(n));
+    Shift(g, left, Direction::Left, static_cast<uint16_t>(n));
     EXPECT_EQ(Picture(g, left), Picture(g, ByDots(g, [&](int r, int c) {
                                           return r >= n ? in(r, c) : c + 1 < w && in(r, c + 1);
                                         })));
     EXPECT_TRUE(TailUntouched(g, left));
 
     GlyphBuffer right = old;
-    ShiftRight(g, right, static_cast<uint16_t>(n));
+    Shift(g, right, Direction::Right, static_cast<uint16_t>(n));
     EXPECT_EQ(Picture(g, right), Picture(g, ByDots(g, [&](int r, int c) {
                                            return r >= n ? in(r, c) : c > 0 && in(r, c - 1);
                                          })));
@@ -75,11 +75,11 @@ TEST_P(EveryWidthTest, ShiftsMatchTheDotDefinitions) {
   }
 
   GlyphBuffer up = old;
-  ShiftUp(g, up);
+  Shift(g, up, Direction::Up);
   EXPECT_EQ(Picture(g, up),
             Picture(g, ByDots(g, [&](int r, int c) { return r + 1 < w && in(r + 1, c); })));
   GlyphBuffer down = old;
-  ShiftDown(g, down);
+  Shift(g, down, Direction::Down);
   EXPECT_EQ(Picture(g, down),
             Picture(g, ByDots(g, [&](int r, int c) { return r > 0 && in(r - 1, c); })));
   EXPECT_TRUE(TailUntouched(g, up));
@@ -89,12 +89,12 @@ TEST_P(EveryWidthTest, ShiftsMatchTheDotDefinitions) {
 TEST_P(EveryWidthTest, ShiftWithoutCountMovesEveryRow) {
   const GlyphBuffer old = PatternBuffer(g, 7);
   GlyphBuffer counted = old, plain = old;
-  ShiftLeft(g, counted, g.width);
-  ShiftLeft(g, plain);
+  Shift(g, counted, Direction::Left, g.width);
+  Shift(g, plain, Direction::Left);
   EXPECT_EQ(Picture(g, plain), Picture(g, counted));
   counted = plain = old;
-  ShiftRight(g, counted, g.width);
-  ShiftRight(g, plain);
+  Shift(g, counted, Direction::Right, g.width);
+  Shift(g, plain, Direction::Right);
   EXPECT_EQ(Picture(g, plain), Picture(g, counted));
 }
 
@@ -257,28 +257,21 @@ INSTANTIATE_TEST_SUITE_P(Isas, RotateIsaTest,
 // An edge dot pushed out and the opposite shift bringing back paper, not ink.
 TEST(ShiftEdgeTest, InkPushedOutIsLost) {
   const GlyphGeometry g = GlyphGeometry::ForWidth(16);
-  using Op = void (*)(const GlyphGeometry&, GlyphBuffer&);
   struct Case {
     const char* name;
-    Op out, back;
+    Direction out, back;
     Dot edge;
   };
   const Case cases[] = {
-      {"left",
-       [](auto& geo, auto& b) { ShiftLeft(geo, b); },
-       [](auto& geo, auto& b) { ShiftRight(geo, b); },
-       {4, 0}},
-      {"right",
-       [](auto& geo, auto& b) { ShiftRight(geo, b); },
-       [](auto& geo, auto& b) { ShiftLeft(geo, b); },
-       {4, 15}},
-      {"up", &ShiftUp, &ShiftDown, {0, 9}},
-      {"down", &ShiftDown, &ShiftUp, {15, 9}},
+      {"left", Direction::Left, Direction::Right, {4, 0}},
+      {"right", Direction::Right, Direction::Left, {4, 15}},
+      {"up", Direction::Up, Direction::Down, {0, 9}},
+      {"down", Direction::Down, Direction::Up, {15, 9}},
   };
   for (const Case& c : cases) {
     GlyphBuffer b = DotsGlyph(g, {c.edge, {7, 7}});
-    c.out(g, b);
-    c.back(g, b);
+    Shift(g, b, c.out);
+    Shift(g, b, c.back);
     EXPECT_EQ(InkDots(g, b.bytes), (std::vector<Dot>{{7, 7}})) << c.name;
   }
 }
@@ -301,7 +294,7 @@ TEST(ShiftEdgeTest, CarriesCrossBytesButNotRows) {
   };
   for (const Case& c : cases) {
     GlyphBuffer b = DotsGlyph(g, {c.from});
-    c.left ? ShiftLeft(g, b) : ShiftRight(g, b);
+    Shift(g, b, c.left ? Direction::Left : Direction::Right);
     EXPECT_EQ(InkDots(g, b.bytes), c.to) << c.name;
   }
 }
@@ -309,19 +302,19 @@ TEST(ShiftEdgeTest, CarriesCrossBytesButNotRows) {
 TEST(ShiftEdgeTest, RowCountLimitsTheRowsMoved) {
   const GlyphGeometry g = GlyphGeometry::ForWidth(16);
   GlyphBuffer b = DrawGlyph(g, {"...#", "...#", "...#"});
-  ShiftLeft(g, b, 1);
+  Shift(g, b, Direction::Left, 1);
   EXPECT_EQ(InkDots(g, b.bytes), (std::vector<Dot>{{0, 2}, {1, 3}, {2, 3}}));
-  ShiftRight(g, b, 2);
+  Shift(g, b, Direction::Right, 2);
   EXPECT_EQ(InkDots(g, b.bytes), (std::vector<Dot>{{0, 3}, {1, 4}, {2, 3}}));
 }
 
 TEST(ShiftEdgeTest, UpAndDownMoveWholeRows) {
   const GlyphGeometry g = GlyphGeometry::ForWidth(24);
   GlyphBuffer b = DotsGlyph(g, {{0, 0}, {5, 23}, {23, 12}});
-  ShiftUp(g, b);
+  Shift(g, b, Direction::Up);
   EXPECT_EQ(InkDots(g, b.bytes), (std::vector<Dot>{{4, 23}, {22, 12}}));
-  ShiftDown(g, b);
-  ShiftDown(g, b);
+  Shift(g, b, Direction::Down);
+  Shift(g, b, Direction::Down);
   EXPECT_EQ(InkDots(g, b.bytes), (std::vector<Dot>{{6, 23}}));
 }
 

@@ -56,12 +56,12 @@ TEST_P(EditorCommandTest, ChangesTheCurrentGlyph) {
   EXPECT_EQ(f.ed().cursor, (EditCursor{c.cursorRow, 5}));
 }
 
-void Up(EditorState& ed) { MoveDots(ed, MoveDirection::Up); }
-void Down(EditorState& ed) { MoveDots(ed, MoveDirection::Down); }
-void Left(EditorState& ed) { MoveDots(ed, MoveDirection::Left); }
-void Right(EditorState& ed) { MoveDots(ed, MoveDirection::Right); }
-void UpperLeft(EditorState& ed) { MoveUpperDots(ed, MoveDirection::Left); }
-void UpperRight(EditorState& ed) { MoveUpperDots(ed, MoveDirection::Right); }
+void Up(EditorState& ed) { MoveDots(ed, Direction::Up); }
+void Down(EditorState& ed) { MoveDots(ed, Direction::Down); }
+void Left(EditorState& ed) { MoveDots(ed, Direction::Left); }
+void Right(EditorState& ed) { MoveDots(ed, Direction::Right); }
+void UpperLeft(EditorState& ed) { MoveUpperDots(ed, Direction::Left); }
+void UpperRight(EditorState& ed) { MoveUpperDots(ed, Direction::Right); }
 
 const std::vector<std::string> kCorners = Sparse({{0, "#..............#"}, {15, "#"}});
 const std::string kFull(16, '#');

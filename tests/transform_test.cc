@@ -638,23 +638,20 @@ INSTANTIATE_TEST_SUITE_P(Thick, OutlineTest, ::testing::ValuesIn(kOutlineCases),
 // The outline is the walk of one-dot shifts and merges, edge losses included;
 // the word-per-row path for boxes up to 64 dots must agree with it exactly.
 void OutlineByShifts(const GlyphGeometry& g, GlyphBuffers& b, const ThickSettings& s) {
-  using Shift = void (*)(const GlyphGeometry&, GlyphBuffer&);
-  const Shift left = [](const GlyphGeometry& gg, GlyphBuffer& x) { ShiftLeft(gg, x); };
-  const Shift right = [](const GlyphGeometry& gg, GlyphBuffer& x) { ShiftRight(gg, x); };
-  auto step = [&](Shift shift) {
-    shift(g, b.current);
+  using D = Direction;
+  auto step = [&](Direction d) {
+    Shift(g, b.current, d);
     MergeInk(g, b.work, b.current);
   };
   if (s.shadow) CopyCurrentToWork(g, b);
-  for (int i = 0; s.move && i < 4; ++i) ShiftDown(g, b.current);
-  for (int i = 0; s.move && i < 4; ++i) right(g, b.current);
+  for (int i = 0; s.move && i < 4; ++i) Shift(g, b.current, D::Down);
+  for (int i = 0; s.move && i < 4; ++i) Shift(g, b.current, D::Right);
   if (!s.shadow) CopyCurrentToWork(g, b);
-  for (Shift m : {left, Shift(&ShiftUp), right, right, Shift(&ShiftDown), Shift(&ShiftDown)})
-    step(m);
-  for (int k = 0; k < s.depth; ++k) step(right), step(&ShiftDown);
-  for (int k = 0; k < s.depth; ++k) step(left), step(&ShiftUp);
-  for (Shift m : {left, left, Shift(&ShiftUp)}) step(m);
-  right(g, b.current);
+  for (Direction m : {D::Left, D::Up, D::Right, D::Right, D::Down, D::Down}) step(m);
+  for (int k = 0; k < s.depth; ++k) step(D::Right), step(D::Down);
+  for (int k = 0; k < s.depth; ++k) step(D::Left), step(D::Up);
+  for (Direction m : {D::Left, D::Left, D::Up}) step(m);
+  Shift(g, b.current, D::Right);
   if (s.overlay) MergeInk(g, b.work, b.overlay);
   MergeInk(g, b.work, b.current);
   ToggleInk(g, b.work, b.current);

@@ -6,6 +6,7 @@
 
 #include "font/bitmap_ops.h"
 #include "font/row_bytes.h"
+#include "font/row_vectors.h"
 #include "transform/glyph_stream.h"
 
 namespace mojikit {
@@ -14,7 +15,7 @@ namespace {
 // The walk round the eight neighbours, with the 3D band of `depth` between
 // its halves. Ink pushed out of the box is gone for every later step, so the
 // order of the steps decides what happens at the edges.
-enum class Move { Left, Up, Right, Down };
+using Move = Direction;
 
 template <typename Step>
 void WalkOutline(uint8_t depth, Step step) {
@@ -30,46 +31,24 @@ void WalkOutline(uint8_t depth, Step step) {
   for (Move m : {Move::Left, Move::Left, Move::Up}) step(m);
 }
 
-void Shift(const GlyphGeometry& g, GlyphBuffer& glyph, Move m) {
-  switch (m) {
-    case Move::Left:
-      return ShiftLeft(g, glyph);
-    case Move::Up:
-      return ShiftUp(g, glyph);
-    case Move::Right:
-      return ShiftRight(g, glyph);
-    case Move::Down:
-      return ShiftDown(g, glyph);
-  }
-}
-
 // Any box size, with the shared bitmap operations.
 void OutlineWithBitmapOps(const GlyphGeometry& g, GlyphBuffers& b, const ThickSettings& s) {
   if (s.shadow) CopyCurrentToWork(g, b);
   if (s.move) {
-    for (int i = 0; i < 4; ++i) ShiftDown(g, b.current);
-    for (int i = 0; i < 4; ++i) ShiftRight(g, b.current);
+    for (int i = 0; i < 4; ++i) Shift(g, b.current, Move::Down);
+    for (int i = 0; i < 4; ++i) Shift(g, b.current, Move::Right);
   }
   if (!s.shadow) CopyCurrentToWork(g, b);
   WalkOutline(s.depth, [&](Move m) {
     Shift(g, b.current, m);
     MergeInk(g, b.work, b.current);
   });
-  ShiftRight(g, b.current);
+  Shift(g, b.current, Move::Right);
   if (s.overlay) MergeInk(g, b.work, b.overlay);
   // Merging and then toggling the glyph clears its own ink from the result.
   MergeInk(g, b.work, b.current);
   ToggleInk(g, b.work, b.current);
 }
-
-// Four rows of ink words; the compiler lowers the operations to AVX2 in the
-// functions built for it and to SSE2 pairs elsewhere.
-using Rows4 = uint64_t __attribute__((vector_size(32)));
-
-// Loads and stores of four rows; macros, as a vector passed by value would
-// change the calling convention between the builds for and without AVX2.
-#define MOJIKIT_LOAD4(v, p) std::memcpy(&(v), (p), sizeof(Rows4))
-#define MOJIKIT_STORE4(p, v) std::memcpy((p), &(v), sizeof(Rows4))
 
 using Plan = OutlineKernel::Plan;
 using Step = OutlineKernel::Step;
