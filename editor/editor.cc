@@ -15,6 +15,7 @@
 #include "editor/help_screen.h"
 #include "editor/macros.h"
 #include "editor/navigation.h"
+#include "editor/terminal_commands.h"
 #include "platform/key_codes.h"
 
 namespace mojikit {
@@ -268,9 +269,15 @@ Continuation Dispatch(EditorState& ed, Key key, bool drawDue) {
     if (ed.diskError) ShowDiskError(ed, *std::exchange(ed.diskError, std::nullopt));
     Key key = ed.helpKey;
     if (next != C::HelpKey) {
+      BeforeTerminalKey(ed);
       PutEditCursor(ed);
       DescribeView(ed);
       key = ReadEditorKey(ed);
+      const TerminalOutcome taken = TakeTerminalKey(ed, key);
+      if (taken != TerminalOutcome::NotMine) {
+        next = taken == TerminalOutcome::Read ? C::Read : C::Key;
+        continue;
+      }
     }
     next = Dispatch(ed, key, drawDue);
   }

@@ -262,7 +262,7 @@ void DescribeView(EditorState& ed, bool glyphShown, bool prompting) {
   view.cursorLook = LookOf(ed.mode).cursor;
   view.info = GlyphInfoText({glyph, ed.describedJis, ed.describedCharacter, cursor,
                              ed.flags.glyphModified || ed.flags.screenChanged});
-  view.info += run.options.inputName;
+  view.info += ed.terminal.note.empty() ? run.options.inputName : ed.terminal.note;
   run.platform.SetDotView(view);
 }
 

@@ -13,6 +13,7 @@
 #include "editor/cursor_modes.h"
 #include "editor/macros.h"
 #include "editor/mouse_keys.h"
+#include "editor/terminal_commands.h"
 #include "font/font_header.h"
 #include "font/glyph_buffer.h"
 #include "font/glyph_file.h"
@@ -112,6 +113,7 @@ struct EditorState {
   std::set<uint16_t> unwrittenGlyphs;
   bool headerUnwritten = false;
   std::optional<uint16_t> diskError;
+  TerminalTools terminal;  // undo, redo and go to
 
   GlyphGeometry geometry() const { return fonts.font.Geometry(); }
 };

@@ -1,0 +1,147 @@
+#include "editor/terminal_commands.h"
+
+#include <cstring>
+#include <string_view>
+#include <variant>
+
+#include "editor/editor_screen.h"
+#include "editor/editor_state.h"
+#include "editor/go_to.h"
+#include "editor/navigation.h"
+#include "font/layout_table.h"
+#include "platform/key_codes.h"
+
+namespace mojikit {
+namespace {
+
+constexpr uint8_t kUndoKey = ControlCode('Z');
+constexpr uint8_t kRedoKey = ControlCode('Y');
+constexpr uint8_t kGoToKey = ControlCode('G');
+constexpr uint32_t kMostGlyphs = 0xFFFF;  // glyph numbers are 16-bit
+
+constexpr std::string_view kGoToPrompt = "Go to (character, U+XXXX, JIS 3441, #number): ";
+constexpr std::string_view kNothingToUndo = "Nothing to undo.";
+constexpr std::string_view kNothingToRedo = "Nothing to redo.";
+
+uint64_t GlyphOffset(const EditorState& ed, uint32_t n) {
+  return kHeaderBytes + uint64_t{n - 1} * ed.fonts.font.bytesPerGlyph;
+}
+
+bool GlyphHasData(EditorState& ed, uint32_t n) {
+  uint8_t byte;
+  const IoCount r = ed.run.platform.ReadAt(ed.fonts.font.handle, GlyphOffset(ed, n), &byte, 1);
+  return r.ok && r.count > 0;
+}
+
+// The picture of the history shown as the current glyph, changed as any
+// edit: written when the glyph is left.
+void ShowPicture(EditorState& ed, const GlyphHistory::Picture& picture) {
+  std::memcpy(ed.run.buffers.current.bytes, picture.data(), picture.size());
+  ed.flags.glyphModified = true;
+  ed.flags.screenChanged = false;
+  DrawGlyph(ed, ed.run.buffers.current);
+}
+
+TerminalOutcome Turn(EditorState& ed, bool undo) {
+  GlyphHistory& h = ed.terminal.history;
+  const uint64_t at = ed.fonts.font.position;
+  const auto picture = undo ? h.Undo(at) : h.Redo(at);
+  if (!picture) {
+    ed.terminal.note = undo ? kNothingToUndo : kNothingToRedo;
+    return TerminalOutcome::Done;
+  }
+  ShowPicture(ed, *picture);
+  return TerminalOutcome::Done;
+}
+
+// The answer typed on the status row; nothing when it was given up (Esc).
+std::optional<std::string> ReadAnswer(EditorState& ed) {
+  std::string answer;
+  for (;;) {
+    ed.terminal.note = std::string(kGoToPrompt) + answer + "_";
+    DescribeView(ed, true, true);
+    // Straight from the terminal: the answer is never recorded.
+    const std::optional<KeyWord> key = ed.runKeys.NextKey();
+    if (!key) return std::nullopt;
+    if (*key == kKeyEscape) return std::nullopt;
+    const auto character = static_cast<uint8_t>(*key & 0xFF);
+    if (character == kKeyEnter) return answer;
+    if (character == kKeyBackspace) {
+      // One character back, whatever its length in UTF-8.
+      while (!answer.empty() && (static_cast<uint8_t>(answer.back()) & 0xC0) == 0x80) {
+        answer.pop_back();
+      }
+      if (!answer.empty()) answer.pop_back();
+    } else if (character >= ' ' && character < 0x7F) {
+      answer += static_cast<char>(character);
+    }
+  }
+}
+
+TerminalOutcome GoTo(EditorState& ed) {
+  const std::optional<std::string> answer = ReadAnswer(ed);
+  ed.terminal.note.clear();
+  if (!answer) return TerminalOutcome::Done;
+  const GoToAnswer found =
+      FindGoToGlyph(*answer, IsFullLayout(ed.run.header), FontGlyphCount(ed), ed.jisChars);
+  if (const auto* why = std::get_if<std::string>(&found)) {
+    ed.terminal.note = *why;
+    return TerminalOutcome::Done;
+  }
+  const auto n = static_cast<uint16_t>(std::get<uint32_t>(found));
+  // As PgDn: the glyph left is written first, and stays current if it cannot be.
+  if (!CommitGlyph(ed)) return TerminalOutcome::Done;
+  ed.fonts.font.glyphNumber = n;
+  ed.fonts.font.position = GlyphOffset(ed, n);
+  return TerminalOutcome::Read;
+}
+
+}  // namespace
+
+bool KeyFromTerminal(const EditorState& ed) {
+  return !ed.run.options.keysFromInput && !ed.macros.playing && ed.run.platform.ShowsDotView();
+}
+
+void BeforeTerminalKey(EditorState& ed) {
+  TerminalTools& t = ed.terminal;
+  t.recordingBefore = ed.macros.recording;
+  t.macroPointerBefore = ed.macros.pointer;
+  t.fromTerminal = KeyFromTerminal(ed);
+  if (!t.fromTerminal) return;
+  GlyphBuffer shown;
+  CaptureScreen(ed, shown);
+  t.history.Look(ed.fonts.font.position, shown.bytes, ed.fonts.font.bytesPerGlyph);
+}
+
+TerminalOutcome TakeTerminalKey(EditorState& ed, Key key) {
+  TerminalTools& t = ed.terminal;
+  t.note.clear();
+  if (!t.fromTerminal || key.extended) return TerminalOutcome::NotMine;
+  if (key.code != kUndoKey && key.code != kRedoKey && key.code != kGoToKey) {
+    return TerminalOutcome::NotMine;
+  }
+  // The recording took the key as it came; it never belongs there.
+  MacroState& m = ed.macros;
+  if (t.recordingBefore && m.recording && m.pointer == t.macroPointerBefore + 1) {
+    m.pointer = t.macroPointerBefore;
+  }
+  if (key.code == kGoToKey) return GoTo(ed);
+  return Turn(ed, key.code == kUndoKey);
+}
+
+uint32_t FontGlyphCount(EditorState& ed) {
+  if (!GlyphHasData(ed, 1)) return 0;
+  uint32_t low = 1;  // holds data
+  uint32_t high = kMostGlyphs + 1;
+  while (high - low > 1) {
+    const uint32_t middle = low + (high - low) / 2;
+    if (GlyphHasData(ed, middle)) {
+      low = middle;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
+}
+
+}  // namespace mojikit

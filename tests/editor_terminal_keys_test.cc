@@ -1,0 +1,246 @@
+// The keys only a terminal gives the editor: undo and redo, go to. Driven as
+// key presses (no /M), as a terminal sends them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/go_to.h"
+#include "editor/undo.h"
+#include "tests/editor_test_support.h"
+
+namespace mojikit {
+namespace {
+
+using namespace editor_test;
+
+constexpr KeyWord kUndo = Ctrl('Z');
+constexpr KeyWord kRedo = Ctrl('Y');
+constexpr KeyWord kGoTo = Ctrl('G');
+constexpr KeyWord kEnter = Chr(kKeyEnter);
+constexpr KeyWord kEsc = Chr(kKeyEscape);
+
+// A whole run with the keys typed at a terminal.
+struct TypedRun {
+  FakePlatform platform;
+  int code = -1;
+
+  explicit TypedRun(const Bytes& font) { platform.files[kFontName] = font; }
+  int Go(const std::vector<KeyWord>& keys, const std::string& options = "") {
+    platform.keyPresses.assign(keys.begin(), keys.end());
+    code = RunMojikit(platform, std::string(kFontName) + " /E" + options + "\r");
+    return code;
+  }
+  const Bytes& Font() const { return platform.files.at(kFontName); }
+  Picture Glyph(uint32_t n) const { return PictureOf(16, GlyphAt(Font(), 16, n)); }
+};
+
+std::vector<KeyWord> Typed(std::string_view text) {
+  std::vector<KeyWord> keys;
+  for (const char c : text) keys.push_back(Chr(static_cast<uint8_t>(c)));
+  return keys;
+}
+
+const Bytes kStroke =
+    GlyphOf(16, {"................", "..############..", "......#.........", "......#.........",
+                 "......#.........", "......#.........", "......#.........", "......#.........",
+                 "......#.........", "......#.........", "......#.........", "......#.........",
+                 "......#.........", "......#.........", "................", "................"});
+
+// Every kind of change of the grid is one step: undone, the glyph is as it
+// was before it; redone, as after it.
+struct ChangeCase {
+  const char* name;
+  std::vector<KeyWord> change;
+  std::vector<KeyWord> before = {};  // steps of their own that set the change up
+};
+
+class UndoEachChange : public testing::TestWithParam<ChangeCase> {};
+
+TEST_P(UndoEachChange, UndoneAndRedone) {
+  const Bytes font = FontOf(16, {kStroke, PaperGlyph(16)});
+  const ChangeCase& c = GetParam();
+  const std::vector<KeyWord> start = Join({{kDown, kRight}, c.before});
+  TypedRun before(font);
+  ASSERT_EQ(before.Go(Join({start, {kF9, kF10}})), 0);
+  TypedRun changed(font);
+  ASSERT_EQ(changed.Go(Join({start, c.change, {kF10}})), 0);
+  ASSERT_NE(changed.Glyph(1), before.Glyph(1)) << "the change changes nothing";
+
+  TypedRun undone(font);
+  ASSERT_EQ(undone.Go(Join({start, c.change, {kUndo, kF10}})), 0);
+  EXPECT_EQ(undone.Glyph(1), before.Glyph(1));
+
+  TypedRun redone(font);
+  ASSERT_EQ(redone.Go(Join({start, c.change, {kUndo, kRedo, kF10}})), 0);
+  EXPECT_EQ(redone.Glyph(1), changed.Glyph(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, UndoEachChange,
+    testing::Values(ChangeCase{"Dot", {kIns}}, ChangeCase{"DotTakenAway", {kRight, kDel}},
+                    ChangeCase{"InsertModeLine", {kAltS, kRight, kRight, kAltS, kAltS, kAltS}},
+                    ChangeCase{"ShiftUp", {Ctrl('W')}}, ChangeCase{"ShiftRight", {Ctrl('D')}},
+                    ChangeCase{"Italic", {Ctrl('F')}}, ChangeCase{"Turn", {kAltR}},
+                    ChangeCase{"DoubleHeight", {kAltH}}, ChangeCase{"DoubleWidth", {kAltI}},
+                    ChangeCase{"Mirror", {kAltM}}, ChangeCase{"SlotDrawn", {CtrlF(1)}},
+                    ChangeCase{"SlotToggled", {CtrlF(9)}, {ShiftF(9), kIns}},
+                    ChangeCase{"SlotLaidOver", {CtrlF(10)}, {ShiftF(10), Ctrl('W')}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Undo, ManyStepsBackAndForth) {
+  TypedRun r(FontOf(16, {PaperGlyph(16)}));
+  // Three dots, all taken back, two given again.
+  ASSERT_EQ(r.Go({kIns, kRight, kIns, kRight, kIns, kUndo, kUndo, kUndo, kRedo, kRedo, kF10}), 0);
+  EXPECT_EQ(r.Glyph(1)[0], "##..............");
+}
+
+TEST(Undo, NothingLeftSaysSoAndChangesNothing) {
+  const Bytes font = FontOf(16, {kStroke});
+  TypedRun r(font);
+  ASSERT_EQ(r.Go({kUndo, kF2}), 0);
+  EXPECT_EQ(r.Font(), font);
+  // The view as the key after the second undo is waited for; then the keys
+  // run out, which ends the run as a lost keyboard does.
+  TypedRun s(font);
+  ASSERT_EQ(s.Go({kIns, kUndo, kUndo}), 1);
+  EXPECT_EQ(s.platform.view.note, "Nothing to undo.");
+}
+
+TEST(Undo, ANewChangeDropsWhatCouldBeRedone) {
+  TypedRun r(FontOf(16, {PaperGlyph(16)}));
+  ASSERT_EQ(r.Go({kIns, kUndo, kRight, kIns, kRedo, kF10}), 0);
+  EXPECT_EQ(r.Glyph(1)[0], ".#..............");
+}
+
+// A glyph keeps its history when it is left: coming back, the steps made
+// before are still there, and the undone glyph is written when left again.
+TEST(Undo, GlyphKeepsItsHistoryAcrossGlyphs) {
+  const Bytes font = FontOf(16, {kStroke, kStroke});
+  TypedRun r(font);
+  ASSERT_EQ(r.Go({Ctrl('W'), kPgDn, kIns, kPgUp, kUndo, kPgDn, kF10}), 0);
+  EXPECT_EQ(r.Glyph(1), PictureOf(16, kStroke));
+  Picture second = PictureOf(16, kStroke);
+  second[0][0] = '#';
+  EXPECT_EQ(r.Glyph(2), second);
+}
+
+// The undone glyph is a change like any other: [+] shows, F2 drops it.
+TEST(Undo, UndoneGlyphIsModified) {
+  const Bytes font = FontOf(16, {kStroke, kStroke});
+  TypedRun r(font);
+  ASSERT_EQ(r.Go({Ctrl('W'), kPgDn, kPgUp, kUndo}), 1);
+  EXPECT_TRUE(r.platform.view.modified);
+  Picture shifted = PictureOf(16, kStroke);
+  shifted.erase(shifted.begin());
+  shifted.push_back(std::string(16, '.'));
+  EXPECT_EQ(r.Glyph(1), shifted);  // written when glyph 1 was left; the undo not yet
+}
+
+// A played macro is one step, and the terminal's keys are never recorded.
+TEST(Undo, PlayedMacroIsOneStepAndUndoIsNotRecorded) {
+  TypedRun r(FontOf(16, {PaperGlyph(16), PaperGlyph(16)}));
+  ASSERT_EQ(r.Go({kAltL, kIns, kRight, kUndo, kIns, kRight, kIns, kAltL, kPgDn, kAltP, kAltK,
+                  Chr('A'), kUndo, kF10}),
+            0);
+  EXPECT_EQ(r.Glyph(1)[0], ".##.............");
+  EXPECT_EQ(r.Glyph(2)[0], std::string(16, '.'));  // the played edits undone at once
+  // Ins, Right, Ins, Right, Ins recorded; the undo between them left out.
+  const Bytes recorded = {0, kScanIns,   0, kScanRight, 0, kScanIns,
+                          0, kScanRight, 0, kScanIns,   0, 0};
+  EXPECT_EQ(r.platform.files.at("tanukiA"), recorded);
+}
+
+// Under /M the bytes of the keys keep the PC's meaning: none for Ctrl-Y and
+// Ctrl-G, and Ctrl-Z (byte 26) ends the input.
+TEST(Undo, KeyStreamKeepsThePcMeaning) {
+  const Bytes font = FontOf(16, {kStroke});
+  ToolRun r(font);
+  ASSERT_EQ(r.Go({kIns, kRedo, kGoTo, Chr('#'), Chr('1'), kEnter, kF10}), 0);
+  Picture dotted = PictureOf(16, kStroke);
+  dotted[0][0] = '#';
+  EXPECT_EQ(PictureOf(16, r.Glyph(16, 1)), dotted);
+  EXPECT_EQ(r.platform.view.note, "");
+}
+
+TEST(GlyphHistoryTest, StepsOfEachGlyphStayApart) {
+  GlyphHistory h;
+  const uint8_t a[] = {1}, b[] = {2}, c[] = {3};
+  h.Look(64, a, 1);
+  h.Look(96, c, 1);
+  h.Look(64, b, 1);
+  h.Look(64, b, 1);  // no change, no step
+  EXPECT_EQ(h.Undo(96), std::nullopt);
+  EXPECT_EQ(h.Undo(64), GlyphHistory::Picture{1});
+  EXPECT_EQ(h.Undo(64), std::nullopt);
+  EXPECT_EQ(h.Redo(64), GlyphHistory::Picture{2});
+  EXPECT_EQ(h.Redo(64), std::nullopt);
+}
+
+// Go to: each way of naming a glyph, in a full-layout font of 300 glyphs.
+struct GoToCase {
+  const char* name;
+  std::string typed;
+  uint16_t glyph;  // 0: stays on glyph 1
+  const char* note;
+};
+
+class GoToGlyph : public testing::TestWithParam<GoToCase> {};
+
+TEST_P(GoToGlyph, GoesThereOrSaysWhy) {
+  const GoToCase& c = GetParam();
+  const Bytes font = FontOf(16, std::vector<Bytes>(300, PaperGlyph(16)));
+  TypedRun r(font);
+  ASSERT_EQ(r.Go(Join({{kIns, kGoTo}, Typed(c.typed), {kEnter}})), 1);
+  EXPECT_EQ(r.platform.view.glyphNumber, c.glyph == 0 ? 1 : c.glyph);
+  EXPECT_EQ(r.platform.view.note, c.note);
+  // The glyph left is written as PgDn writes it; one that stays is not.
+  EXPECT_EQ(r.Glyph(1)[0][0], c.glyph == 0 ? '.' : '#');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, GoToGlyph,
+    testing::Values(
+        GoToCase{"Number", "#250", 250, ""},
+        GoToCase{"NumberPastTheEnd", "#301", 0, "This font has glyphs 1 to 300 only."},
+        GoToCase{"JisCode", "2341", 221, ""}, GoToCase{"JisCodeWithPrefix", "0x2341", 221, ""},
+        GoToCase{"FullWidthOfAscii", "A", 221, ""}, GoToCase{"UnicodePoint", "U+FF21", 221, ""},
+        GoToCase{"UnicodeLowerCase", "u+ff21", 221, ""},
+        GoToCase{"JisCodePastTheFont", "3441", 0, "This font has no glyph for JIS 3441."},
+        GoToCase{"NoSuchCell", "0x2121x", 0, "Not a JIS code: 0x2121x"},
+        GoToCase{"OutsideJis", "U+00E9", 0, "JIS X 0208 has no U+00E9."},
+        GoToCase{"Gibberish", "hello", 0, "Type one character, U+XXXX, a JIS code or #number."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GoTo, EscapeGivesUpAndBackspaceTakesBack) {
+  TypedRun r(PatternFont(16, 300));
+  ASSERT_EQ(
+      r.Go(Join(
+          {{kGoTo, Chr('#'), Chr('9'), kEsc, kGoTo}, Typed("#29"), {Chr(kKeyBackspace), kEnter}})),
+      1);
+  EXPECT_EQ(r.platform.view.glyphNumber, 2);
+}
+
+TEST(GoTo, PromptShowsWhatIsTyped) {
+  TypedRun r(PatternFont(16, 3));
+  ASSERT_EQ(r.Go({kGoTo, Chr('#'), Chr('2')}), 1);
+  EXPECT_EQ(r.platform.view.note, "Go to (character, U+XXXX, JIS 3441, #number): #2_");
+  EXPECT_TRUE(r.platform.view.prompting);
+}
+
+// The characters of JIS X 0208 and a compact font's holes.
+TEST(GoToAnswerTest, CharactersAndLayouts) {
+  JisCharConverter chars;
+  ASSERT_TRUE(chars.ok());
+  EXPECT_EQ(JisOfCharacter(U'漢', chars), 0x3441);
+  EXPECT_EQ(JisOfCharacter(U'龠', chars), 0x737E);
+  EXPECT_EQ(std::get<uint32_t>(FindGoToGlyph("漢", true, 7802, chars)), (0x34 - 0x21) * 94u + 33);
+  EXPECT_EQ(std::get<uint32_t>(FindGoToGlyph("蝮", true, 7802, chars)),
+            (0x69 - 0x21) * 94u + (0x7D - 0x21) + 1);
+  // Row 9 is a hole of the compact layout.
+  EXPECT_EQ(std::get<std::string>(FindGoToGlyph("0x2921", false, 6874, chars)),
+            "This font has no glyph for JIS 2921.");
+}
+
+}  // namespace
+}  // namespace mojikit
