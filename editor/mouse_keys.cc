@@ -52,6 +52,7 @@ void KeysForMouse(const MouseView& view, GridDot to, DotAction action, bool drag
 // The wheel and the buttons past the third (back, forward) do nothing.
 void MouseKeys::Take(const MouseEvent& event, const MouseView& view) {
   if (event.action == MouseAction::Release) {
+    letGo_ = letGo_ || held_.has_value();
     held_.reset();
     return;
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <utility>
 
 #include "core/key_reader.h"
 #include "editor/cursor_modes.h"
@@ -49,9 +50,14 @@ class MouseKeys {
   void Take(const MouseEvent& event, const MouseView& view);
   std::optional<KeyWord> NextKey();
   bool empty() const { return keys_.empty(); }
+  // A drag is on, or a click's keys wait: undo takes the gesture as one step.
+  bool busy() const { return held_.has_value() || !keys_.empty(); }
+  // Whether a held button was let go since the last call.
+  bool TakeLetGo() { return std::exchange(letGo_, false); }
 
  private:
   std::optional<DotAction> held_;
+  bool letGo_ = false;
   std::deque<KeyWord> keys_;
 };
 
@@ -62,6 +68,7 @@ class ClickKeys final : public KeySource {
  public:
   ClickKeys(RunKeys& keys, const MouseView& view) : keys_(keys), view_(view) {}
   std::optional<KeyWord> NextKey() override;
+  MouseKeys& mouse() { return mouse_; }
 
  private:
   RunKeys& keys_;

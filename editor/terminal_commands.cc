@@ -33,6 +33,13 @@ bool GlyphHasData(EditorState& ed, uint32_t n) {
   return r.ok && r.count > 0;
 }
 
+// The glyph as the screen shows it, pending edits and all, into its history.
+void LookAtGlyph(EditorState& ed) {
+  GlyphBuffer shown;
+  CaptureScreen(ed, shown);
+  ed.terminal.history.Look(ed.fonts.font.position, shown.bytes, ed.fonts.font.bytesPerGlyph);
+}
+
 // The picture of the history shown as the current glyph, changed as any
 // edit: written when the glyph is left.
 void ShowPicture(EditorState& ed, const GlyphHistory::Picture& picture) {
@@ -43,6 +50,7 @@ void ShowPicture(EditorState& ed, const GlyphHistory::Picture& picture) {
 }
 
 TerminalOutcome Turn(EditorState& ed, bool undo) {
+  LookAtGlyph(ed);
   GlyphHistory& h = ed.terminal.history;
   const uint64_t at = ed.fonts.font.position;
   const auto picture = undo ? h.Undo(at) : h.Redo(at);
@@ -107,16 +115,17 @@ void BeforeTerminalKey(EditorState& ed) {
   t.recordingBefore = ed.macros.recording;
   t.macroPointerBefore = ed.macros.pointer;
   t.fromTerminal = KeyFromTerminal(ed);
-  if (!t.fromTerminal) return;
-  GlyphBuffer shown;
-  CaptureScreen(ed, shown);
-  t.history.Look(ed.fonts.font.position, shown.bytes, ed.fonts.font.bytesPerGlyph);
+  // The keys of a click or a drag are one step, looked at once it ends.
+  if (t.fromTerminal && !ed.clickKeys.mouse().busy()) LookAtGlyph(ed);
 }
 
 TerminalOutcome TakeTerminalKey(EditorState& ed, Key key) {
   TerminalTools& t = ed.terminal;
   t.note.clear();
-  if (!t.fromTerminal || key.extended) return TerminalOutcome::NotMine;
+  if (!t.fromTerminal) return TerminalOutcome::NotMine;
+  // A drag let go while this key was waited for ends before the key.
+  if (ed.clickKeys.mouse().TakeLetGo()) LookAtGlyph(ed);
+  if (key.extended) return TerminalOutcome::NotMine;
   if (key.code != kUndoKey && key.code != kRedoKey && key.code != kGoToKey) {
     return TerminalOutcome::NotMine;
   }

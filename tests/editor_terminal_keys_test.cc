@@ -33,6 +33,14 @@ struct TypedRun {
   }
   const Bytes& Font() const { return platform.files.at(kFontName); }
   Picture Glyph(uint32_t n) const { return PictureOf(16, GlyphAt(Font(), 16, n)); }
+  // The terminal's own status row as last described: the glyph number first,
+  // the message (or the file name) last.
+  const std::string& Info() const { return platform.view.info; }
+  int ShownGlyph() const { return std::stoi(Info()); }
+  bool Modified() const { return Info().find("[+]") != std::string::npos; }
+  bool Says(std::string_view note) const {
+    return Info().ends_with(note.empty() ? std::string_view(kFontName) : note);
+  }
 };
 
 std::vector<KeyWord> Typed(std::string_view text) {
@@ -104,7 +112,7 @@ TEST(Undo, NothingLeftSaysSoAndChangesNothing) {
   // run out, which ends the run as a lost keyboard does.
   TypedRun s(font);
   ASSERT_EQ(s.Go({kIns, kUndo, kUndo}), 1);
-  EXPECT_EQ(s.platform.view.note, "Nothing to undo.");
+  EXPECT_TRUE(s.Says("Nothing to undo.")) << s.Info();
 }
 
 TEST(Undo, ANewChangeDropsWhatCouldBeRedone) {
@@ -130,11 +138,31 @@ TEST(Undo, UndoneGlyphIsModified) {
   const Bytes font = FontOf(16, {kStroke, kStroke});
   TypedRun r(font);
   ASSERT_EQ(r.Go({Ctrl('W'), kPgDn, kPgUp, kUndo}), 1);
-  EXPECT_TRUE(r.platform.view.modified);
+  EXPECT_TRUE(r.Modified());
   Picture shifted = PictureOf(16, kStroke);
   shifted.erase(shifted.begin());
   shifted.push_back(std::string(16, '.'));
   EXPECT_EQ(r.Glyph(1), shifted);  // written when glyph 1 was left; the undo not yet
+}
+
+// A drag is one step however many dots it paints; a click after it another.
+TEST(Undo, DragIsOneStep) {
+  const KeyWord mouse = FakePlatform::kMouseEvent;
+  const auto at = [](MouseAction action, uint16_t column) {
+    return MouseEvent{action, MouseButton::Left, CursorPos{0, column}};
+  };
+  TypedRun r(FontOf(16, {PaperGlyph(16)}));
+  r.platform.mouseEvents = {at(MouseAction::Press, 1),  at(MouseAction::Motion, 2),
+                            at(MouseAction::Motion, 3), at(MouseAction::Release, 3),
+                            at(MouseAction::Press, 8),  at(MouseAction::Release, 8)};
+  ASSERT_EQ(r.Go({kIns, mouse, mouse, mouse, mouse, mouse, mouse, kUndo, kF10}), 0);
+  EXPECT_EQ(r.Glyph(1)[0], "####............");
+  TypedRun s(FontOf(16, {PaperGlyph(16)}));
+  s.platform.mouseEvents = {at(MouseAction::Press, 1),  at(MouseAction::Motion, 2),
+                            at(MouseAction::Motion, 3), at(MouseAction::Release, 3),
+                            at(MouseAction::Press, 8),  at(MouseAction::Release, 8)};
+  ASSERT_EQ(s.Go({kIns, mouse, mouse, mouse, mouse, mouse, mouse, kUndo, kUndo, kF10}), 0);
+  EXPECT_EQ(s.Glyph(1)[0], "#...............");
 }
 
 // A played macro is one step, and the terminal's keys are never recorded.
@@ -160,7 +188,7 @@ TEST(Undo, KeyStreamKeepsThePcMeaning) {
   Picture dotted = PictureOf(16, kStroke);
   dotted[0][0] = '#';
   EXPECT_EQ(PictureOf(16, r.Glyph(16, 1)), dotted);
-  EXPECT_EQ(r.platform.view.note, "");
+  EXPECT_TRUE(r.platform.view.info.ends_with(kFontName));
 }
 
 TEST(GlyphHistoryTest, StepsOfEachGlyphStayApart) {
@@ -192,8 +220,8 @@ TEST_P(GoToGlyph, GoesThereOrSaysWhy) {
   const Bytes font = FontOf(16, std::vector<Bytes>(300, PaperGlyph(16)));
   TypedRun r(font);
   ASSERT_EQ(r.Go(Join({{kIns, kGoTo}, Typed(c.typed), {kEnter}})), 1);
-  EXPECT_EQ(r.platform.view.glyphNumber, c.glyph == 0 ? 1 : c.glyph);
-  EXPECT_EQ(r.platform.view.note, c.note);
+  EXPECT_EQ(r.ShownGlyph(), c.glyph == 0 ? 1 : c.glyph);
+  EXPECT_TRUE(r.Says(c.note)) << r.Info();
   // The glyph left is written as PgDn writes it; one that stays is not.
   EXPECT_EQ(r.Glyph(1)[0][0], c.glyph == 0 ? '.' : '#');
 }
@@ -218,14 +246,13 @@ TEST(GoTo, EscapeGivesUpAndBackspaceTakesBack) {
       r.Go(Join(
           {{kGoTo, Chr('#'), Chr('9'), kEsc, kGoTo}, Typed("#29"), {Chr(kKeyBackspace), kEnter}})),
       1);
-  EXPECT_EQ(r.platform.view.glyphNumber, 2);
+  EXPECT_EQ(r.ShownGlyph(), 2);
 }
 
 TEST(GoTo, PromptShowsWhatIsTyped) {
   TypedRun r(PatternFont(16, 3));
   ASSERT_EQ(r.Go({kGoTo, Chr('#'), Chr('2')}), 1);
-  EXPECT_EQ(r.platform.view.note, "Go to (character, U+XXXX, JIS 3441, #number): #2_");
-  EXPECT_TRUE(r.platform.view.prompting);
+  EXPECT_TRUE(r.Says("Go to (character, U+XXXX, JIS 3441, #number): #2_")) << r.Info();
 }
 
 // The characters of JIS X 0208 and a compact font's holes.
