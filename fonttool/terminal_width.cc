@@ -10,12 +10,12 @@
 #include <chrono>
 #include <string>
 
-#include "platform/posix/width_probe.h"
+#include "platform/posix/terminal_probe.h"
+#include "platform/terminal/width_probe.h"
 
 namespace mojikit {
 namespace {
 
-constexpr char kEscape = '\x1b';
 constexpr std::string_view kEraseToEndOfLine = "\x1b[K";
 
 // The signals a key or a hang-up may send while the terminal is set for the
@@ -25,28 +25,6 @@ sigset_t HeldSignals() {
   sigemptyset(&set);
   for (const int s : {SIGINT, SIGQUIT, SIGTSTP, SIGTERM, SIGHUP}) sigaddset(&set, s);
   return set;
-}
-
-// `a;b` as two numbers.
-bool ReadPair(std::string_view params, int& a, int& b) {
-  const size_t semicolon = params.find(';');
-  if (semicolon == std::string_view::npos || semicolon == 0 || semicolon + 1 == params.size()) {
-    return false;
-  }
-  int* into = &a;
-  *into = 0;
-  for (size_t i = 0; i < params.size(); ++i) {
-    const char c = params[i];
-    if (i == semicolon) {
-      into = &b;
-      *into = 0;
-    } else if (c >= '0' && c <= '9' && *into < 100000) {
-      *into = *into * 10 + (c - '0');
-    } else {
-      return false;
-    }
-  }
-  return true;
 }
 
 // Writes all of `bytes` unless the terminal takes nothing until `deadline`.
@@ -78,7 +56,7 @@ std::string Answers(int fd) {
       std::string(width_probe::kAttributesQuestion) + std::string(width_probe::kRestoreCursor) +
       std::string(kEraseToEndOfLine);
   if (!WriteAll(fd, questions, deadline)) return answers;
-  while (!ReadWidthReplies(answers).attributes) {
+  while (!width_probe::ReadWidthReplies(answers).attributes) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
@@ -93,36 +71,6 @@ std::string Answers(int fd) {
 }
 
 }  // namespace
-
-WidthReplies ReadWidthReplies(std::string_view bytes) {
-  WidthReplies replies;
-  for (size_t i = 0; i + 1 < bytes.size(); ++i) {
-    if (bytes[i] != kEscape || bytes[i + 1] != '[') continue;
-    size_t end = i + 2;
-    while (end < bytes.size() && bytes[end] >= 0x30 && bytes[end] <= 0x3F) ++end;
-    if (end == bytes.size()) break;  // the rest has not come yet
-    const std::string_view params = bytes.substr(i + 2, end - i - 2);
-    const char final = bytes[end];
-    if (final == 'R' && replies.positions < 2) {
-      int row = 0;
-      int column = 0;
-      if (ReadPair(params, row, column)) {
-        replies.row[replies.positions] = row;
-        replies.column[replies.positions] = column;
-        ++replies.positions;
-      }
-    } else if (final == 'c' && !params.empty() && params[0] == '?') {
-      replies.attributes = true;
-    }
-    i = end;
-  }
-  return replies;
-}
-
-bool RepliesSayWide(const WidthReplies& replies) {
-  return replies.positions == 2 && replies.row[0] == replies.row[1] &&
-         width_probe::DrawnWide(replies.column[0], replies.column[1]);
-}
 
 TerminalWidth::TerminalWidth(int outputFd, const char* term, const char* ttyPath)
     : outputFd_(outputFd), term_(term), ttyPath_(ttyPath) {}
@@ -161,7 +109,7 @@ bool TerminalWidth::Ask() const {
   }
   sigprocmask(SIG_SETMASK, &before, nullptr);
   close(fd);
-  return RepliesSayWide(ReadWidthReplies(answers));
+  return width_probe::RepliesSayWide(width_probe::ReadWidthReplies(answers));
 }
 
 }  // namespace mojikit

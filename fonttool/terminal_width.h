@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/terminal/width_probe.h"
+
 namespace mojikit {
 
 class TerminalWidth {
@@ -26,19 +28,9 @@ class TerminalWidth {
   std::optional<bool> wide_;
 };
 
-// What the terminal has answered so far to: where is the cursor, the wide
-// character, where is the cursor now, and the device attributes. Other bytes
-// (keys typed meanwhile) are passed over.
-struct WidthReplies {
-  int positions = 0;   // cursor reports read, up to two
-  int row[2] = {};     // counted from 1
-  int column[2] = {};  // counted from 1
-  bool attributes = false;
-};
-WidthReplies ReadWidthReplies(std::string_view bytes);
-
-// The verdict from complete replies: wide when the character moved the cursor
-// on by two columns; narrow when it did not, or wrapped to the next row.
-bool RepliesSayWide(const WidthReplies& replies);
+// The replies are read by the terminal model.
+using width_probe::ReadWidthReplies;
+using width_probe::RepliesSayWide;
+using width_probe::WidthReplies;
 
 }  // namespace mojikit

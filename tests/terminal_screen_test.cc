@@ -530,25 +530,5 @@ TEST(TerminalControls, PaddingNeverReachesTheScreen) {
   for (const auto& c : cases) EXPECT_EQ(WithoutPadding(c.capability), c.sent) << c.capability;
 }
 
-// vt100's entry pads nearly every control; none of it may be sent.
-TEST(TerminalControls, Vt100EntryLosesItsPadding) {
-  const char* before = std::getenv("TERM");
-  const std::string saved = before != nullptr ? before : "";
-  setenv("TERM", "vt100", 1);
-  const TerminalControls controls = LoadTerminalControls(-1);
-  if (before != nullptr) {
-    setenv("TERM", saved.c_str(), 1);
-  } else {
-    unsetenv("TERM");
-  }
-  for (const std::string& sent :
-       {controls.enterScreen, controls.leaveScreen, controls.clearScreen, controls.hideCursor,
-        controls.showCursor, controls.resetAttributes, controls.MoveTo(3, 7)}) {
-    EXPECT_EQ(sent.find("$<"), std::string::npos) << sent;
-  }
-  EXPECT_EQ(controls.clearScreen, "\x1b[H\x1b[J");
-  EXPECT_EQ(controls.MoveTo(3, 7), "\x1b[4;8H");
-}
-
 }  // namespace
 }  // namespace mojikit

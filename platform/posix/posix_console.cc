@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/posix/width_probe.h"
+#include "platform/posix/terminal_probe.h"
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/terminal_screen.h"
+#include "platform/terminal/width_probe.h"
 
 namespace mojikit {
 namespace {

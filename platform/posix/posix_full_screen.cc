@@ -1,8 +1,9 @@
 #include "platform/posix/posix_full_screen.h"
 
 #include "platform/posix/terminal_reader.h"
-#include "platform/posix/width_probe.h"
+#include "platform/posix/terminfo_controls.h"
 #include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/width_probe.h"
 
 namespace mojikit {
 namespace {

@@ -9,7 +9,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/posix/width_probe.h"
+#include "platform/posix/terminal_probe.h"
+#include "platform/terminal/width_probe.h"
 
 namespace mojikit {
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/terminal/cp437.h"
+#include "platform/terminal/terminfo_string.h"
 
 namespace mojikit {
 namespace {
@@ -563,65 +564,13 @@ void TerminalScreen::Put(std::string_view bytes, size_t cells, std::string& out)
   }
 }
 
-}  // namespace mojikit
-
-// terminfo's header defines names such as `columns` and `lines` as macros, so
-// it comes after everything that uses those words.
-#include <term.h>
-
-namespace mojikit {
-namespace {
-
-bool IsAnsiCursorAddress(const char* cup) {
-  const char* home = tiparm(cup, 0, 0);
-  if (home == nullptr || std::string_view(home) != "\x1b[1;1H") return false;
-  const char* far = tiparm(cup, 9, 19);
-  return far != nullptr && std::string_view(far) == "\x1b[10;20H";
-}
-
-bool TakeCapability(const char* name, std::string& into) {
-  const char* value = tigetstr(name);
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1) || *value == '\0') {
-    return false;
-  }
-  into = WithoutPadding(value);
-  return !into.empty();
-}
-
-}  // namespace
-
 std::string TerminalControls::MoveTo(uint16_t row, uint16_t column) const {
-  if (!cursorAddress.empty()) {
-    const char* move = tiparm(cursorAddress.c_str(), int{row}, int{column});
-    return move != nullptr ? move : "";
-  }
+  if (!cursorAddress.empty()) return ExpandCapability(cursorAddress, row, column);
   std::string out = "\x1b[";
   if (row > 0 || column > 0) out += std::to_string(row + 1);
   if (column > 0) out += ";" + std::to_string(column + 1);
   out += 'H';
   return out;
-}
-
-TerminalControls LoadTerminalControls(int fd) {
-  TerminalControls controls;
-  // One terminal description at a time: a second start must not leak the first.
-  if (cur_term != nullptr) del_curterm(cur_term);
-  int error = 0;
-  if (setupterm(nullptr, fd, &error) != 0) return controls;  // 0 is OK
-  TakeCapability("smcup", controls.enterScreen);
-  TakeCapability("rmcup", controls.leaveScreen);
-  TakeCapability("clear", controls.clearScreen);
-  TakeCapability("civis", controls.hideCursor);
-  TakeCapability("cnorm", controls.showCursor);
-  TakeCapability("sgr0", controls.resetAttributes);
-  controls.colour = tigetnum("colors") >= 8;
-  std::string cup;
-  if (TakeCapability("cup", cup) && !IsAnsiCursorAddress(cup.c_str())) {
-    controls.cursorAddress = cup;
-    return controls;  // tiparm works on it with the description loaded
-  }
-  del_curterm(cur_term);
-  return controls;
 }
 
 }  // namespace mojikit

@@ -27,9 +27,6 @@ struct TerminalControls {
   std::string MoveTo(uint16_t row, uint16_t column) const;
 };
 
-// The controls terminfo knows for $TERM (ANSI for what it lacks).
-TerminalControls LoadTerminalControls(int fd);
-
 // A capability string less its delays ($<5>, $<2*/>), which only a terminal
 // at a slow line speed needs and every other one would show.
 std::string WithoutPadding(std::string_view capability);
