@@ -37,8 +37,7 @@ peak_kb() {
   echo "$kb $code"
 }
 
-jobs="info show render export export-otb export-png export-pbm diff diff-png"
-if command -v bdftopcf >/dev/null; then jobs="$jobs export-pcf"; fi
+jobs="info show render export export-otb export-pcf export-png export-pbm diff diff-png"
 
 printf '%-10s %10s %12s %12s %6s\n' "job" "font (KB)" "peak (KB)" "limit (KB)" "exit"
 for font in SMALL LARGE; do

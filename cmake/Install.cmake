@@ -70,8 +70,6 @@ fonts, and exports BDF, PCF, OpenType bitmap fonts and glyph images.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# export --format pcf runs bdftopcf.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xfonts-utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/CompressForDebian.cmake)

@@ -14,7 +14,6 @@ namespace mojikit {
 namespace {
 
 constexpr int kResolution = 72;  // at 72 dpi a point is a dot, so SWIDTH is 1000
-constexpr int kScalableWidth = 1000;
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 constexpr const char* kJisRegistry = "JISX0208.1983";
 constexpr const char* kUnicodeRegistry = "ISO10646";
@@ -81,29 +80,38 @@ std::vector<std::string> Properties(uint16_t width, bool unicode, const std::str
   return p;
 }
 
-std::string Head(const FontImage& font, const JisUnicode& jis, bool unicode,
-                 const std::string& family, const std::vector<BdfGlyph>& glyphs) {
-  const uint16_t width = font.Width();
+std::string FontName(uint16_t width, bool unicode, const std::string& family) {
   const std::string w = std::to_string(width);
   const std::string tenths = std::to_string(width * 10);
   const std::string dpi = std::to_string(kResolution);
   const std::string charset =
       unicode ? std::string(kUnicodeRegistry) + "-1" : std::string(kJisRegistry) + "-0";
+  return "-MojiKit-" + family + "-Medium-R-Normal--" + w + "-" + tenths + "-" + dpi + "-" + dpi +
+         "-C-" + tenths + "-" + charset;
+}
+
+std::vector<std::string> FontProperties(uint16_t width, bool unicode, const std::string& family,
+                                        const std::vector<BdfGlyph>& glyphs) {
   const uint32_t space = unicode ? 0x3000 : kFirstJis;
   bool hasSpace = false;
   for (const BdfGlyph& g : glyphs) hasSpace = hasSpace || g.encoding == space;
+  return Properties(width, unicode, family, hasSpace, space);
+}
 
+std::string Head(const FontImage& font, const JisUnicode& jis, const std::string& fontName,
+                 const std::vector<std::string>& props, size_t glyphs) {
+  const uint16_t width = font.Width();
+  const std::string w = std::to_string(width);
+  const std::string dpi = std::to_string(kResolution);
   std::string text = "STARTFONT 2.1\n";
   const std::string name = DecodeName(font.header, jis);
   if (!name.empty()) text += "COMMENT name " + name + "\n";
-  text += "FONT -MojiKit-" + family + "-Medium-R-Normal--" + w + "-" + tenths + "-" + dpi + "-" +
-          dpi + "-C-" + tenths + "-" + charset + "\n";
+  text += "FONT " + fontName + "\n";
   text += "SIZE " + w + " " + dpi + " " + dpi + "\n";
   text += "FONTBOUNDINGBOX " + w + " " + w + " 0 -" + std::to_string(BdfDescent(width)) + "\n";
-  const std::vector<std::string> props = Properties(width, unicode, family, hasSpace, space);
   text += "STARTPROPERTIES " + std::to_string(props.size()) + "\n";
   for (const std::string& p : props) text += p + "\n";
-  text += "ENDPROPERTIES\nCHARS " + std::to_string(glyphs.size()) + "\n";
+  text += "ENDPROPERTIES\nCHARS " + std::to_string(glyphs) + "\n";
   return text;
 }
 
@@ -137,11 +145,13 @@ BdfWriter::BdfWriter(const FontImage& font, const JisUnicode& jis, bool unicode,
                      const std::string& family)
     : font_(font),
       glyphs_(ChooseGlyphs(font, jis, unicode, leftOut_)),
-      head_(Head(font, jis, unicode, CleanFamily(family), glyphs_)) {}
+      fontName_(FontName(font.Width(), unicode, CleanFamily(family))),
+      properties_(FontProperties(font.Width(), unicode, CleanFamily(family), glyphs_)),
+      head_(Head(font, jis, fontName_, properties_, glyphs_.size())) {}
 
 void BdfWriter::Write(const std::function<void(std::string_view)>& put) const {
   const std::string w = std::to_string(font_.Width());
-  const std::string metrics = "SWIDTH " + std::to_string(kScalableWidth) + " 0\nDWIDTH " + w +
+  const std::string metrics = "SWIDTH " + std::to_string(kBdfScalableWidth) + " 0\nDWIDTH " + w +
                               " 0\nBBX " + w + " " + w + " 0 -" +
                               std::to_string(BdfDescent(font_.Width())) + "\nBITMAP\n";
   std::string piece = head_;

@@ -21,6 +21,9 @@ struct BdfFont {
   uint32_t leftOut = 0;  // glyphs with ink that have no code in the chosen encoding
 };
 
+// The SWIDTH of every glyph: at 72 dpi a point is a dot.
+inline constexpr uint32_t kBdfScalableWidth = 1000;
+
 // The baseline sits `width / 8` rows above the bottom of the box.
 uint16_t BdfDescent(uint16_t width);
 
@@ -38,6 +41,11 @@ class BdfWriter {
   BdfWriter(const FontImage& font, const JisUnicode& jis, bool unicode, const std::string& family);
 
   uint32_t glyphs() const { return static_cast<uint32_t>(glyphs_.size()); }
+  // What the PCF export takes over: the glyphs in their order, the XLFD name
+  // and the properties as "NAME VALUE" lines (a string value in quotes).
+  const std::vector<BdfGlyph>& chosen() const { return glyphs_; }
+  const std::string& fontName() const { return fontName_; }
+  const std::vector<std::string>& properties() const { return properties_; }
   uint32_t leftOut() const { return leftOut_; }
   // The whole text, in pieces of some kilobytes.
   void Write(const std::function<void(std::string_view)>& put) const;
@@ -46,6 +54,8 @@ class BdfWriter {
   const FontImage& font_;
   uint32_t leftOut_ = 0;
   std::vector<BdfGlyph> glyphs_;
+  std::string fontName_;
+  std::vector<std::string> properties_;
   std::string head_;
 };
 

@@ -23,7 +23,8 @@ clang_runtime() {
 
 packages=(cmake ninja-build g++ clang "$(clang_runtime)" libgtest-dev libgmock-dev libncurses-dev tmux bc time
   xterm xvfb xdotool
-  libfreetype-dev libpng-dev zlib1g-dev xfonts-shinonome fonts-ipafont-gothic xfonts-utils
+  libfreetype-dev libpng-dev zlib1g-dev xfonts-shinonome fonts-ipafont-gothic
+  xfonts-utils pcf2bdf
   fontconfig pango1.0-tools fonts-noto-cjk xfonts-jisx0213 man-db groff-base bsdextrautils zsh
   dpkg-dev otf2bdf lintian)
 missing=()

@@ -253,7 +253,6 @@ TEST(FontToolMemory, NoJobHoldsALargeFontTwice) {
       EXPECT_LT(peak, kFontBytes / 2) << name;
     }
   }
-  if (!Readable(kBdfToPcf)) return;
   int exitCode = -1;
   const uint64_t peak = PeakBytes(dir, {"export", "A.F00", "-o", "a.pcf"}, exitCode);
   EXPECT_EQ(exitCode, 0);

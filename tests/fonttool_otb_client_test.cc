@@ -102,7 +102,6 @@ std::vector<std::string> FreeTypeGlyph(FT_Face face, uint32_t code, uint16_t wid
 }
 
 TEST_F(OtbClients, PcfThroughFreeTypeGivesTheSameDots) {
-  SKIP_UNLESS_INSTALLED(kBdfToPcf, "xfonts-utils");
   const FontImage font = SpeckledFont(*jis_, 24, kSentence);
   WriteFont("F.F00", font);
   struct Case {
@@ -143,11 +142,7 @@ TEST_F(OtbClients, FailuresLeaveNoFileBehind) {
   const FontImage font = SpeckledFont(*jis_, 16, U"日本");
   WriteFont("F.F00", font);
   std::filesystem::create_symlink("F.F00", dir_.Path("link.otb"));
-  // A bdftopcf that writes half a font and fails.
-  std::filesystem::create_directories(dir_.Path("bin"));
-  std::ofstream(dir_.Path("bin/bdftopcf")) << "#!/bin/sh\necho partial\nexit 3\n";
-  std::filesystem::permissions(dir_.Path("bin/bdftopcf"), std::filesystem::perms::owner_all);
-  const std::string path = "PATH=" + dir_.Path("bin");
+  std::filesystem::create_symlink("F.F00", dir_.Path("link.pcf"));
   const std::vector<std::string> before = FolderEntries(dir_);
   struct Case {
     std::vector<std::string> args;
@@ -163,9 +158,7 @@ TEST_F(OtbClients, FailuresLeaveNoFileBehind) {
            {{tool, "export", "F.F00", "-o", "F.F00"}, "is the font being exported"},
            {{tool, "export", "F.F00", "-o", "out.otb", "--encoding", "jis"},
             "looked up by Unicode"},
-           {{"PATH=/nonexistent", tool, "export", "F.F00", "-o", "out.pcf"},
-            "bdftopcf is not installed: install the Debian package xfonts-utils"},
-           {{path, tool, "export", "F.F00", "-o", "out.pcf"}, "bdftopcf failed with exit code 3"},
+           {{tool, "export", "F.F00", "-o", "link.pcf"}, "is the font being exported"},
        }) {
     SCOPED_TRACE(c.args.back());
     const Outcome run = RunProgram(dir_, kEnv, c.args);
