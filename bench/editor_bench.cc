@@ -1,14 +1,20 @@
 // Plays a macro that changes every glyph and steps on (Ctrl-W, PgDn, repeated
 // under Scroll Lock) over a whole font, in process and headless, and prints
-// its time as a ratio to /N over the same font in the same run.
+// its time as a ratio to /N over the same font in the same run. Both run on a
+// copy of the font in a tmpfs folder: on a disk file system a write right
+// after the last output was unlinked can take twice as long, so the reference
+// would move from run to run.
 //   editor_bench FONT [REPEATS]
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -59,6 +65,21 @@ void WriteAll(const std::string& name, const std::string& bytes) {
   std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+bool OnTmpfs(const std::string& folder) {
+  struct statfs fs;
+  return statfs(folder.c_str(), &fs) == 0 && fs.f_type == TMPFS_MAGIC;
+}
+
+// A fresh folder on tmpfs to run in, or empty when there is none.
+std::string TmpfsFolder() {
+  for (const char* base : {"/dev/shm", "/run/user", "/tmp"}) {
+    if (!OnTmpfs(base)) continue;
+    std::string folder = std::string(base) + "/editor-bench-XXXXXX";
+    if (mkdtemp(folder.data()) != nullptr) return folder;
+  }
+  return {};
+}
+
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
@@ -71,13 +92,32 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: editor_bench FONT [REPEATS]\n");
     return 2;
   }
-  const std::string font = argv[1];
+  const std::string given = argv[1];
   const int repeats = argc > 2 ? std::atoi(argv[2]) : 5;
+  const std::string original = ReadAll(given);
+  if (original.size() < 64) {
+    std::fprintf(stderr, "%s is no font\n", given.c_str());
+    return 1;
+  }
+  // mojikit reads a leading / as an option: the copy is named in the folder.
+  std::string folder = TmpfsFolder();
+  const std::string home = std::filesystem::current_path().string();
+  if (!folder.empty() && chdir(folder.c_str()) != 0) {
+    std::filesystem::remove(folder);
+    folder.clear();
+  }
+  if (!folder.empty()) {
+    std::printf("files on tmpfs (%s): the /N reference does not move with unlinks\n",
+                folder.c_str());
+  } else {
+    std::printf("no tmpfs to run on: the /N reference may move with unlinks\n");
+  }
+  const std::string font =
+      folder.empty() ? given : std::filesystem::path(given).filename().string();
   const std::string output = font.substr(0, font.size() - 1);
   // Alt-L, Ctrl-W, PgDn, Alt-L records the macro; Alt-P plays it until the
   // step past the last glyph switches Scroll Lock off; F10 leaves.
   const std::string macro = std::string("\0\x26\x17\0\x51\0\x26\0\x19\0\x44", 11);
-  const std::string original = ReadAll(font);
   std::vector<double> negate, edit;
   for (int i = 0; i < repeats; ++i) {
     unlink(output.c_str());
@@ -93,7 +133,13 @@ int main(int argc, char** argv) {
     changed += original.compare(at, glyphBytes, edited, at, glyphBytes) != 0;
   }
   unlink(output.c_str());
-  WriteAll(font, original);
+  if (!folder.empty()) {
+    // The editor's backup is there too.
+    if (chdir(home.c_str()) != 0) std::perror(home.c_str());
+    std::filesystem::remove_all(folder);
+  } else {
+    WriteAll(font, original);
+  }
   std::printf("glyphs changed by the macro: %zu\n", changed);
   const double n = Median(negate), e = Median(edit);
   std::printf("/N pass           %9.2f ms\n", n * 1000);
