@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-15}
-targets=(fuzz_command_line fuzz_batch_run fuzz_editor_run fuzz_font_import)
+targets=(fuzz_command_line fuzz_batch_run fuzz_editor_run fuzz_font_import fuzz_terminal_keys
+  fuzz_glyph_image)
 build_dir=build-fuzz
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOJIKIT_FUZZ=ON \

@@ -1,10 +1,16 @@
-// Import inputs the fuzzer found, replayed through the fuzz target's decoding.
+// Import and glyph image inputs, the seeds and what the fuzzers found,
+// replayed through the fuzz targets' decoding.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "fonttool/outcome.h"
 #include "tests/e2e_support.h"
+#include "tests/fuzz/fuzz_glyph_image.h"
 #include "tests/fuzz/fuzz_import.h"
 #include "tests/fuzz/fuzz_inputs.h"
 
@@ -38,6 +44,49 @@ TEST(FuzzImportFind, GlyphWithABoxButNoBitsIsPaper) {
   const TempFolder folder;
   const mojikit::Outcome outcome = fuzz::RunImportInput(input, folder.path());
   EXPECT_EQ(outcome.exitCode, kExitDone) << outcome.message;
+}
+
+std::vector<std::vector<uint8_t>> Seeds(const char* target) {
+  std::vector<std::vector<uint8_t>> seeds;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(MOJIKIT_FUZZ_CORPUS) / target)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    seeds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return seeds;
+}
+
+// Every seed is an image the reader takes: ink one bit a pixel, the 8 x 8
+// cross the seeds draw (1 x 1 for the interlaced one).
+TEST(FuzzGlyphImageReplay, SeedsReadAsTheirImages) {
+  const auto seeds = Seeds("fuzz_glyph_image");
+  ASSERT_FALSE(seeds.empty());
+  for (const auto& seed : seeds) {
+    EXPECT_EQ(fuzz::RunGlyphImageInput(seed.data(), seed.size()), std::nullopt);
+    const Expected<InkImage> image = ReadInkImage(std::span(seed).subspan(1), seed[0], "seed.png");
+    ASSERT_TRUE(image.ok()) << image.error();
+    const InkImage& ink = image.value();
+    if (ink.width == 1) continue;
+    ASSERT_EQ(ink.width, 8u);
+    ASSERT_EQ(ink.height, 8u);
+    for (uint32_t y = 0; y < 8; ++y) {
+      for (uint32_t x = 0; x < 8; ++x) {
+        EXPECT_EQ(ink.ink[y * 8 + x], x == y || x + y == 7) << x << "," << y;
+      }
+    }
+  }
+}
+
+// The import seeds, TrueType and OpenType among them, all import.
+TEST(FuzzImportReplay, SeedsImport) {
+  const auto seeds = Seeds("fuzz_font_import");
+  ASSERT_FALSE(seeds.empty());
+  const TempFolder folder;
+  for (const auto& seed : seeds) {
+    const mojikit::Outcome outcome =
+        fuzz::RunImportInput(fuzz::DecodeImport(seed.data(), seed.size()), folder.path());
+    EXPECT_EQ(outcome.exitCode, kExitDone) << outcome.message;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // targets, and the faults behind them shown on small fonts built here.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -9,6 +12,7 @@
 
 #include "tests/editor_test_support.h"
 #include "tests/fuzz/fuzz_inputs.h"
+#include "tests/fuzz/fuzz_terminal.h"
 
 namespace mojikit {
 namespace {
@@ -95,6 +99,42 @@ TEST(FuzzEditorBound, MacroThatPlaysItselfStops) {
   fuzz::DecodeEditorRun(input.data(), input.size(), run);
   EXPECT_EQ(fuzz::Run(run), 0);
   EXPECT_TRUE(run.platform.inputBytes.empty());  // F10 was read after the playback
+}
+
+// The terminal decoder's seeds and finds, through the target's own checks:
+// keys within the bytes, replies within the bytes, and the same keys however
+// the bytes arrive.
+TEST(FuzzTerminalReplay, SeedsDecodeSoundly) {
+  const std::filesystem::path folder =
+      std::filesystem::path(MOJIKIT_FUZZ_CORPUS) / "fuzz_terminal_keys";
+  size_t replayed = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    const Bytes input{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(fuzz::RunTerminalInput(input.data(), input.size()), std::nullopt)
+        << entry.path().filename();
+    ++replayed;
+  }
+  EXPECT_GT(replayed, 0u) << "no seeds in " << folder;
+}
+
+TEST(FuzzTerminalReplay, FindsDecodeSoundly) {
+  // An unknown sequence longer than the decoder waits for, split in its middle.
+  const Bytes longSequence = FromHex(
+      "002e615605003060000024334d1b3b333b334d1b5b2f2f2f2f2f2f2f2f2f2f2f2f2f2f2f2f2f2f2f2f2f"
+      "2f2f2f2f2f2f2f2f2f2f2f2f2f2f2f2f2f2f2f2f2f2f62731b5b8d");
+  EXPECT_EQ(fuzz::RunTerminalInput(longSequence.data(), longSequence.size()), std::nullopt);
+}
+
+// The split check sees a key that a short read decides differently: a lone
+// ESC read alone waits, so ESC x split after the ESC is still Alt-X.
+TEST(FuzzTerminalReplay, SplitAfterEscapeKeepsTheAltKey) {
+  const Bytes input = {1, 0, 0x1B, 'x'};
+  EXPECT_EQ(fuzz::RunTerminalInput(input.data(), input.size()), std::nullopt);
+  fuzz::DecodedStream whole;
+  ASSERT_EQ(fuzz::DecodeStream("\x1bx", whole), std::nullopt);
+  ASSERT_EQ(whole.keys.size(), 1u);
+  EXPECT_EQ(whole.keys[0].key, ExtendedKey(kScanAltX));
 }
 
 }  // namespace
