@@ -143,7 +143,7 @@ class BatchPlatform : public FakePlatform {
   size_t inputPosition = 0;           // input bytes delivered
 
   // The three files of a run, opened as the run sequence leaves them.
-  void Open() {
+  void OpenFiles() {
     files[kInputName] = input;
     files[kOverlayName] = overlay;
     inputFile = FakePlatform::Open(kInputName, OpenMode::Read).handle;
@@ -190,7 +190,7 @@ struct JobFixture {
   // Moving `chunkBytes` at a time (0: a glyph at a time), the inputs' glyphs
   // starting `inputStart` bytes into their files; every glyph counted.
   BatchResult Run(const BatchRequest& request, uint32_t chunkBytes = 0, uint32_t inputStart = 0) {
-    io.Open();
+    io.OpenFiles();
     GlyphCounter counter(io, {});
     BatchJob job{.platform = io,
                  .input = io.inputFile,
