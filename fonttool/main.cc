@@ -12,6 +12,7 @@
 #include "fonttool/command.h"
 #include "fonttool/command_line.h"
 #include "fonttool/font_file.h"
+#include "fonttool/lazy_libraries.h"
 #include "fonttool/outcome.h"
 
 namespace {
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
   Outcome outcome;
   try {
     outcome = Run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const LibraryMissing& missing) {
+    outcome = Outcome::Failed(missing.what());
   } catch (const std::bad_alloc&) {
     // What was being written is gone with the unwinding.
     outcome = Outcome::Failed("out of memory: the job needs more memory than the system gives it");
