@@ -17,7 +17,7 @@ _mojikit_font() {
     show) options=$'--help\n--blocks\n--text\n--vertical' ;;
     render) options=$'--help\n--output\n--glyphs\n--scale' ;;
     import) options=$'--help\n--output\n--size\n--layout\n--name\n--face\n--baseline-shift' ;;
-    export) options=$'--help\n--output\n--format\n--glyphs\n--encoding' ;;
+    export) options=$'--help\n--output\n--format\n--glyphs\n--encoding\n--no-strike\n--family\n--style\n--version\n--copyright\n--license\n--license-url\n--vendor' ;;
     preview) options=$'--help\n--output\n--vertical\n--scale' ;;
     import-glyphs) options=$'--help\n--threshold' ;;
     copy) options=$'--help\n--glyphs\n--to' ;;
@@ -27,9 +27,10 @@ _mojikit_font() {
   case $prev in
     --layout) COMPREPLY=($(compgen -W $'full\ncompact' -- "$cur")); return ;;
     --encoding) COMPREPLY=($(compgen -W $'jisx0208\njis\nunicode' -- "$cur")); return ;;
-    --format) COMPREPLY=($(compgen -W $'bdf\notb\npcf\npng\npbm' -- "$cur")); return ;;
+    --format) COMPREPLY=($(compgen -W $'bdf\notb\npcf\nttf\nwoff2\npng\npbm' -- "$cur")); return ;;
     --size) COMPREPLY=($(compgen -W $'8\n16\n24\n32\n40\n48\n56\n64\n72\n80' -- "$cur")); return ;;
-    --scale | --glyphs | --name | --text | --face | --baseline-shift | --threshold | --to) return ;;
+    --scale | --glyphs | --name | --text | --face | --baseline-shift | --threshold | --to | --family | \
+      --style | --version | --copyright | --license | --license-url | --vendor) return ;;
   esac
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W "$options" -- "$cur"))

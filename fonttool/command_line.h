@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fonttool/export_sfnt.h"
 #include "fonttool/glyph_codes.h"
 
 namespace mojikit {
@@ -40,6 +41,8 @@ struct Invocation {
   uint32_t face = 0;                            // import --face: in a collection
   int baselineShift = 0;                        // import --baseline-shift: dots down
   bool system = false;                          // install, uninstall --system
+  bool noStrike = false;                        // export --no-strike: outlines only
+  SfntNameChoices names;                        // export --family, --style, ...
 };
 
 struct CommandEntry;

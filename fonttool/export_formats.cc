@@ -10,7 +10,7 @@
 #include <span>
 
 #include "fonttool/export_bdf.h"
-#include "fonttool/export_otb.h"
+#include "fonttool/export_sfnt.h"
 #include "fonttool/export_pcf.h"
 #include "fonttool/font_file.h"
 #include "fonttool/jis_unicode.h"
@@ -34,35 +34,16 @@ std::string FileStem(const std::string& path) {
   return base.substr(0, base.find('.'));
 }
 
-Outcome ExportOtb(const Invocation& call, const FontImage& font, const JisUnicode& jis,
-                  std::ostream& report) {
-  const OtbWriter writer(font, jis, FileStem(call.operands[0]));
-  const OtbFont& otb = writer.counts();
-  if (Status why = font.ReadError(); !why.empty()) return Outcome::Failed(why);
-  if (otb.glyphs == 0) return Outcome::Failed("'" + call.operands[0] + "' has no glyph to export");
-  Expected<AtomicFile> file = AtomicFile::Create(call.output);
-  if (!file.ok()) return Outcome::Failed(file.error());
-  int writeError = 0;
-  writer.Write([&](std::span<const uint8_t> piece) {
-    if (writeError == 0 &&
-        std::fwrite(piece.data(), 1, piece.size(), file.value().stream()) != piece.size()) {
-      writeError = errno;
-    }
-  });
-  if (writeError != 0) {
-    return Outcome::Failed("cannot write '" + call.output + "': " + std::strerror(writeError));
-  }
-  if (Status why = file.value().Commit(); !why.empty()) return Outcome::Failed(why);
-  report << call.output << ": " << otb.glyphs << " glyphs, Unicode codes, one " << font.Width()
-         << "-pixel strike\n";
-  if (otb.leftOut > 0) {
-    report << "  " << otb.leftOut << " glyphs with ink have no Unicode character: left out\n";
-  }
-  if (otb.paperCells > 0) {
-    report << "  " << otb.paperCells
-           << " characters have a glyph of paper only: left out, for other fonts to fill\n";
-  }
-  return Outcome::Done();
+Outcome ExportSfntFormat(const Invocation& call, ExportFormat format, std::ostream& report) {
+  SfntRequest request;
+  request.fonts = call.operands;
+  request.output = call.output;
+  request.format = format == ExportFormat::Otb   ? SfntFormat::Otb
+                   : format == ExportFormat::Ttf ? SfntFormat::Ttf
+                                                 : SfntFormat::Woff2;
+  request.strike = !call.noStrike;
+  request.names = call.names;
+  return ExportSfnt(request, report);
 }
 
 Outcome ExportPcf(const Invocation& call, const FontImage& font, const JisUnicode& jis,
@@ -104,9 +85,13 @@ Expected<ExportFormat> ChooseExportFormat(const Invocation& call) {
   const std::string output = Lower(call.output);
   if (format == "otb" || (format.empty() && EndsWith(output, ".otb"))) return ExportFormat::Otb;
   if (format == "pcf" || (format.empty() && EndsWith(output, ".pcf"))) return ExportFormat::Pcf;
+  if (format == "ttf" || (format.empty() && EndsWith(output, ".ttf"))) return ExportFormat::Ttf;
+  if (format == "woff2" || (format.empty() && EndsWith(output, ".woff2"))) {
+    return ExportFormat::Woff2;
+  }
   if (format == "bdf" || format.empty()) return ExportFormat::Bdf;
   return Expected<ExportFormat>::Failure("unknown export format '" + call.format +
-                                         "': bdf, otb, pcf, png or pbm");
+                                         "': bdf, otb, pcf, ttf, woff2, png or pbm");
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -119,20 +104,31 @@ bool SameFile(const std::string& a, const std::string& b) {
 Outcome RunExportAnyFormat(const Invocation& call, std::ostream& report) {
   const Expected<ExportFormat> format = ChooseExportFormat(call);
   if (!format.ok()) return Outcome::Failed(format.error());
-  if (SameFile(call.operands[0], call.output)) {
-    return Outcome::Failed("the output '" + call.output + "' is the font being exported");
+  for (const std::string& font : call.operands) {
+    if (SameFile(font, call.output)) {
+      return Outcome::Failed("the output '" + call.output + "' is the font being exported");
+    }
+  }
+  const bool sfnt = format.value() != ExportFormat::Bdf && format.value() != ExportFormat::Pcf;
+  if (!sfnt && call.operands.size() > 1) {
+    return Outcome::Failed("several fonts go into one OTB, TrueType or WOFF2 file only");
+  }
+  const SfntNameChoices& n = call.names;
+  if (!sfnt && (call.noStrike || n.family || n.style || n.version || n.copyright || n.license ||
+                n.licenseUrl || n.vendor)) {
+    return Outcome::Failed("--no-strike and the names are for OTB, TrueType and WOFF2");
   }
   if (format.value() == ExportFormat::Bdf) return RunExport(call, report);
-  if (format.value() == ExportFormat::Otb && call.encodingGiven && !call.unicodeEncoding) {
+  if (sfnt && call.encodingGiven && !call.unicodeEncoding) {
     return Outcome::Failed(
-        "an OTB font is looked up by Unicode: --encoding jis is for BDF and PCF");
+        "an OTB, TrueType or WOFF2 font is looked up by Unicode: --encoding jis is for BDF and "
+        "PCF");
   }
+  if (sfnt) return ExportSfntFormat(call, format.value(), report);
   const Expected<FontImage> font = OpenFont(call.operands[0]);
   if (!font.ok()) return Outcome::Failed(font.error());
   const Expected<JisUnicode> jis = JisUnicode::Load();
   if (!jis.ok()) return Outcome::Failed(jis.error());
-  if (format.value() == ExportFormat::Otb)
-    return ExportOtb(call, font.value(), jis.value(), report);
   return ExportPcf(call, font.value(), jis.value(), report);
 }
 

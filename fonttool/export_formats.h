@@ -1,5 +1,5 @@
-// `export` in any of its formats: BDF as written by export_bdf, OTB and PCF
-// by our own writers.
+// `export` in any of its formats: BDF as written by export_bdf, OTB, TrueType
+// and WOFF2 by export_sfnt, PCF by export_pcf.
 #pragma once
 
 #include <ostream>
@@ -10,9 +10,10 @@
 
 namespace mojikit {
 
-enum class ExportFormat { Bdf, Otb, Pcf };
+enum class ExportFormat { Bdf, Otb, Pcf, Ttf, Woff2 };
 
-// --format when given, else the suffix of -o (.otb, .pcf; anything else is BDF).
+// --format when given, else the suffix of -o (.otb, .pcf, .ttf, .woff2; anything
+// else is BDF).
 Expected<ExportFormat> ChooseExportFormat(const Invocation& call);
 
 // True when both name one existing file (through a link or another path).

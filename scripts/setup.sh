@@ -27,6 +27,9 @@ packages=(cmake ninja-build g++ clang "$(clang_runtime)" libgtest-dev libgmock-d
   xfonts-utils pcf2bdf
   fontconfig pango1.0-tools fonts-noto-cjk xfonts-jisx0213 man-db groff-base bsdextrautils zsh
   dpkg-dev otf2bdf lintian)
+# The TrueType and WOFF2 exports, the vertical forms' data, and the programs that check them.
+packages+=(libwoff-dev pkg-config opentype-sanitizer python3-fonttools python3-brotli
+  libharfbuzz-bin unicode-data chromium)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -126,6 +126,11 @@ class FontToolFixtures {
     Run(tool, {"copy", "negative", "K16X16.F0", "--glyphs", "0x3021-0x3030"});
     std::filesystem::remove(master_.Path("negative"));
     std::filesystem::copy_file(master_.Path("K16X16.F0"), master_.Path("K16X16.F00~"));
+    for (const char* size : {"24", "48"}) {  // larger boxes, for an export of several sizes
+      Run(MOJIKIT_BINARY, {"K16X16.F00", "/I", size, "/X"});
+      std::filesystem::rename(master_.Path("KAZ"),
+                              master_.Path(std::string("K") + size + "X" + size + ".F00"));
+    }
     Run(tool,
         {"export", "K16X16.F00", "-o", "glyphs", "--format", "png", "--glyphs", "0x3021-0x3030"});
   }

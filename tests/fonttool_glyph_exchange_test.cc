@@ -392,7 +392,7 @@ const FailingCall kFailingCalls[] = {
     {"unknown format",
      {"export", "F.F00", "-o", "d", "--format", "gif"},
      1,
-     "unknown export format 'gif': bdf, otb, pcf, png or pbm"},
+     "unknown export format 'gif': bdf, otb, pcf, ttf, woff2, png or pbm"},
     {"images over the font",
      {"export", "F.F00", "-o", "F.F00", "--format", "png"},
      1,

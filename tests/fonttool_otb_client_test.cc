@@ -150,8 +150,8 @@ TEST_F(OtbClients, FailuresLeaveNoFileBehind) {
   };
   const std::string tool = MOJIKIT_FONT_BINARY;
   for (const Case& c : std::vector<Case>{
-           {{tool, "export", "F.F00", "-o", "out.otb", "--format", "ttf"},
-            "unknown export format 'ttf'"},
+           {{tool, "export", "F.F00", "-o", "out.otb", "--format", "otf"},
+            "unknown export format 'otf'"},
            {{tool, "export", "F.F00", "-o", "F.F00", "--format", "otb"},
             "is the font being exported"},
            {{tool, "export", "F.F00", "-o", "link.otb"}, "is the font being exported"},
