@@ -120,12 +120,10 @@ Expected<Prepared> Prepare(const std::string& path, const JisUnicode& jis) {
   }
   std::string stem = BaseName(path);
   stem = stem.substr(0, stem.find('.'));
-  const OtbWriter writer(font.value(), jis, stem);
-  if (writer.counts().glyphs == 0) return Result::Failure("'" + path + "' has no glyph to install");
+  OtbFont otb = MakeOtb(font.value(), jis, stem);
+  if (otb.glyphs == 0) return Result::Failure("'" + path + "' has no glyph to install");
   Prepared made;
-  writer.Write([&made](std::span<const uint8_t> piece) {
-    made.bytes.insert(made.bytes.end(), piece.begin(), piece.end());
-  });
+  made.bytes = std::move(otb.bytes);
   std::optional<FontNames> names = ReadFontNames(made.bytes);
   if (!names) return Result::Failure("the font made of '" + path + "' cannot be read back");
   made.names = *names;
