@@ -106,7 +106,7 @@ class InstallCall : public ::testing::Test {
   }
   // The family fontconfig answers for `family`.
   std::string Match(const std::string& family) const {
-    const Outcome o = Run(kFcMatch, {"-f", "%{family}", family});
+    const Outcome o = Run(kFcMatch, {"-f", "%{family[0]}", family});
     EXPECT_EQ(o.exitCode, 0) << o.err;
     return o.out;
   }
@@ -174,7 +174,7 @@ TEST_F(InstallCall, XdgFoldersAndAFontTakenAsItIs) {
       config + "/fontconfig/conf.d/60-mojikit-" + FamilyFileName(family) + ".conf";
   EXPECT_TRUE(std::filesystem::exists(rule));
   EXPECT_FALSE(std::filesystem::exists(Home(".local")));
-  EXPECT_EQ(Run(kFcMatch, {"-f", "%{family}", family}, xdg).out, family);
+  EXPECT_EQ(Run(kFcMatch, {"-f", "%{family[0]}", family}, xdg).out, family);
   ASSERT_EQ(Tool({"uninstall", family}, xdg).exitCode, 0);
   EXPECT_FALSE(std::filesystem::exists(rule));
   EXPECT_FALSE(std::filesystem::exists(fonts[0]));
