@@ -10,8 +10,8 @@
 #include <span>
 
 #include "fonttool/export_bdf.h"
-#include "fonttool/export_sfnt.h"
 #include "fonttool/export_pcf.h"
+#include "fonttool/export_sfnt.h"
 #include "fonttool/font_file.h"
 #include "fonttool/jis_unicode.h"
 
