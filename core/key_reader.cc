@@ -38,7 +38,7 @@ std::optional<TerminalInput> RunKeys::NextInput() {
   }
   const std::optional<TerminalInput> input = run_.platform.WaitInput();
   if (!input) FailWithNoKeyboard(run_);
-  if (input->mouse) return input;
+  if (input->mouse || input->text != 0) return input;
   return TerminalInput{Take(input->key), std::nullopt};
 }
 
@@ -46,7 +46,7 @@ std::optional<KeyWord> RunKeys::NextKey() {
   for (;;) {
     const std::optional<TerminalInput> input = NextInput();
     if (!input) return std::nullopt;
-    if (!input->mouse) return input->key;
+    if (!input->mouse && input->text == 0) return input->key;
   }
 }
 

@@ -88,6 +88,7 @@ std::optional<KeyWord> ClickKeys::NextKey() {
     if (std::optional<KeyWord> key = mouse_.NextKey()) return keys_.Take(*key);
     const std::optional<TerminalInput> input = keys_.NextInput();
     if (!input) return std::nullopt;
+    if (input->text != 0) continue;  // text only a prompt takes
     if (!input->mouse) return input->key;
     mouse_.Take(*input->mouse, view_);
   }

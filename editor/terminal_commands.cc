@@ -10,6 +10,7 @@
 #include "editor/navigation.h"
 #include "font/layout_table.h"
 #include "platform/key_codes.h"
+#include "platform/terminal/cp437.h"
 
 namespace mojikit {
 namespace {
@@ -62,17 +63,22 @@ TerminalOutcome Turn(EditorState& ed, bool undo) {
   return TerminalOutcome::Done;
 }
 
-// The answer typed on the status row; nothing when it was given up (Esc).
+// The answer typed or pasted on the status row; nothing when it was given
+// up (Esc). Straight from the terminal: it is never recorded.
 std::optional<std::string> ReadAnswer(EditorState& ed) {
   std::string answer;
   for (;;) {
     ed.terminal.note = std::string(kGoToPrompt) + answer + "_";
     DescribeView(ed, true, true);
-    // Straight from the terminal: the answer is never recorded.
-    const std::optional<KeyWord> key = ed.runKeys.NextKey();
-    if (!key) return std::nullopt;
-    if (*key == kKeyEscape) return std::nullopt;
-    const auto character = static_cast<uint8_t>(*key & 0xFF);
+    const std::optional<TerminalInput> input = ed.runKeys.NextInput();
+    if (!input) return std::nullopt;
+    if (input->mouse) continue;
+    if (input->text != 0) {
+      AppendUtf8(answer, input->text);
+      continue;
+    }
+    const auto character = static_cast<uint8_t>(input->key & 0xFF);
+    if (character == kKeyEscape) return std::nullopt;
     if (character == kKeyEnter) return answer;
     if (character == kKeyBackspace) {
       // One character back, whatever its length in UTF-8.

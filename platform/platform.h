@@ -67,6 +67,7 @@ struct MouseEvent {
 struct TerminalInput {
   KeyWord key = 0;
   std::optional<MouseEvent> mouse;
+  char32_t text = 0;  // a character typed or pasted that no PC key gives (key 0)
   bool operator==(const TerminalInput&) const = default;
 };
 

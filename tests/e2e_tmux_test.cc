@@ -733,5 +733,41 @@ TEST_F(EditorInTmux, StopAndContinueFromOutsideOnlyRedraw) {
       << tmux_->Show("#{pane_title}");
 }
 
+// The terminal's own keys: undo and redo, and go to by each form of answer,
+// on the status row of the square view.
+TEST_F(EditorInTmux, UndoRedoAndGoTo) {
+  constexpr size_t kInfoRow = 48;
+  const auto infoStarts = [this](const std::string& text) {
+    tmux_->WaitFor([&](const Screen& s) { return s[kInfoRow].rfind(text, 0) == 0; });
+  };
+  const auto goTo = [this](const std::string& answer) {
+    tmux_->Keys({"C-g"});
+    tmux_->WaitForText("Go to (");
+    tmux_->Run({"send-keys", "-t", "t", "-l", answer});
+    tmux_->Keys({"Enter"});
+  };
+  StartEditor("", false);
+  tmux_->Keys({"C-w"});
+  tmux_->WaitFor([](const Screen& s) { return s[kInfoRow].find("[+]") != std::string::npos; });
+  tmux_->Keys({"C-z", "C-y", "C-z", "C-z"});
+  tmux_->WaitForText("Nothing to undo.");
+  goTo("#5");
+  infoStarts("5 JIS 2125");
+  goTo("U+3001");
+  infoStarts("2 JIS 2122");
+  goTo("0x2123");
+  infoStarts("3 JIS 2123");
+  goTo("2124");
+  infoStarts("4 JIS 2124");
+  goTo("#9");
+  tmux_->WaitForText("This font has glyphs 1 to 6 only.");
+  goTo("漢");  // pasted text, not a key
+  tmux_->WaitForText("This font has no glyph for JIS 3441.");
+  tmux_->Keys({"C-g", "5", "Escape"});
+  tmux_->WaitFor([](const Screen& s) { return s[kInfoRow].find("Go to") == std::string::npos; });
+  Leave();
+  EXPECT_EQ(folder_.Read(kFont), font_);  // glyph 1 undone, and written back as it was
+}
+
 }  // namespace
 }  // namespace mojikit::test

@@ -7,6 +7,7 @@
 
 #include "editor/go_to.h"
 #include "editor/undo.h"
+#include "platform/terminal/terminal_keys.h"
 #include "tests/editor_test_support.h"
 
 namespace mojikit {
@@ -247,6 +248,27 @@ TEST(GoTo, EscapeGivesUpAndBackspaceTakesBack) {
           {{kGoTo, Chr('#'), Chr('9'), kEsc, kGoTo}, Typed("#29"), {Chr(kKeyBackspace), kEnter}})),
       1);
   EXPECT_EQ(r.ShownGlyph(), 2);
+}
+
+// A character no PC key gives comes as text, typed or pasted: 漢 is JIS 3441.
+TEST(GoTo, TextTypedOrPasted) {
+  TypedRun r(FontOf(16, std::vector<Bytes>(2000, PaperGlyph(16))));
+  r.platform.typedText = U"漢";
+  ASSERT_EQ(r.Go({kGoTo, FakePlatform::kTypedText, kEnter}), 1);
+  EXPECT_EQ(r.ShownGlyph(), (0x34 - 0x21) * 94 + 33);
+  // Outside the prompt such text is no key at all.
+  TypedRun s(FontOf(16, {PaperGlyph(16)}));
+  s.platform.typedText = U"漢";
+  ASSERT_EQ(s.Go({FakePlatform::kTypedText, kIns, kF10}), 0);
+  EXPECT_EQ(s.Glyph(1)[0], "#...............");
+}
+
+TEST(GoTo, DecoderKeepsTheCharacterOfNoKey) {
+  const DecodedKey kanji = DecodeKey("漢", false);
+  EXPECT_EQ(kanji.status, DecodeStatus::Ignored);
+  EXPECT_EQ(kanji.length, 3u);
+  EXPECT_EQ(kanji.text, U'漢');
+  EXPECT_EQ(DecodeKey("a", false).text, 0u);
 }
 
 TEST(GoTo, PromptShowsWhatIsTyped) {

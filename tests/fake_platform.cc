@@ -203,6 +203,11 @@ std::optional<TerminalInput> FakePlatform::WaitInput() {
   if (keyPresses.empty()) return std::nullopt;
   const KeyWord k = keyPresses.front();
   keyPresses.pop_front();
+  if (k == kTypedText && !typedText.empty()) {
+    const char32_t c = typedText.front();
+    typedText.erase(0, 1);
+    return TerminalInput{0, std::nullopt, c};
+  }
   if (k != kMouseEvent || mouseEvents.empty()) return TerminalInput{k, std::nullopt};
   const MouseEvent event = mouseEvents.front();
   mouseEvents.pop_front();

@@ -64,6 +64,9 @@ class FakePlatform : public Platform {
   // A key press of kMouseEvent stands for the next of these.
   static constexpr KeyWord kMouseEvent = 0xFFFF;
   std::deque<MouseEvent> mouseEvents;
+  // And a key press of kTypedText for the next of these characters.
+  static constexpr KeyWord kTypedText = 0xFFFE;
+  std::u32string typedText;
   uint8_t shiftState = 0;
   // States for successive ShiftState() reads; once used up, shiftState holds.
   std::deque<uint8_t> shiftScript;

@@ -115,7 +115,7 @@ std::optional<TerminalInput> PosixFullScreen::WaitInput() {
     RetakeAfterStop();
     keyboard_.DecodeKeys(true);
     if (std::optional<PosixKeyboard::Input> input = keyboard_.TakeQueued()) {
-      if (!input->mouse) return TerminalInput{input->key, std::nullopt};
+      if (!input->mouse) return TerminalInput{input->key, std::nullopt, input->text};
       // The cell as the terminal showed it when the report was made.
       MouseEvent event = MouseEventOf(*input->mouse);
       event.cell = mirror_->PageCellAt(input->mouse->row, input->mouse->column);

@@ -125,6 +125,7 @@ void PosixKeyboard::TakeKey(const DecodedKey& decoded) {
   if (decoded.status == DecodeStatus::Mouse) {
     keyQueue_.push_back({0, decoded.mouse});
   }
+  if (decoded.text != 0) keyQueue_.push_back({0, std::nullopt, decoded.text});
   if (decoded.status != DecodeStatus::Key) return;
   // The kitty protocol sends Ctrl-C as a key where the terminal would interrupt.
   if (kittyKeys_ && decoded.report.present && decoded.key == kCtrlC) terminal_.Interrupt();

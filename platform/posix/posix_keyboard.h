@@ -33,6 +33,7 @@ class PosixKeyboard {
   struct Input {
     KeyWord key = 0;
     std::optional<MouseReport> mouse;
+    char32_t text = 0;
   };
   std::optional<Input> TakeQueued();
   // Reads what the terminal has sent without waiting, so that the lock keys act at once.

@@ -404,7 +404,11 @@ DecodedKey DecodeUtf8(std::string_view bytes, bool more) {
   if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return Skip(length);
   if (std::optional<KeyWord> alt = EighthBitAlt(cp)) return Found(*alt, length);
   std::optional<uint8_t> byte = Cp437HighByte(cp);
-  if (!byte) return Skip(length);
+  if (!byte) {
+    DecodedKey text = Skip(length);
+    text.text = cp;
+    return text;
+  }
   return Found(*byte, length);
 }
 

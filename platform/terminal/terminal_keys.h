@@ -47,6 +47,9 @@ struct DecodedKey {
   size_t length;
   KeyReport report = {};
   MouseReport mouse = {};  // when status is Mouse
+  // A character that no PC key gives (status Ignored), kept for the prompts
+  // that take text typed or pasted: 0 for none.
+  char32_t text = 0;
 };
 
 // Decodes the first key in `bytes`. While `moreMayFollow`, a lone ESC or the
