@@ -308,6 +308,28 @@ TEST(SquareView, ClicksNameTheDotDrawnThere) {
   EXPECT_EQ(s.DotAt(3, 5), std::nullopt);
 }
 
+// However narrow the terminal, the last row keeps the F3 hint whole and the
+// glyph's row the size the terminal should have.
+TEST(SquareView, NarrowTerminalsKeepTheF3HintAndTheSizeNote) {
+  const std::string_view hints[] = {"  F5 F6 F7 switch, F4 = both Shift",
+                                    "  F5 = Scroll Lock, F4 = both Shift"};
+  const std::string_view locks[] = {kLocks, "Scroll Lock off  Num Lock ?    Caps Lock ?  "};
+  for (size_t kind = 0; kind < 2; ++kind) {
+    for (const uint16_t columns : {80, 77, 60, 40, 27}) {
+      Stage s(16, 15, columns);
+      s.renderer.SetHint(hints[kind]);
+      s.page.SetCursor({0, 0});
+      s.renderer.SetDotView(ViewOf(16, {0, 0}));
+      s.model.Feed(s.renderer.Update(s.page, locks[kind]));
+      const std::string last = s.model.Row(14);
+      EXPECT_NE(last.find("F3 the page"), std::string::npos) << columns << ": " << last;
+      EXPECT_NE(last.find("Scroll"), std::string::npos) << columns << ": " << last;
+      EXPECT_NE(s.model.Row(13).find("32 x 19 shows all"), std::string::npos)
+          << columns << ": " << s.model.Row(13);
+    }
+  }
+}
+
 // The page view, cell for cell: where the page fits, the editor's view
 // changes nothing; where it does not, it follows the cursor and keeps the
 // page's status row under it.

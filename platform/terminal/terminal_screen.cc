@@ -100,6 +100,9 @@ size_t FitCells(std::string& text, size_t room) {
   return cells;
 }
 
+// The terminal cells UTF-8 text takes.
+size_t Cells(std::string text) { return FitCells(text, SIZE_MAX); }
+
 bool Visible(const ScreenCell& cell) {
   bool blank = cell.character == ' ' || cell.character == 0 || cell.character == 0xFF;
   return !blank || (cell.attribute & kBackgroundBits) != 0;
@@ -436,29 +439,48 @@ std::optional<CursorPos> TerminalScreen::PageCellAt(uint16_t row, uint16_t colum
 // view puts the glyph's row above it.
 size_t TerminalScreen::DrawInfo(std::string_view status, std::string& out) {
   if (!layout_.infoRow) return 0;
+  // The last cell stays free (see DrawTextRow): what a row has room for.
+  const size_t room = columns_ > 0 ? columns_ - 1u : 0;
   size_t written = 0;
   std::string text;
   if (layout_.square) {
     text = view_.info;
     if (needRows_ != 0) {
-      text +=
-          "   " + std::to_string(needColumns_) + " x " + std::to_string(needRows_) + " shows all";
+      const std::string note =
+          std::to_string(needColumns_) + " x " + std::to_string(needRows_) + " shows all";
+      // Where the row cannot hold both, the note goes first, so that it stays in sight.
+      text = Cells(text) + 3 + note.size() <= room ? text + "   " + note : note + "   " + text;
     }
     written += DrawTextRow(static_cast<uint16_t>(*layout_.infoRow - 1), text, glyphInfo_, out);
     text.clear();
   } else if (needRows_ != 0) {
-    text = "Too small: " + std::to_string(needColumns_) + " columns x " +
-           std::to_string(needRows_) + " rows needed.  ";
+    const std::string columns = std::to_string(needColumns_);
+    const std::string rows = std::to_string(needRows_);
+    text = "Too small: " + columns + " columns x " + rows + " rows needed.  ";
+    if (text.size() - 2 > room) text = "Too small: " + columns + " x " + rows + ".  ";
   }
   std::string hints = hint_;
-  if (view_.width != 0) hints += layout_.square ? kPageViewHint : kSquareViewHint;
-  // On a terminal too narrow for all of it the lock names go short, so that
-  // the keys that switch them still show.
+  const std::string_view viewHint = view_.width == 0 ? ""
+                                    : layout_.square ? kPageViewHint
+                                                     : kSquareViewHint;
+  // On a terminal too narrow for all of it the lock names go short, then the
+  // gaps between them, then the hint for the lock keys goes, so that the F3
+  // hint still shows; at the narrowest it comes first.
   std::string locks(status);
-  if (text.size() + locks.size() + hints.size() + 1 > columns_) {
+  auto fits = [&] { return text.size() + locks.size() + hints.size() + viewHint.size() <= room; };
+  if (!fits()) {
     for (size_t at; (at = locks.find(" Lock ")) != std::string::npos;) locks.erase(at, 5);
   }
-  text += locks + hints;
+  if (!fits()) {
+    for (size_t at; (at = locks.find("  ")) != std::string::npos;) locks.erase(at, 1);
+    while (!locks.empty() && locks.back() == ' ') locks.pop_back();
+  }
+  if (!fits()) hints.clear();
+  if (!fits() && !viewHint.empty()) {
+    text += std::string(viewHint.substr(2)) + ", " + locks;
+  } else {
+    text += locks + hints + std::string(viewHint);
+  }
   return written + DrawTextRow(*layout_.infoRow, text, info_, out);
 }
 
