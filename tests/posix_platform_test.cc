@@ -1242,6 +1242,39 @@ TEST_F(FullScreenTest, KittyKeysGiveTheRealLocksAndShiftKeys) {
   EXPECT_TRUE(Contains(sent.substr(sent.rfind("\x1B[>")), "\x1B[<u"));
 }
 
+// The real Caps Lock and Num Lock keys under the kitty protocol: a press
+// toggles the lock, whatever bit the key's own reports carry (the state
+// before the press, and on the release still that).
+TEST_F(FullScreenTest, KittyLockKeysToggleOnTheirPress) {
+  Start({"\x1B[1;2R", true, true});
+  EXPECT_TRUE(peer_->WaitFor("\x1B[>" + std::to_string(kKittyKeyFlags) + "u"));
+  peer_->Type("\x1B[97;65u");  // a with Caps Lock on: the locks are known
+  EXPECT_EQ(WaitKey(*platform_), 'A');
+  auto settled = [this](uint8_t lock, uint8_t want) {
+    for (int i = 0; i < 200 && (platform_->ShiftState() & lock) != want; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return static_cast<uint8_t>(platform_->ShiftState() & lock);
+  };
+  struct {
+    const char* name;
+    std::string bytes;
+    uint8_t lock;
+    uint8_t state;
+  } const cases[] = {
+      {"Caps Lock off", "\x1B[57358;65u\x1B[57358;65:3u", kCapsLock, 0},
+      {"Caps Lock on", "\x1B[57358u\x1B[57358;65:2u\x1B[57358;1:3u", kCapsLock, kCapsLock},
+      {"Num Lock on", "\x1B[57360;65u\x1B[57360;65:3u", kNumLock, kNumLock},
+      {"Num Lock off", "\x1B[57360;193u\x1B[57360;193:3u", kNumLock, 0},
+  };
+  for (const auto& c : cases) {
+    peer_->Type(c.bytes);
+    EXPECT_EQ(settled(c.lock, c.state), c.state) << c.name;
+  }
+  EXPECT_EQ(platform_->ShiftState() & kCapsLock, kCapsLock);
+  platform_->LeaveFullScreen();
+}
+
 TEST_F(FullScreenTest, KittyIsNotAskedForWhenNotAnswered) {
   Start();
   peer_->Type("k");

@@ -239,6 +239,9 @@ TEST(DecodeKey, SequencesReportModifiersAndReleases) {
       {"num_lock_release", "\x1B[1;129:3A", {true, 128, true, 0}},
       {"right_shift_release", "\x1B[57447;2:3u", {true, 1, true, kShiftRight}},
       {"left_shift_press", "\x1B[57441;2u", {true, 1, false, kShiftLeft}},
+      {"caps_lock_key_press", "\x1B[57358;65u", {true, 64, false, 0, kCapsLock, true}},
+      {"caps_lock_key_repeat", "\x1B[57358;65:2u", {true, 64, false, 0, kCapsLock, false}},
+      {"num_lock_key_release", "\x1B[57360;129:3u", {true, 128, true, 0, kNumLock, false}},
       {"plain_arrow", "\x1B[A", {true, 0, false, 0}},
       {"ss3_f1", "\x1BOP", {true, 0, false, 0}},
       {"ctrl_f5", "\x1B[15;5~", {true, 4, false, 0}},
@@ -254,6 +257,10 @@ TEST(DecodeKey, SequencesReportModifiersAndReleases) {
     EXPECT_EQ(got.modifiers, c.report.modifiers) << c.name;
     EXPECT_EQ(got.release, c.report.release) << c.name;
     EXPECT_EQ(got.shiftKey, c.report.shiftKey) << c.name;
+    EXPECT_EQ(got.lockKey, c.report.lockKey) << c.name;
+    if (c.report.lockKey != 0) {
+      EXPECT_EQ(got.press, c.report.press) << c.name;
+    }
   }
 }
 

@@ -153,10 +153,19 @@ void PosixKeyboard::TakeReport(const KeyReport& report) {
   constexpr unsigned kShiftBit = 1;
   constexpr unsigned kCapsBit = 64;
   constexpr unsigned kNumBit = 128;
+  uint8_t locks = 0;
+  if (report.modifiers & kCapsBit) locks |= kCapsLock;
+  if (report.modifiers & kNumBit) locks |= kNumLock;
+  // A lock key's own reports carry its bit as it was before the press, and
+  // on the release too: its press toggles the lock instead.
+  if (const uint8_t own = report.lockKey; own != 0) {
+    const uint8_t before = locksReported_ ? shiftState_ & own : locks & own;
+    const uint8_t now = report.press ? before ^ own : before;
+    locks = static_cast<uint8_t>((locks & ~own) | now);
+  }
   locksReported_ = true;
   shiftState_ &= static_cast<uint8_t>(~(kCapsLock | kNumLock));
-  if (report.modifiers & kCapsBit) shiftState_ |= kCapsLock;
-  if (report.modifiers & kNumBit) shiftState_ |= kNumLock;
+  shiftState_ |= locks;
   if (report.shiftKey != 0) {
     if (report.release) {
       heldShift_ &= static_cast<uint8_t>(~report.shiftKey);

@@ -198,8 +198,14 @@ ModifierField ModifiersOf(bool ss3, const Params& p) {
 }
 
 KeyReport ReportOf(const ModifierField& field) {
+  constexpr unsigned kPress = 1;
   constexpr unsigned kRelease = 3;
-  return {true, field.value >= 1 ? field.value - 1 : 0, field.event == kRelease, 0};
+  KeyReport report;
+  report.present = true;
+  report.modifiers = field.value >= 1 ? field.value - 1 : 0;
+  report.release = field.event == kRelease;
+  report.press = field.event == kPress;
+  return report;
 }
 
 // Kitty key codes outside Unicode's characters.
@@ -209,7 +215,9 @@ constexpr unsigned kKittyTab = kKeyTab;
 constexpr unsigned kKittyBackspace = 127;
 constexpr unsigned kKittyLeftShift = 57441;
 constexpr unsigned kKittyRightShift = 57447;
+constexpr unsigned kKittyCapsLock = 57358;
 constexpr unsigned kKittyScrollLock = 57359;
+constexpr unsigned kKittyNumLock = 57360;
 constexpr unsigned kKittyKeypadFirst = 57399;  // KP_0, then the rest of the keypad
 constexpr unsigned kPrivateUseFirst = 0xE000;
 constexpr unsigned kPrivateUseLast = 0xF8FF;
@@ -300,6 +308,8 @@ DecodedKey DecodeKittyKey(const Params& p, size_t length) {
   unsigned code = p.Value(0);
   if (code == kKittyLeftShift) report.shiftKey = kShiftLeft;
   if (code == kKittyRightShift) report.shiftKey = kShiftRight;
+  if (code == kKittyCapsLock) report.lockKey = kCapsLock;
+  if (code == kKittyNumLock) report.lockKey = kNumLock;
   unsigned text = p.count >= 3 ? p.field[2].part[0] : 0;
   std::optional<KeyWord> key = KittyKeyWord(code, report.modifiers, text);
   // The real Scroll Lock key does what F5 does, once a press as on the PC:

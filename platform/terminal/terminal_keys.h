@@ -38,6 +38,8 @@ struct KeyReport {
   unsigned modifiers = 0;  // as sent, less one: 1 Shift, 2 Alt, 4 Ctrl, 64 Caps, 128 Num Lock
   bool release = false;
   uint8_t shiftKey = 0;  // kShiftLeft or kShiftRight when a Shift key itself is reported
+  uint8_t lockKey = 0;   // kCapsLock or kNumLock when that lock key itself is reported
+  bool press = false;    // a press, not a repeat or a release
 };
 
 // The key at the start of the bytes (when status is Key) and the bytes it took.
