@@ -178,6 +178,22 @@ class PtyRun {
     return status_;
   }
 
+  // Keys this terminal still sends once the kitty protocol is popped, before
+  // it answers what comes after the pop (kitty encodes a key let go so).
+  void TypeAfterPop(std::string keys) { afterPop_ = std::move(keys); }
+  // What the terminal holds for whoever reads it next (the shell).
+  std::string LeftForTheShell() {
+    termios raw;
+    tcgetattr(slave_, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(slave_, TCSANOW, &raw);
+    fcntl(slave_, F_SETFL, O_NONBLOCK);
+    std::string left;
+    char bytes[256];
+    for (ssize_t n; (n = read(slave_, bytes, sizeof bytes)) > 0;) left.append(bytes, n);
+    return left;
+  }
+
   const std::string& received() const { return received_; }
   bool TerminalAsBefore() const {
     termios after;
@@ -199,6 +215,10 @@ class PtyRun {
         {"\x1B[?u", kitty_ ? "\x1B[?0u" : ""},
         {"\x1B[c", "\x1B[?62;22c"},
     };
+    if (!afterPop_.empty() && received_.find(kKittyPop, answered_) != std::string::npos) {
+      Type(afterPop_);
+      afterPop_.clear();
+    }
     size_t next = answered_;
     for (const auto& q : questions) {
       size_t at = received_.find(q.question, answered_);
@@ -216,6 +236,7 @@ class PtyRun {
   pid_t child_ = -1;
   termios before_{};
   std::string received_;
+  std::string afterPop_;
   size_t answered_ = 0;
   std::optional<int> status_;
 };
@@ -360,6 +381,33 @@ TEST_P(EditorOnPty, LockKeysActWhileTheStreamIsAwaited) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EditorOnPty, ::testing::ValuesIn(kModes), ModeName);
+
+// The key that ends the editor is let go after the kitty protocol is popped,
+// and kitty still encodes its release: that reaches no shell. The same for
+// Ctrl-C, which ends the run as an interrupt.
+TEST(EditorOnKittyPty, TheLastKeysReleaseStaysOutOfTheShell) {
+  struct {
+    const char* name;
+    std::string press;
+    std::string release;
+    int status;
+  } const cases[] = {
+      {"F10", "\x1B[21~", "\x1B[21;1:3~", 0},
+      {"F2", "\x1B[12~", "\x1B[12;1:3~", 0},
+      {"Ctrl-C", "\x1B[99;5u", "\x1B[99;5:3u", 128 + SIGINT},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    folder.Write(kFont, BlankFont(4));
+    PtyRun run(folder, {kFont, "/E"}, true);
+    run.WaitStarted();
+    run.TypeAfterPop(c.release);
+    run.Type(c.press);
+    EXPECT_EQ(run.Wait(), c.status) << c.name;
+    EXPECT_TRUE(run.TerminalAsBefore()) << c.name;
+    EXPECT_EQ(run.LeftForTheShell(), "") << c.name;
+  }
+}
 
 // Under the kitty protocol the real Scroll Lock key toggles the lock as F5
 // does, once a press however long it is held.

@@ -38,6 +38,7 @@ void PosixFullScreen::Enter(uint16_t rows, uint16_t columns) {
 void PosixFullScreen::Leave() {
   if (!page_) return;
   if (mirror_) {
+    EndKittyKeys();
     Write(RestoreSequence());
     terminal_.SetRescueText("");
     terminal_.WatchResize(false);
@@ -96,6 +97,29 @@ void PosixFullScreen::RetakeAfterStop() {
   Update();
 }
 
+// Kitty may still encode a key let go (the one that ended the editor) before
+// it reads the pop: what the terminal sends up to the answer of one more
+// question is dropped, so that none of it reaches the shell.
+void PosixFullScreen::EndKittyKeys() {
+  if (!keyboard_.kittyKeys()) return;
+  Write(std::string(kKittyPop) + std::string(width_probe::kAttributesQuestion));
+  TerminalReader& reader = terminal_.reader();
+  reader.TakeReplies(reader.Now() + width_probe::kTimeout, [](const TerminalReply& reply) {
+    return reply.kind == ReplyKind::DeviceAttributes;
+  });
+  reader.Clear();
+  keyboard_.SetKittyKeys(false);
+  terminal_.SetRescueText(kCancel + RestoreSequence());
+}
+
+// Ctrl-C as a kitty key report: the protocol ends as on leaving, then the
+// interrupt ends the run as the terminal's own would.
+void PosixFullScreen::InterruptIfDue() {
+  if (!keyboard_.TakeInterrupt()) return;
+  EndKittyKeys();
+  terminal_.Interrupt();
+}
+
 std::string PosixFullScreen::RestoreSequence() const {
   std::string restore(kMouseOff);
   if (keyboard_.kittyKeys()) restore += kKittyPop;
@@ -114,6 +138,7 @@ std::optional<TerminalInput> PosixFullScreen::WaitInput() {
   for (;;) {
     RetakeAfterStop();
     keyboard_.DecodeKeys(true);
+    InterruptIfDue();
     if (std::optional<PosixKeyboard::Input> input = keyboard_.TakeQueued()) {
       if (!input->mouse) return TerminalInput{input->key, std::nullopt, input->text};
       // The cell as the terminal showed it when the report was made.
@@ -125,6 +150,7 @@ std::optional<TerminalInput> PosixFullScreen::WaitInput() {
     Wait wait = reader.Fill(reader.empty() ? -1 : kSequenceWaitMs);
     if (wait == Wait::Closed) return std::nullopt;
     if (wait == Wait::Timeout) keyboard_.DecodeKeys(false);
+    InterruptIfDue();
   }
 }
 
@@ -134,10 +160,12 @@ void PosixFullScreen::WaitForInput() {
   TerminalReader& reader = terminal_.reader();
   while (!keyboard_.InputWaiting()) {
     keyboard_.DecodeKeys(true);
+    InterruptIfDue();
     Update();
     Wait wait = reader.FillOrOther(reader.empty() ? -1 : kSequenceWaitMs, keyboard_.input());
     if (wait == Wait::Closed) return;  // the terminal is gone: the stream alone is waited for
     if (wait == Wait::Timeout) keyboard_.DecodeKeys(false);
+    InterruptIfDue();
   }
 }
 
@@ -145,6 +173,7 @@ void PosixFullScreen::PollKeys() {
   if (!mirror_) return;
   RetakeAfterStop();
   keyboard_.PollKeys();
+  InterruptIfDue();
   if (terminal_.reader().Now() - lastUpdate_ >= kPlaybackUpdateInterval) Update();
 }
 

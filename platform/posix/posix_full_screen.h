@@ -46,6 +46,8 @@ class PosixFullScreen {
   void StartMirror();
   void AskTerminal();
   void RetakeAfterStop();
+  void EndKittyKeys();
+  void InterruptIfDue();
   void Write(std::string_view bytes);
   std::string RestoreSequence() const;
 

@@ -111,6 +111,7 @@ void PosixKeyboard::LeaveFullScreen() {
   heldShift_ = 0;
   momentaryShift_ = 0;
   keysBeforeMomentary_ = 0;
+  interruptDue_ = false;
 }
 
 uint8_t PosixKeyboard::ShiftState() const { return shiftState_ | heldShift_ | momentaryShift_; }
@@ -128,7 +129,7 @@ void PosixKeyboard::TakeKey(const DecodedKey& decoded) {
   if (decoded.text != 0) keyQueue_.push_back({0, std::nullopt, decoded.text});
   if (decoded.status != DecodeStatus::Key) return;
   // The kitty protocol sends Ctrl-C as a key where the terminal would interrupt.
-  if (kittyKeys_ && decoded.report.present && decoded.key == kCtrlC) terminal_.Interrupt();
+  if (kittyKeys_ && decoded.report.present && decoded.key == kCtrlC) interruptDue_ = true;
   std::optional<KeyWord> key = prefix_.Feed(decoded.key);
   if (!key) return;
   if (std::optional<LockKey> lock = LockKeyFor(*key)) {

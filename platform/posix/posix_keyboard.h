@@ -7,6 +7,7 @@
 #include <deque>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/platform.h"
 #include "platform/posix/posix_terminal.h"
@@ -44,6 +45,9 @@ class PosixKeyboard {
   bool kittyKeys() const { return kittyKeys_; }
   uint8_t KnownLocks() const;         // the lock bits of LockState that are known
   std::string_view LockHint() const;  // what switches the locks, for the status row
+  // Whether Ctrl-C came as a kitty key report since the last call: the full
+  // screen ends the protocol and then interrupts, as the terminal would.
+  bool TakeInterrupt() { return std::exchange(interruptDue_, false); }
   // Leaving full screen drops the keys waiting and the Shift keys' state.
   void LeaveFullScreen();
 
@@ -75,6 +79,7 @@ class PosixKeyboard {
   uint8_t momentaryShift_ = 0;      // F4: both Shift keys, until the next key is read
   size_t keysBeforeMomentary_ = 0;  // keys queued before that F4, still to be read
   bool squareView_ = true;
+  bool interruptDue_ = false;
 };
 
 }  // namespace mojikit

@@ -33,6 +33,10 @@ class TerminalReader {
   void FillReady();
 
   bool empty() const { return front_ == bytes_.size(); }
+  void Clear() {
+    bytes_.clear();
+    front_ = 0;
+  }
   // The key at the front, taken from the bytes unless more of it is needed.
   DecodedKey TakeKey(bool moreMayFollow);
   // Whether the bytes have waited as long as the rest of a sequence may take.
