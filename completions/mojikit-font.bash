@@ -6,7 +6,7 @@ _mojikit_font() {
   local IFS=$'\n'
   COMPREPLY=()
   if [ "$COMP_CWORD" -eq 1 ]; then
-    COMPREPLY=($(compgen -W $'info\nshow\nrender\nimport\nexport\npreview\ndiff\nimport-glyphs\ncopy\ninstall\nuninstall\n--help\n--version' \
+    COMPREPLY=($(compgen -W $'info\nshow\nrender\nimport\nexport\npreview\ndiff\nimport-glyphs\ncopy\ninstall\nuninstall\nspecimen\n--help\n--version' \
       -- "$cur"))
     return
   fi
@@ -22,6 +22,7 @@ _mojikit_font() {
     import-glyphs) options=$'--help\n--threshold' ;;
     copy) options=$'--help\n--glyphs\n--to' ;;
     install | uninstall) options=$'--help\n--system' ;;
+    specimen) options=$'--help\n--output' ;;
     *) return ;;
   esac
   case $prev in

@@ -73,6 +73,7 @@ extern const CommandEntry kImportGlyphsCommand;
 extern const CommandEntry kCopyCommand;
 extern const CommandEntry kInstallCommand;
 extern const CommandEntry kUninstallCommand;
+extern const CommandEntry kSpecimenCommand;
 
 // -h, --help, which every subcommand takes; the parser answers it before the
 // options are set.

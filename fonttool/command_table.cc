@@ -9,10 +9,10 @@
 namespace mojikit {
 namespace {
 
-constexpr std::array<const CommandEntry*, 11> kCommands = {
+constexpr std::array<const CommandEntry*, 12> kCommands = {
     &kInfoCommand,   &kShowCommand,    &kRenderCommand,    &kImportCommand,
     &kExportCommand, &kPreviewCommand, &kDiffCommand,      &kImportGlyphsCommand,
-    &kCopyCommand,   &kInstallCommand, &kUninstallCommand,
+    &kCopyCommand,   &kInstallCommand, &kUninstallCommand, &kSpecimenCommand,
 };
 
 }  // namespace

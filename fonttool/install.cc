@@ -13,9 +13,10 @@
 #include <optional>
 #include <vector>
 
-#include "fonttool/export_otb.h"
+#include "fonttool/export_sfnt.h"
 #include "fonttool/font_file.h"
 #include "fonttool/jis_unicode.h"
+#include "fonttool/sfnt_names.h"
 #include "fonttool/source_font.h"
 
 extern char** environ;
@@ -99,62 +100,61 @@ Status RunFcCache(const std::string& folder) {
   return "fc-cache failed on '" + folder + "'";
 }
 
-struct Prepared {
-  std::vector<uint8_t> bytes;
-  FontNames names;
-};
-
-// A font of mojikit made into one for the desktop, or any other font
-// FreeType reads taken as it is.
-Expected<Prepared> Prepare(const std::string& path, const JisUnicode& jis) {
-  using Result = Expected<Prepared>;
-  Expected<std::vector<uint8_t>> bytes = ReadFileBytes(path);
-  if (!bytes.ok()) return Result::Failure(bytes.error());
-  if (std::optional<FontNames> names = ReadFontNames(bytes.value())) {
-    return Prepared{std::move(bytes).value(), *names};
+void Record(const std::string& family, std::vector<std::string>& families) {
+  if (std::find(families.begin(), families.end(), family) == families.end()) {
+    families.push_back(family);
   }
+}
+
+// A font of mojikit made into TrueType with its strike on the way.
+Status InstallMade(const std::string& path, const InstallPlaces& places, mode_t folderMode,
+                   const JisUnicode& jis, std::vector<std::string>& families,
+                   std::ostream& report) {
   const Expected<FontImage> font = LoadFont(path);
   if (!font.ok()) {
-    return Result::Failure(
-        "'" + path + "' is neither a font FreeType reads nor one of mojikit: " + font.error());
+    return "'" + path + "' is neither a font FreeType reads nor one of mojikit: " + font.error();
   }
-  std::string stem = BaseName(path);
-  stem = stem.substr(0, stem.find('.'));
-  OtbFont otb = MakeOtb(font.value(), jis, stem);
-  if (otb.glyphs == 0) return Result::Failure("'" + path + "' has no glyph to install");
-  Prepared made;
-  made.bytes = std::move(otb.bytes);
-  std::optional<FontNames> names = ReadFontNames(made.bytes);
-  if (!names) return Result::Failure("the font made of '" + path + "' cannot be read back");
-  made.names = *names;
-  return made;
+  const SfntNames names = DefaultNames(font.value(), jis, path);
+  SfntRequest request;
+  request.fonts = {path};
+  request.output = places.fonts + "/" + FamilyFileName(names.family) + "-" +
+                   FamilyFileName(names.style) + ".ttf";
+  request.format = SfntFormat::Ttf;
+  if (Status why = MakeFolders(places.fonts, folderMode); !why.empty()) return why;
+  if (const Outcome made = ExportSfnt(request, report); made.exitCode != kExitDone) {
+    return made.message;
+  }
+  report << "installed '" << path << "' as " << names.family << " " << names.style << ": "
+         << request.output << "\n";
+  Record(names.family, families);
+  return {};
 }
 
 Status InstallOne(const std::string& path, const InstallPlaces& places, mode_t folderMode,
                   const JisUnicode& jis, std::vector<std::string>& families, std::ostream& report) {
-  const Expected<Prepared> font = Prepare(path, jis);
-  if (!font.ok()) return font.error();
-  const FontNames& names = font.value().names;
-  const std::string target = places.fonts + "/" + FamilyFileName(names.family) + "-" +
-                             FamilyFileName(names.style) + names.suffix;
+  const Expected<std::vector<uint8_t>> bytes = ReadFileBytes(path);
+  if (!bytes.ok()) return bytes.error();
+  const std::optional<FontNames> names = ReadFontNames(bytes.value());
+  if (!names) return InstallMade(path, places, folderMode, jis, families, report);
+  // Any other font FreeType reads, taken as it is.
+  const std::string target = places.fonts + "/" + FamilyFileName(names->family) + "-" +
+                             FamilyFileName(names->style) + names->suffix;
   if (Status why = MakeFolders(places.fonts, folderMode); !why.empty()) return why;
-  const std::vector<uint8_t>& bytes = font.value().bytes;
+  const std::vector<uint8_t>& data = bytes.value();
   if (Status why =
-          WriteFileAtomically(target, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+          WriteFileAtomically(target, {reinterpret_cast<const char*>(data.data()), data.size()});
       !why.empty()) {
     return why;
   }
-  report << "installed '" << path << "' as " << names.family << " " << names.style << ": " << target
-         << "\n";
-  if (!names.scalable) {
-    const std::string rule = RulePath(places, names.family);
+  report << "installed '" << path << "' as " << names->family << " " << names->style << ": "
+         << target << "\n";
+  if (!names->scalable) {
+    const std::string rule = RulePath(places, names->family);
     if (Status why = MakeFolders(places.rules, folderMode); !why.empty()) return why;
-    if (Status why = WriteFileAtomically(rule, AcceptRule(names.family)); !why.empty()) return why;
+    if (Status why = WriteFileAtomically(rule, AcceptRule(names->family)); !why.empty()) return why;
     report << "  bitmaps only: " << rule << " accepts the family where a rule rejects bitmaps\n";
   }
-  if (std::find(families.begin(), families.end(), names.family) == families.end()) {
-    families.push_back(names.family);
-  }
+  Record(names->family, families);
   return {};
 }
 

@@ -30,6 +30,8 @@ packages=(cmake ninja-build g++ clang "$(clang_runtime)" libgtest-dev libgmock-d
 # The TrueType and WOFF2 exports, the vertical forms' data, and the programs that check them.
 packages+=(libwoff-dev pkg-config opentype-sanitizer python3-fonttools python3-brotli
   libharfbuzz-bin unicode-data chromium)
+# The LibreOffice test that .ci/run runs: a document with the installed family, as a PDF.
+packages+=(libreoffice-writer-nogui poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

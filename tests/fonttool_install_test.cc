@@ -120,28 +120,20 @@ TEST_F(InstallCall, FontconfigFindsTheFamilyAndLosesItAgainOnUninstall) {
   const Outcome install = Tool({"install", "K16X16.F00"});
   ASSERT_EQ(install.exitCode, 0) << install.err;
   EXPECT_EQ(install.out, "K16X16\n");
-  const std::string font = Home(".local/share/fonts/mojikit/K16X16-Regular.otb");
-  const std::string rule = Home(".config/fontconfig/conf.d/60-mojikit-K16X16.conf");
+  // TrueType with its strike: it scales, so no rule is needed.
+  const std::string font = Home(".local/share/fonts/mojikit/K16X16-Regular.ttf");
   EXPECT_NE(install.err.find("installed 'K16X16.F00' as K16X16 Regular: " + font),
             std::string::npos)
       << install.err;
   EXPECT_TRUE(std::filesystem::is_regular_file(font));
-  EXPECT_TRUE(std::filesystem::is_regular_file(rule));
+  EXPECT_FALSE(std::filesystem::exists(Home(".config")));
   EXPECT_EQ(Match("K16X16"), "K16X16");
-
-  if (Readable(kNoBitmaps)) {
-    // The rule is what lets it through.
-    std::filesystem::rename(rule, Home("rule"));
-    EXPECT_NE(Match("K16X16"), "K16X16");
-    std::filesystem::rename(Home("rule"), rule);
-  }
 
   const Outcome uninstall = Tool({"uninstall", "k16x16"});
   ASSERT_EQ(uninstall.exitCode, 0) << uninstall.err;
   EXPECT_EQ(uninstall.out, "");
   EXPECT_NE(uninstall.err.find("removed " + font), std::string::npos) << uninstall.err;
   EXPECT_FALSE(std::filesystem::exists(font));
-  EXPECT_FALSE(std::filesystem::exists(rule));
   EXPECT_FALSE(std::filesystem::exists(Home(".local/share/fonts/mojikit")));
   EXPECT_NE(Match("K16X16"), "K16X16");
 
@@ -151,7 +143,8 @@ TEST_F(InstallCall, FontconfigFindsTheFamilyAndLosesItAgainOnUninstall) {
       << again.err;
 }
 
-TEST_F(InstallCall, XdgFoldersAndAFontTakenAsItIs) {
+// A bitmap-only font, copied as it is, with the rule that lets it through.
+TEST_F(InstallCall, ABitmapOnlyFontAndItsRuleInTheXdgFolders) {
   const std::string data = Home("data");
   const std::string config = Home("config");
   ASSERT_EQ(Tool({"export", "K16X16.F00", "-o", "tanuki.otb"}).exitCode, 0);
@@ -174,10 +167,18 @@ TEST_F(InstallCall, XdgFoldersAndAFontTakenAsItIs) {
       config + "/fontconfig/conf.d/60-mojikit-" + FamilyFileName(family) + ".conf";
   EXPECT_TRUE(std::filesystem::exists(rule));
   EXPECT_FALSE(std::filesystem::exists(Home(".local")));
-  EXPECT_EQ(Run(kFcMatch, {"-f", "%{family[0]}", family}, xdg).out, family);
+  auto match = [&] { return Run(kFcMatch, {"-f", "%{family[0]}", family}, xdg).out; };
+  EXPECT_EQ(match(), family);
+  if (Readable(kNoBitmaps)) {
+    // The rule is what lets it through.
+    std::filesystem::rename(rule, Home("rule"));
+    EXPECT_NE(match(), family);
+    std::filesystem::rename(Home("rule"), rule);
+  }
   ASSERT_EQ(Tool({"uninstall", family}, xdg).exitCode, 0);
   EXPECT_FALSE(std::filesystem::exists(rule));
   EXPECT_FALSE(std::filesystem::exists(fonts[0]));
+  EXPECT_NE(match(), family);
 }
 
 // A family name that reads as a path lands in our folder all the same.
@@ -234,7 +235,7 @@ TEST_F(InstallCall, AMissingFcCacheIsNamed) {
                        "Debian package fontconfig"),
             std::string::npos)
       << o.err;
-  EXPECT_TRUE(std::filesystem::exists(Home(".local/share/fonts/mojikit/K16X16-Regular.otb")));
+  EXPECT_TRUE(std::filesystem::exists(Home(".local/share/fonts/mojikit/K16X16-Regular.ttf")));
 }
 
 }  // namespace

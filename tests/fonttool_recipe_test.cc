@@ -63,18 +63,21 @@ TEST_P(Recipe, AShadowFontForTheDesktop) {
   ASSERT_EQ(RunFontTool(dir, {"import", kShinonome16, "-o", "P.F00"}).exitCode, 0);
   ASSERT_EQ(RunFontTool(dir, {"export", "P.F00", "-o", "shinonome.bdf"}).exitCode, 0);
 
+  // Named ＳＨ, so that the shadow's mark goes third: one family, two styles.
   std::vector<std::string> import = source.import;
   const std::string name = "S" + std::to_string(source.box) + ".F00";
-  import.insert(import.end(), {"-o", name});
+  import.insert(import.end(), {"-o", name, "--name", "2353", "2348"});
   const Outcome imported = RunFontTool(dir, import);
   ASSERT_EQ(imported.exitCode, 0) << imported.err;
   const Outcome shadow = RunTool(dir, {name, "/TS"});
   ASSERT_EQ(shadow.exitCode, 0) << shadow.err;
   const std::string shadowed = name.substr(0, name.size() - 1);
+  const FontImage plain = FontIn(dir, name);
   const FontImage font = FontIn(dir, shadowed);
   ASSERT_EQ(font.Width(), source.box);
   const std::vector<std::string> dots = Picture(font, GlyphOfJis(font, kJisOfA));
-  EXPECT_NE(dots, Picture(FontIn(dir, name), GlyphOfJis(font, kJisOfA))) << "no shadow";
+  const std::vector<std::string> plainDots = Picture(plain, GlyphOfJis(plain, kJisOfA));
+  EXPECT_NE(dots, plainDots) << "no shadow";
 
   const std::vector<std::string> env = {"-u",
                                         "XDG_DATA_HOME",
@@ -87,16 +90,19 @@ TEST_P(Recipe, AShadowFontForTheDesktop) {
     args.insert(args.begin(), env.begin(), env.end());
     return RunProgram(dir, "/usr/bin/env", args);
   };
-  const Outcome install = run({MOJIKIT_FONT_BINARY, "install", shadowed});
+  const Outcome install = run({MOJIKIT_FONT_BINARY, "install", name, shadowed});
   ASSERT_EQ(install.exitCode, 0) << install.err;
-  ASSERT_FALSE(install.out.empty());
-  const std::string family = install.out.substr(0, install.out.find('\n'));
-  const Outcome match = run({kFcMatch, "-f", "%{family}\n%{file}", family});
-  ASSERT_EQ(match.exitCode, 0) << match.err;
-  ASSERT_EQ(match.out.rfind(family + "\n", 0), 0u) << match.out;
-  const std::string file = match.out.substr(family.size() + 1);
-  EXPECT_EQ(file.rfind(home.path() + "/.local/share/fonts/mojikit/", 0), 0u) << file;
-  EXPECT_EQ(DrawnByFreeType(file, kA, source.box), dots) << file;
+  EXPECT_EQ(install.out, "SH\n");
+  for (const auto& [style, expected] :
+       {std::pair{"Shadow", dots}, std::pair{"Regular", plainDots}}) {
+    const Outcome match =
+        run({kFcMatch, "-f", "%{family[0]}\n%{file}", "SH:style=" + std::string(style)});
+    ASSERT_EQ(match.exitCode, 0) << match.err;
+    ASSERT_EQ(match.out.rfind("SH\n", 0), 0u) << match.out;
+    const std::string file = match.out.substr(3);
+    EXPECT_EQ(file, home.path() + "/.local/share/fonts/mojikit/SH-" + style + ".ttf");
+    EXPECT_EQ(DrawnByFreeType(file, kA, source.box), expected) << file;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
