@@ -1,6 +1,7 @@
 #include "fonttool/specimen.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -239,16 +240,23 @@ Outcome RunSpecimen(const Invocation& call, std::ostream& report) {
   const SfntNames names = DefaultNames(fonts[largest], jis.value(), call.operands[largest]);
   const std::string fontFile =
       FamilyFileName(names.family) + "-" + FamilyFileName(names.style) + ".woff2";
-  if (mkdir(call.output.c_str(), 0777) != 0 && errno != EEXIST) {
+  const std::string index = call.output + "/index.html";
+  if (Status why = RefuseOutputOverInputs(index, call.operands); !why.empty()) {
+    return Outcome::Failed(why);
+  }
+  const bool madeFolder = mkdir(call.output.c_str(), 0777) == 0;
+  if (!madeFolder && errno != EEXIST) {
     return Outcome::Failed("cannot make the folder '" + call.output + "': " + std::strerror(errno));
   }
   SfntRequest request;
   request.fonts = call.operands;
   request.output = call.output + "/" + fontFile;
   request.format = SfntFormat::Woff2;
-  if (Outcome made = ExportSfnt(request, report); made.exitCode != kExitDone) return made;
+  if (Outcome made = ExportSfnt(request, report); made.exitCode != kExitDone) {
+    if (madeFolder) rmdir(call.output.c_str());  // a failed run leaves nothing
+    return made;
+  }
   const SpecimenPage page = PageOf(fonts, names, jis.value(), fontFile);
-  const std::string index = call.output + "/index.html";
   if (Status why = WriteFileAtomically(index, SpecimenHtml(page)); !why.empty()) {
     return Outcome::Failed(why);
   }

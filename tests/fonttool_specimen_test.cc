@@ -7,6 +7,7 @@
 
 #include "fonttool/jis_unicode.h"
 #include "fonttool/specimen.h"
+#include "tests/font_fixture.h"
 #include "tests/fonttool_test_support.h"
 
 namespace mojikit::test {
@@ -62,6 +63,43 @@ TEST(SpecimenPage, EverySizeTheSampleAndTheGrid) {
     EXPECT_NE(html.find(row), std::string::npos) << row;
   }
   EXPECT_EQ(html.find("<h3>Row 2</h3>"), std::string::npos) << "a row without glyphs";
+}
+
+// Two boxes of one typeface: one WOFF2 with a strike for each, and every
+// size of both on the page.
+TEST(SpecimenCall, FontsOfTwoBoxesMakeOnePage) {
+  TempFolder dir;
+  auto ink = [](uint32_t g, uint32_t b) -> uint8_t { return g + 1 == 1411 && b % 2 ? 0x00 : 0xFF; };
+  dir.Write("K16X16.F00", MakeFont(16, 1500, kFullLayout, ink));
+  dir.Write("K24X24.F00", MakeFont(24, 1500, kFullLayout, ink));
+  const Outcome o = RunFontTool(dir, {"specimen", "K16X16.F00", "K24X24.F00", "-o", "page"});
+  ASSERT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_NE(o.err.find("strikes of 16, 24 pixels"), std::string::npos) << o.err;
+  const std::vector<uint8_t> bytes = dir.Read("page/index.html");
+  const std::string html(bytes.begin(), bytes.end());
+  EXPECT_NE(html.find("<dd>16px, 24px</dd>"), std::string::npos);
+  for (const char* size : {"16px", "48px", "24px", "72px"}) {
+    EXPECT_NE(html.find("<p class=\"f\" style=\"font-size:" + std::string(size) + "\">"),
+              std::string::npos)
+        << size;
+  }
+  EXPECT_NE(html.find("style=\"font-size:24px\">亜</span><small>3021</small>"), std::string::npos);
+}
+
+TEST(SpecimenCall, FailuresLeaveNothing) {
+  TempFolder dir;
+  dir.Write("K16X16.F00", MakeFont(16, 1500));
+  dir.Write("notes.txt", {'h', 'i', '\n'});
+  const FailingCall calls[] = {
+      {"no such font", {"specimen", "missing.F00", "-o", "page"}, 1, "missing.F00"},
+      {"not a font", {"specimen", "notes.txt", "-o", "page"}, 1, "notes.txt"},
+      {"no folder given", {"specimen", "K16X16.F00"}, 2, "specimen needs an output"},
+      {"two fonts of one box",
+       {"specimen", "K16X16.F00", "K16X16.F00", "-o", "page"},
+       1,
+       "have the same box"},
+  };
+  for (const FailingCall& c : calls) ExpectFailsCleanly(dir, c);
 }
 
 // Where the dots of a glyph, each `scale` pixels square, are drawn exactly:
