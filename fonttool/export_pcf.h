@@ -16,6 +16,7 @@ namespace mojikit {
 // piece at a time, the glyphs' bitmaps read from the font as they go.
 class PcfWriter {
  public:
+  // Both must outlive it: it reads the glyphs of one and keeps those of the other.
   PcfWriter(const FontImage& font, const BdfWriter& bdf);
 
   uint32_t glyphs() const { return static_cast<uint32_t>(glyphs_.size()); }
