@@ -927,7 +927,8 @@ bool Contains(const std::string& text, std::string_view part) {
 class FullScreenTest : public ::testing::Test {
  protected:
   FullScreenTest() {
-    setenv("TERM", "xterm-256color", 1);  // one terminfo entry for every run
+    setenv("TERM", "xterm-256color", 1);       // one terminfo entry for every run
+    setenv("XTERM_VERSION", "XTerm(379)", 1);  // the terminal XTerm, unless a test says not
     SetSize(pty_.master, 50, 80);
     tcgetattr(pty_.slave, &before_);
   }
@@ -992,6 +993,21 @@ TEST_F(FullScreenTest, EntersTheAlternateScreenAndLeavesItAsItWas) {
   platform_->Restore();
   EXPECT_EQ(Drain(out_.read), "Bye.\n");
   EXPECT_FALSE(Contains(peer_->Received(), "Bye."));
+}
+
+// XTerm's own modes go to XTerm only (kitty logs them as errors): to a
+// terminal that XTERM_VERSION does not name, none.
+TEST_F(FullScreenTest, XTermModesOnlyForXTerm) {
+  unsetenv("XTERM_VERSION");
+  for (const bool kitty : {true, false}) {
+    Start({"\x1B[1;2R", kitty, true});
+    peer_->Type("x");
+    EXPECT_EQ(WaitKey(*platform_), 'x');
+    platform_->LeaveFullScreen();
+    EXPECT_FALSE(Contains(peer_->Received(), "1036")) << kitty;
+    platform_.reset();
+    peer_.reset();
+  }
 }
 
 TEST_F(FullScreenTest, RawModeLetsControlKeysThrough) {

@@ -1,5 +1,7 @@
 #include "platform/posix/posix_full_screen.h"
 
+#include <cstdlib>
+
 #include "platform/posix/terminal_reader.h"
 #include "platform/posix/terminfo_controls.h"
 #include "platform/terminal/terminal_keys.h"
@@ -15,9 +17,14 @@ constexpr std::string_view kTitlePop = "\x1b[23;0t";
 constexpr std::string_view kKittyPop = "\x1b[<u";
 // XTerm's "meta sends escape": Alt-letter as ESC and the letter, as other
 // terminals send it, rather than the letter with its eighth bit set. The
-// setting is saved first and put back as it was.
+// setting is saved first and put back as it was. Only XTerm gets it: XTerm
+// names itself in XTERM_VERSION to the programs it runs.
 constexpr std::string_view kMetaSendsEscapeOn = "\x1b[?1036s\x1b[?1036h";
 constexpr std::string_view kMetaSendsEscapeBack = "\x1b[?1036r";
+bool RunsInXTerm() {
+  const char* version = std::getenv("XTERM_VERSION");
+  return version != nullptr && *version != '\0';
+}
 // Cancels an escape sequence that a signal may have cut short.
 constexpr char kCancel = 0x18;
 
@@ -47,6 +54,7 @@ void PosixFullScreen::Leave() {
   }
   page_.reset();
   view_ = {};
+  xterm_ = false;
   keyboard_.LeaveFullScreen();
 }
 
@@ -57,8 +65,7 @@ void PosixFullScreen::StartMirror() {
   mirror_.emplace(controls_);
   terminal_.SetRescueText(kCancel + RestoreSequence());
   terminal_.WatchResize(true);
-  Write(controls_.enterScreen + std::string(kTitlePush) + std::string(kMouseOn) +
-        std::string(kMetaSendsEscapeOn));
+  Write(controls_.enterScreen + std::string(kTitlePush) + std::string(kMouseOn));
   AskTerminal();
   terminal_.SetRescueText(kCancel + RestoreSequence());
   Update();
@@ -78,6 +85,8 @@ void PosixFullScreen::AskTerminal() {
     if (reply.kind == ReplyKind::KeyboardFlags) keyboard_.SetKittyKeys(true);
     return reply.kind == ReplyKind::DeviceAttributes;
   });
+  xterm_ = RunsInXTerm();
+  if (xterm_) Write(kMetaSendsEscapeOn);
   if (keyboard_.kittyKeys()) Write("\x1b[>" + std::to_string(kKittyKeyFlags) + "u");
 }
 
@@ -127,7 +136,7 @@ std::string PosixFullScreen::RestoreSequence() const {
   restore += controls_.showCursor;
   restore += controls_.leaveScreen;
   restore += kTitlePop;
-  restore += kMetaSendsEscapeBack;
+  if (xterm_) restore += kMetaSendsEscapeBack;
   return restore;
 }
 

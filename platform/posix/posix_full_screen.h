@@ -58,6 +58,7 @@ class PosixFullScreen {
   TerminalControls controls_;
   std::chrono::milliseconds lastUpdate_{};
   DotView view_;
+  bool xterm_ = false;  // the terminal said it is XTerm
 };
 
 }  // namespace mojikit
