@@ -7,7 +7,9 @@
 #             with mojikit alone beside them;
 #   PCF       `export -o F.pcf` against bdftopcf compiling the BDF export of
 #             the same glyphs into a PCF (target 1.0), at 16 and 48 dots.
-# A ratio above its target is marked.
+# Each line gives the median wall time, the median ratio of wall times and
+# the ratio of CPU times (steadier on a busy machine); a wall ratio above its
+# target is marked.
 #   bench/fonttool_bench.sh [BUILD_DIR] [REPEATS]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -44,10 +46,10 @@ report() {
   declare -A targets=()
   local pair
   for pair in "$@"; do targets[${pair%%=*}]=${pair#*=}; done
-  "$build/bench/time_rounds" "$rounds" <"$plan" | while IFS=$'\t' read -r label wall _ ratio _; do
+  "$build/bench/time_rounds" "$rounds" <"$plan" | while IFS=$'\t' read -r label wall _ ratio cpu_ratio; do
     local mark="" target=${targets[$label]:--}
     if [ "$target" != - ] && (($(echo "$ratio > $target" | bc -l))); then mark="  over $target"; fi
-    printf '%-28s %10d %8.2f%s\n' "$label" "$wall" "$ratio" "$mark"
+    printf '%-28s %10d %8.2f %8.2f%s\n' "$label" "$wall" "$ratio" "$cpu_ratio" "$mark"
   done
 }
 
@@ -64,7 +66,7 @@ report() {
   plan_line "mojikit alone" - - "$tool"
 } >startup.txt
 
-printf '%-28s %10s %8s\n' "job" "time (us)" "ratio"
+printf '%-28s %10s %8s %8s\n' "job" "time (us)" "ratio" "cpu"
 report "$repeats" jobs.txt "import PCF.gz=10" "export BDF=10" "render sheet=10"
 echo
 # Start-up takes a millisecond or two: more rounds to steady the medians.
