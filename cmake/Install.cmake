@@ -70,7 +70,8 @@ fonts, and exports BDF, PCF, OpenType bitmap fonts and glyph images.")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# mojikit-font loads FreeType, libpng and zlib when a job first needs them.
+# mojikit-font loads FreeType, libpng, zlib and the WOFF2 encoder when a job
+# first needs them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${MOJIKIT_LAZY_LIBRARY_PACKAGES}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)

@@ -1,4 +1,4 @@
-// FreeType, libpng and zlib loaded when a job first calls them, not at every
+// FreeType, libpng, zlib and the WOFF2 encoder loaded when a job first calls them, not at every
 // start: each function mojikit-font calls is defined here, opens its library
 // on the first call and goes on to the library's own function. So
 // `--version`, `info` and the other jobs that need none of them start as fast
@@ -10,6 +10,7 @@
 #include <dlfcn.h>
 #include <ft2build.h>
 #include <png.h>
+#include <woff2/encode.h>
 #include <zlib.h>
 #include FT_FREETYPE_H
 #include FT_BDF_H
@@ -27,6 +28,7 @@ namespace {
 constexpr const char* kFreeType = MOJIKIT_FREETYPE_SONAME;
 constexpr const char* kPng = MOJIKIT_PNG_SONAME;
 constexpr const char* kZlib = MOJIKIT_ZLIB_SONAME;
+constexpr const char* kWoff2Enc = MOJIKIT_WOFF2ENC_SONAME;
 
 void* Function(const char* soname, const char* name) {
   // The loader counts the opens; the handle is never closed.
@@ -147,3 +149,21 @@ MOJIKIT_LAZY(mojikit::kPng, void, png_write_info, (png_structrp png_ptr, png_con
              (png_ptr, info_ptr))
 MOJIKIT_LAZY(mojikit::kPng, void, png_write_row, (png_structrp png_ptr, png_const_bytep row),
              (png_ptr, row))
+
+// The WOFF2 encoder is C++: its functions are found by their mangled names,
+// and only plain values cross between it and us.
+namespace woff2 {
+
+size_t MaxWOFF2CompressedSize(const uint8_t* data, size_t length) {
+  static const auto real = mojikit::Resolve<size_t (*)(const uint8_t*, size_t)>(
+      mojikit::kWoff2Enc, "_ZN5woff222MaxWOFF2CompressedSizeEPKhm");
+  return real(data, length);
+}
+
+bool ConvertTTFToWOFF2(const uint8_t* data, size_t length, uint8_t* result, size_t* result_length) {
+  static const auto real = mojikit::Resolve<bool (*)(const uint8_t*, size_t, uint8_t*, size_t*)>(
+      mojikit::kWoff2Enc, "_ZN5woff217ConvertTTFToWOFF2EPKhmPhPm");
+  return real(data, length, result, result_length);
+}
+
+}  // namespace woff2

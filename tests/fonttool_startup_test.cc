@@ -1,4 +1,4 @@
-// mojikit-font loads FreeType, libpng and zlib only for the jobs that call
+// mojikit-font loads FreeType, libpng, zlib and the WOFF2 encoder only for the jobs that call
 // them, and then they work: what the dynamic loader reports (LD_DEBUG=libs)
 // for each job.
 #include <gtest/gtest.h>
@@ -10,10 +10,10 @@ namespace {
 
 constexpr const char* kEnv = "/usr/bin/env";
 
-// The libraries of the three that the run loaded.
+// The libraries of the four that the run loaded.
 std::string LoadedLibraries(const std::string& loaderReport) {
   std::string loaded;
-  for (const char* library : {"libfreetype", "libpng", "libz."}) {
+  for (const char* library : {"libfreetype", "libpng", "libz.", "libwoff2enc"}) {
     if (loaderReport.find(std::string("find library=") + library) == std::string::npos) continue;
     loaded += loaded.empty() ? "" : " ";
     loaded += library;
@@ -35,6 +35,8 @@ TEST(FontToolStartup, LibrariesAreLoadedByTheJobsThatNeedThem) {
       {{"export", "F.F00", "-o", "f.bdf"}, ""},
       {{"export", "F.F00", "-o", "f.pcf"}, ""},
       {{"export", "F.F00", "-o", "f.otb"}, ""},
+      {{"export", "F.F00", "-o", "f.ttf"}, ""},
+      {{"export", "F.F00", "-o", "f.woff2"}, "libwoff2enc"},
       {{"render", "F.F00", "-o", "s.png"}, "libpng libz."},
       {{"import", kShinonome16, "-o", "I.F00"}, "libfreetype libpng libz."},
   };
