@@ -10,7 +10,8 @@ namespace {
 constexpr std::string_view kInstallHelp =
     "Usage: mojikit-font install FONT... [--system]\n"
     "Puts the fonts where desktop programs find them: a font of mojikit is made\n"
-    "into an OpenType font on the way, any other font FreeType reads is copied.\n"
+    "into TrueType with its bitmap strike on the way, any other font FreeType\n"
+    "reads is copied.\n"
     "A bitmap-only family gets the fontconfig rule that accepts it where Debian's\n"
     "70-no-bitmaps.conf would hide it. Then fc-cache runs, and the family names\n"
     "to use are printed on standard output.\n"

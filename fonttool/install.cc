@@ -106,55 +106,94 @@ void Record(const std::string& family, std::vector<std::string>& families) {
   }
 }
 
-// A font of mojikit made into TrueType with its strike on the way.
-Status InstallMade(const std::string& path, const InstallPlaces& places, mode_t folderMode,
-                   const JisUnicode& jis, std::vector<std::string>& families,
-                   std::ostream& report) {
+// One file to install: any font FreeType reads, taken as it is, or the fonts
+// of mojikit of one family and style (one a box), made into TrueType with
+// their strikes.
+struct Planned {
+  std::string target;
+  std::string family;
+  std::string style;
+  std::vector<std::string> sources;
+  std::vector<uint16_t> boxes;  // of the fonts of mojikit, one a source
+  std::vector<uint8_t> bytes;   // of a font taken as it is
+  bool made = false;
+  bool scalable = true;
+};
+
+Status Plan(const std::string& path, const InstallPlaces& places, const JisUnicode& jis,
+            std::vector<Planned>& plan) {
+  Expected<std::vector<uint8_t>> bytes = ReadFileBytes(path);
+  if (!bytes.ok()) return bytes.error();
+  if (const std::optional<FontNames> names = ReadFontNames(bytes.value())) {
+    Planned copy;
+    copy.target = places.fonts + "/" + FamilyFileName(names->family) + "-" +
+                  FamilyFileName(names->style) + names->suffix;
+    copy.family = names->family;
+    copy.style = names->style;
+    copy.sources = {path};
+    copy.bytes = std::move(bytes).value();
+    copy.scalable = names->scalable;
+    plan.push_back(std::move(copy));
+    return {};
+  }
   const Expected<FontImage> font = LoadFont(path);
   if (!font.ok()) {
     return "'" + path + "' is neither a font FreeType reads nor one of mojikit: " + font.error();
   }
   const SfntNames names = DefaultNames(font.value(), jis, path);
-  SfntRequest request;
-  request.fonts = {path};
-  request.output = places.fonts + "/" + FamilyFileName(names.family) + "-" +
-                   FamilyFileName(names.style) + ".ttf";
-  request.format = SfntFormat::Ttf;
-  if (Status why = MakeFolders(places.fonts, folderMode); !why.empty()) return why;
-  if (const Outcome made = ExportSfnt(request, report); made.exitCode != kExitDone) {
-    return made.message;
+  const std::string target = places.fonts + "/" + FamilyFileName(names.family) + "-" +
+                             FamilyFileName(names.style) + ".ttf";
+  const uint16_t box = font.value().Width();
+  for (Planned& p : plan) {
+    if (!p.made || p.target != target) continue;
+    for (size_t i = 0; i < p.sources.size(); ++i) {
+      if (p.boxes[i] == box) {
+        return "'" + p.sources[i] + "' and '" + path + "' are both " + p.family + " " + p.style +
+               " of " + std::to_string(box) +
+               " dots: one would replace the other (give one a name of its own)";
+      }
+    }
+    p.sources.push_back(path);
+    p.boxes.push_back(box);
+    return {};
   }
-  report << "installed '" << path << "' as " << names.family << " " << names.style << ": "
-         << request.output << "\n";
-  Record(names.family, families);
+  Planned made;
+  made.target = target;
+  made.family = names.family;
+  made.style = names.style;
+  made.sources = {path};
+  made.boxes = {box};
+  made.made = true;
+  plan.push_back(std::move(made));
   return {};
 }
 
-Status InstallOne(const std::string& path, const InstallPlaces& places, mode_t folderMode,
-                  const JisUnicode& jis, std::vector<std::string>& families, std::ostream& report) {
-  const Expected<std::vector<uint8_t>> bytes = ReadFileBytes(path);
-  if (!bytes.ok()) return bytes.error();
-  const std::optional<FontNames> names = ReadFontNames(bytes.value());
-  if (!names) return InstallMade(path, places, folderMode, jis, families, report);
-  // Any other font FreeType reads, taken as it is.
-  const std::string target = places.fonts + "/" + FamilyFileName(names->family) + "-" +
-                             FamilyFileName(names->style) + names->suffix;
+Status Install(const Planned& p, const InstallPlaces& places, mode_t folderMode,
+               std::ostream& report) {
   if (Status why = MakeFolders(places.fonts, folderMode); !why.empty()) return why;
-  const std::vector<uint8_t>& data = bytes.value();
-  if (Status why =
-          WriteFileAtomically(target, {reinterpret_cast<const char*>(data.data()), data.size()});
-      !why.empty()) {
+  if (p.made) {
+    SfntRequest request;
+    request.fonts = p.sources;
+    request.output = p.target;
+    request.format = SfntFormat::Ttf;
+    if (const Outcome made = ExportSfnt(request, report); made.exitCode != kExitDone) {
+      return made.message;
+    }
+  } else if (Status why = WriteFileAtomically(
+                 p.target, {reinterpret_cast<const char*>(p.bytes.data()), p.bytes.size()});
+             !why.empty()) {
     return why;
   }
-  report << "installed '" << path << "' as " << names->family << " " << names->style << ": "
-         << target << "\n";
-  if (!names->scalable) {
-    const std::string rule = RulePath(places, names->family);
+  for (const std::string& source : p.sources) {
+    report << "installed '" << source << "' as " << p.family << " " << p.style << ": " << p.target
+           << "\n";
+  }
+  if (!p.scalable) {
+    const std::string rule = RulePath(places, p.family);
     if (Status why = MakeFolders(places.rules, folderMode); !why.empty()) return why;
-    if (Status why = WriteFileAtomically(rule, AcceptRule(names->family)); !why.empty()) return why;
+    if (Status why = WriteFileAtomically(rule, AcceptRule(p.family)); !why.empty()) return why;
     report << "  bitmaps only: " << rule << " accepts the family where a rule rejects bitmaps\n";
   }
-  Record(names->family, families);
   return {};
 }
 
@@ -244,12 +283,19 @@ Outcome RunInstall(const Invocation& call, const InstallPlaces& places, std::ost
   const Expected<JisUnicode> jis = JisUnicode::Load();
   if (!jis.ok()) return Outcome::Failed(jis.error());
   const mode_t folderMode = call.system ? kSystemFolderMode : kUserFolderMode;
-  std::vector<std::string> families;
+  // Every font read before anything is written.
+  std::vector<Planned> plan;
   for (const std::string& path : call.operands) {
-    if (Status why = InstallOne(path, places, folderMode, jis.value(), families, report);
-        !why.empty()) {
+    if (Status why = Plan(path, places, jis.value(), plan); !why.empty()) {
       return Outcome::Failed(why);
     }
+  }
+  std::vector<std::string> families;
+  for (const Planned& p : plan) {
+    if (Status why = Install(p, places, folderMode, report); !why.empty()) {
+      return Outcome::Failed(why);
+    }
+    Record(p.family, families);
   }
   if (Status why = RunFcCache(places.fontRoot); !why.empty()) {
     return Outcome::Failed("the fonts are in place, but " + why);

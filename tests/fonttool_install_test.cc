@@ -1,11 +1,14 @@
 // install and uninstall: where the files go, names that must not steer
 // paths, and Debian's stock fontconfig finding the family in a throwaway
 // HOME (and not finding it without the rule, or after uninstall).
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#include "font/font_header.h"
 #include "fonttool/install.h"
 #include "tests/font_fixture.h"
 #include "tests/fonttool_test_support.h"
@@ -143,6 +146,40 @@ TEST_F(InstallCall, FontconfigFindsTheFamilyAndLosesItAgainOnUninstall) {
       << again.err;
 }
 
+// Fonts of one name in two boxes install as one file with both strikes.
+TEST_F(InstallCall, TwoBoxesOfOneFamilyMakeOneFont) {
+  for (const uint16_t box : {16, 24}) {
+    FontImage font = MakeFontImage(box, true, 1500);
+    SetDot(font, 1411, 3, 3);
+    ReplaceName(font.header, {0x2353, 0x2348});  // ＳＨ
+    const std::vector<uint8_t> bytes = FontBytes(font);
+    folder_.Write("S" + std::to_string(box) + ".F00", bytes);
+  }
+  const Outcome install = Tool({"install", "S16.F00", "S24.F00"});
+  ASSERT_EQ(install.exitCode, 0) << install.err;
+  EXPECT_EQ(install.out, "SH\n");
+  const std::string font = Home(".local/share/fonts/mojikit/SH-Regular.ttf");
+  for (const char* source : {"S16.F00", "S24.F00"}) {
+    EXPECT_NE(install.err.find("installed '" + std::string(source) + "' as SH Regular: " + font),
+              std::string::npos)
+        << install.err;
+  }
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  ASSERT_EQ(FT_Init_FreeType(&library), 0);
+  ASSERT_EQ(FT_New_Face(library, font.c_str(), 0, &face), 0);
+  std::vector<int> strikes;
+  for (int i = 0; i < face->num_fixed_sizes; ++i) {
+    strikes.push_back(static_cast<int>(face->available_sizes[i].y_ppem >> 6));
+  }
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+  EXPECT_EQ(strikes, (std::vector<int>{16, 24}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Home(".local/share/fonts/mojikit")),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
 // A bitmap-only font, copied as it is, with the rule that lets it through.
 TEST_F(InstallCall, ABitmapOnlyFontAndItsRuleInTheXdgFolders) {
   const std::string data = Home("data");
@@ -217,6 +254,14 @@ TEST_F(InstallCall, WhatIsNoFontIsRefusedBeforeAnythingIsWritten) {
             std::string::npos)
       << o.err;
   EXPECT_EQ(o.out, "");
+  EXPECT_TRUE(std::filesystem::is_empty(home_.path()));
+
+  const Outcome same = Tool({"install", "K16X16.F00", "K16X16.F00"});
+  EXPECT_EQ(same.exitCode, 1);
+  EXPECT_NE(same.err.find("'K16X16.F00' and 'K16X16.F00' are both K16X16 Regular of 16 dots: one "
+                          "would replace the other"),
+            std::string::npos)
+      << same.err;
   EXPECT_TRUE(std::filesystem::is_empty(home_.path()));
 
   const Outcome wrong = Tool({"install"});
