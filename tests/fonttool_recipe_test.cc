@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "tests/fonttool_test_support.h"
@@ -111,6 +112,44 @@ INSTANTIATE_TEST_SUITE_P(
                       Source{"Bdf", {"import", "shinonome.bdf"}, 16},
                       Source{"TrueType", {"import", kIpaGothic, "--size", "24"}, 24}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// The other transforms of the recipe on the 16-dot PCF: turned, outlined and
+// given depth, each installed on its own and drawn as mojikit made it.
+TEST(RecipeTransforms, EachInstallsAsMojikitMadeIt) {
+  SKIP_UNLESS_INSTALLED(kShinonome16, "xfonts-shinonome");
+  SKIP_UNLESS_INSTALLED(kFcMatch, "fontconfig");
+  TempFolder dir;
+  ASSERT_EQ(
+      RunFontTool(dir, {"import", kShinonome16, "-o", "S.F00", "--name", "2353", "2348"}).exitCode,
+      0);
+  for (const char* operation : {"/R", "/T", "/T3"}) {
+    std::remove(dir.Path("S.F0").c_str());
+    const Outcome made = RunTool(dir, {"S.F00", operation});
+    ASSERT_EQ(made.exitCode, 0) << operation << made.err;
+    const FontImage font = FontIn(dir, "S.F0");
+    const std::vector<std::string> dots = Picture(font, GlyphOfJis(font, kJisOfA));
+    TempFolder home;
+    auto run = [&](std::vector<std::string> args) {
+      args.insert(args.begin(), {"-u", "XDG_DATA_HOME", "-u", "XDG_CONFIG_HOME", "-u",
+                                 "XDG_CACHE_HOME", "HOME=" + home.path()});
+      return RunProgram(dir, "/usr/bin/env", args);
+    };
+    const Outcome install = run({MOJIKIT_FONT_BINARY, "install", "S.F0"});
+    ASSERT_EQ(install.exitCode, 0) << operation << install.err;
+    EXPECT_EQ(install.out, "SH\n") << operation;
+    // "installed 'S.F0' as SH STYLE: FILE"
+    const std::string as = "installed 'S.F0' as SH ";
+    const size_t at = install.err.find(as);
+    ASSERT_NE(at, std::string::npos) << install.err;
+    const size_t colon = install.err.find(": ", at);
+    const std::string style = install.err.substr(at + as.size(), colon - at - as.size());
+    const std::string file =
+        install.err.substr(colon + 2, install.err.find('\n', colon) - colon - 2);
+    const Outcome match = run({kFcMatch, "-f", "%{file}", "SH:style=" + style});
+    EXPECT_EQ(match.out, file) << operation;
+    EXPECT_EQ(DrawnByFreeType(file, kA, 16), dots) << operation;
+  }
+}
 
 }  // namespace
 }  // namespace mojikit::test
