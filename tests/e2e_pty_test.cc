@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -22,6 +21,7 @@
 
 #include "tests/e2e_support.h"
 #include "tests/font_fixture.h"
+#include "tests/pty_harness.h"
 
 namespace mojikit::test {
 namespace {
@@ -71,33 +71,13 @@ class PtyRun {
  public:
   PtyRun(const TempFolder& folder, const std::vector<std::string>& args, bool kitty,
          bool inputPipe = false)
-      : kitty_(kitty) {
-    winsize size = {};
-    size.ws_row = 50;
-    size.ws_col = 80;
-    EXPECT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
-    tcgetattr(slave_, &before_);
+      : pty_(50, 80), answerer_({{"\x1B[1;2R"}, kitty, true}), kitty_(kitty) {
+    tcgetattr(pty_.slave, &before_);
     int input[2] = {-1, -1};
     if (inputPipe) {
       EXPECT_EQ(pipe2(input, O_CLOEXEC), 0);
     }
-    child_ = fork();
-    if (child_ == 0) {
-      setsid();
-      ioctl(slave_, TIOCSCTTY, 0);
-      dup2(inputPipe ? input[0] : slave_, 0);
-      dup2(slave_, 1);
-      dup2(slave_, 2);
-      if (chdir(folder.path().c_str()) != 0) _exit(126);
-      setenv("TERM", "xterm-256color", 1);
-      std::vector<std::string> all = {MOJIKIT_BINARY};
-      all.insert(all.end(), args.begin(), args.end());
-      std::vector<char*> argv;
-      for (std::string& a : all) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(MOJIKIT_BINARY, argv.data());
-      _exit(127);
-    }
+    child_ = StartOnPty(pty_, {MOJIKIT_BINARY, args, folder.path(), "xterm-256color", input[0]});
     if (inputPipe) {
       close(input[0]);
       input_ = input[1];
@@ -109,8 +89,6 @@ class PtyRun {
       waitpid(child_, nullptr, 0);
     }
     if (input_ >= 0) close(input_);
-    close(master_);
-    close(slave_);
   }
 
   // Reads what the editor sends for up to `ms`, answering its questions.
@@ -118,10 +96,10 @@ class PtyRun {
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
-      pollfd wait = {master_, POLLIN, 0};
+      pollfd wait = {pty_.master, POLLIN, 0};
       if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) <= 0) return;
       char bytes[4096];
-      ssize_t n = read(master_, bytes, sizeof bytes);
+      ssize_t n = read(pty_.master, bytes, sizeof bytes);
       if (n <= 0) return;
       received_.append(bytes, static_cast<size_t>(n));
       Answer();
@@ -156,9 +134,7 @@ class PtyRun {
     WaitQuiet();
   }
 
-  void Type(std::string_view keys) {
-    EXPECT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-  }
+  void Type(std::string_view keys) { pty_.Type(keys); }
   void Feed(std::string_view bytes) {
     EXPECT_EQ(write(input_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
@@ -182,22 +158,12 @@ class PtyRun {
   // it answers what comes after the pop (kitty encodes a key let go so).
   void TypeAfterPop(std::string keys) { afterPop_ = std::move(keys); }
   // What the terminal holds for whoever reads it next (the shell).
-  std::string LeftForTheShell() {
-    termios raw;
-    tcgetattr(slave_, &raw);
-    cfmakeraw(&raw);
-    tcsetattr(slave_, TCSANOW, &raw);
-    fcntl(slave_, F_SETFL, O_NONBLOCK);
-    std::string left;
-    char bytes[256];
-    for (ssize_t n; (n = read(slave_, bytes, sizeof bytes)) > 0;) left.append(bytes, n);
-    return left;
-  }
+  std::string LeftForTheShell() { return pty_.LeftToRead(); }
 
   const std::string& received() const { return received_; }
   bool TerminalAsBefore() const {
     termios after;
-    tcgetattr(slave_, &after);
+    tcgetattr(pty_.slave, &after);
     return after.c_lflag == before_.c_lflag && after.c_iflag == before_.c_iflag;
   }
 
@@ -205,39 +171,25 @@ class PtyRun {
   using Clock = std::chrono::steady_clock;
 
   // The cursor after one narrow character, the kitty flags if kitty, and the
-  // device attributes, which every terminal answers.
+  // device attributes; the keys still typed after the pop come first.
   void Answer() {
-    struct {
-      std::string_view question;
-      std::string_view answer;
-    } const questions[] = {
-        {"\x1B[6n", "\x1B[1;2R"},
-        {"\x1B[?u", kitty_ ? "\x1B[?0u" : ""},
-        {"\x1B[c", "\x1B[?62;22c"},
-    };
-    if (!afterPop_.empty() && received_.find(kKittyPop, answered_) != std::string::npos) {
+    if (!afterPop_.empty() &&
+        received_.find(kKittyPop, answerer_.answered()) != std::string::npos) {
       Type(afterPop_);
       afterPop_.clear();
     }
-    size_t next = answered_;
-    for (const auto& q : questions) {
-      size_t at = received_.find(q.question, answered_);
-      if (at == std::string::npos) continue;
-      if (!q.answer.empty()) Type(q.answer);
-      next = std::max(next, at + q.question.size());
-    }
-    answered_ = next;
+    const std::string answer = answerer_.Answer(received_);
+    if (!answer.empty()) Type(answer);
   }
 
+  Pty pty_;
+  TerminalAnswerer answerer_;
   bool kitty_;
-  int master_ = -1;
-  int slave_ = -1;
   int input_ = -1;
   pid_t child_ = -1;
   termios before_{};
   std::string received_;
   std::string afterPop_;
-  size_t answered_ = 0;
   std::optional<int> status_;
 };
 

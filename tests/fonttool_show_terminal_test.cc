@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -20,6 +19,7 @@
 #include "fonttool/terminal_width.h"
 #include "tests/e2e_support.h"
 #include "tests/font_fixture.h"
+#include "tests/pty_harness.h"
 
 namespace mojikit::test {
 namespace {
@@ -38,13 +38,10 @@ bool Has(std::string_view text, std::string_view part) {
 
 // How the far end answers: the cursor reports in turn, and whether it gives
 // its device attributes.
-struct Answers {
-  std::vector<std::string> positions;
-  bool attributes = true;
-};
+using Answers = TerminalAnswers;
 const Answers kWide = {{"\x1B[5;1R", "\x1B[5;3R"}};
 const Answers kNarrow = {{"\x1B[5;1R", "\x1B[5;2R"}};
-const Answers kSilent = {{}, false};
+const Answers kSilent = {{}, false, false};
 
 struct PtyOutcome {
   int exitCode = -1;
@@ -63,37 +60,18 @@ PtyOutcome RunOnTerminal(const TempFolder& folder, const std::vector<std::string
                          const char* program = MOJIKIT_FONT_BINARY,
                          const std::string& typedAhead = "") {
   PtyOutcome o;
-  int master = -1;
-  int slave = -1;
-  winsize size = {};
-  size.ws_row = 40;
-  size.ws_col = 100;
-  EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
-  EXPECT_EQ(write(master, typedAhead.data(), typedAhead.size()),
-            static_cast<ssize_t>(typedAhead.size()));
+  Pty pty(40, 100);
+  const int master = pty.master;
+  const int slave = pty.slave;
+  pty.Type(typedAhead);
   int out[2] = {-1, -1};
   if (outputToPipe) {
     EXPECT_EQ(pipe(out), 0);
   }
   const auto start = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child == 0) {
-    setsid();
-    ioctl(slave, TIOCSCTTY, 0);
-    dup2(slave, 0);
-    dup2(outputToPipe ? out[1] : slave, 1);
-    dup2(slave, 2);
-    setenv("TERM", term, 1);
-    if (chdir(folder.path().c_str()) != 0) _exit(126);
-    std::vector<char*> argv = {const_cast<char*>(program)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
+  const pid_t child = StartOnPty(pty, {program, args, folder.path(), term, -1, out[1]});
   if (outputToPipe) close(out[1]);
-  size_t answered = 0;
-  bool attributesSent = false;
+  TerminalAnswerer answerer(answers);
   int status = 0;
   bool ended = false;
   // Until it has ended and sent nothing more for a moment.
@@ -112,14 +90,7 @@ PtyOutcome RunOnTerminal(const TempFolder& folder, const std::vector<std::string
       if (n > 0) o.pipe.append(bytes, static_cast<size_t>(n));
       read = read || n > 0;
     }
-    while (answered < answers.positions.size() && Count(o.terminal, "\x1B[6n") > answered) {
-      const std::string& reply = answers.positions[answered++];
-      EXPECT_EQ(write(master, reply.data(), reply.size()), static_cast<ssize_t>(reply.size()));
-    }
-    if (answers.attributes && !attributesSent && Has(o.terminal, "\x1B[c")) {
-      attributesSent = true;
-      EXPECT_EQ(write(master, "\x1B[?62;22c", 9), 9);
-    }
+    pty.Type(answerer.Answer(o.terminal));
     if (!ended) ended = waitpid(child, &status, WNOHANG) == child;
     if (ended && !read) ++idle;
     if (std::chrono::steady_clock::now() - start > std::chrono::seconds(10)) break;
@@ -137,8 +108,6 @@ PtyOutcome RunOnTerminal(const TempFolder& folder, const std::vector<std::string
   fcntl(slave, F_SETFL, O_NONBLOCK);
   char left[256];
   for (ssize_t n; (n = read(slave, left, sizeof left)) > 0;) o.leftToRead.append(left, n);
-  close(master);
-  close(slave);
   if (outputToPipe) close(out[0]);
   return o;
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pthread.h>
-#include <pty.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
@@ -28,8 +27,10 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "cli/mojikit_main.h"
+#include "tests/pty_harness.h"
 
 namespace mojikit {
 namespace {
@@ -95,28 +96,7 @@ struct Pipe {
   }
 };
 
-// A pseudo-terminal; the slave side stands for the user's terminal.
-struct Pty {
-  int master = -1;
-  int slave = -1;
-  std::string path;
-  Pty() {
-    char name[256];
-    EXPECT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
-    path = name;
-  }
-  ~Pty() {
-    close(master);
-    close(slave);
-  }
-  // Passes output bytes through unchanged, so tests see exactly what was sent.
-  void RawOutput() {
-    termios t;
-    tcgetattr(slave, &t);
-    cfmakeraw(&t);
-    tcsetattr(slave, TCSANOW, &t);
-  }
-};
+using test::Pty;
 
 // Files.
 
@@ -565,7 +545,7 @@ TEST_F(PipeScreenTest, BeepIsSilentWithoutATerminal) {
 
 class TerminalScreenTest : public ::testing::Test {
  protected:
-  TerminalScreenTest() { pty_.RawOutput(); }
+  TerminalScreenTest() { pty_.RawMode(); }  // tests see exactly what was sent
   std::string Sent() {
     platform_.Restore();
     return Drain(pty_.master, 100);
@@ -886,27 +866,17 @@ class TerminalPeer {
       answered = Answer(answered);
     }
   }
-  size_t Answer(size_t from) {
-    struct {
-      std::string question;
-      std::string answer;
-    } const questions[] = {
-        {"\x1B[6n", answers_.cursor},
-        {"\x1B[?u", answers_.kitty ? "\x1B[?0u" : ""},
-        {"\x1B[c", answers_.attributes ? "\x1B[?62;22c" : ""},
-    };
-    size_t next = from;
-    for (const auto& q : questions) {
-      size_t at = received_.find(q.question, from);
-      if (at == std::string::npos) continue;
-      if (!q.answer.empty()) Type(q.answer);
-      next = std::max(next, at + q.question.size());
-    }
-    return next;
+  size_t Answer(size_t) {
+    const std::string answer = answerer_.Answer(received_);
+    if (!answer.empty()) Type(answer);
+    return answerer_.answered();
   }
 
   int master_;
   Answers answers_;
+  test::TerminalAnswerer answerer_{
+      {answers_.cursor.empty() ? std::vector<std::string>{} : std::vector{answers_.cursor},
+       answers_.kitty, answers_.attributes}};
   std::mutex mutex_;
   std::string received_;
   std::atomic<bool> stop_{false};
