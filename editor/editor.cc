@@ -280,6 +280,7 @@ Continuation Dispatch(EditorState& ed, Key key, bool drawDue) {
       }
     }
     next = Dispatch(ed, key, drawDue);
+    AfterTerminalKey(ed, key);
   }
 }
 

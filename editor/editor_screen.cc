@@ -260,8 +260,8 @@ void DescribeView(EditorState& ed, bool glyphShown, bool prompting) {
   view.dotChar = run.options.dotChar;
   view.cursor = cursor;
   view.cursorLook = LookOf(ed.mode).cursor;
-  view.info = GlyphInfoText({glyph, ed.describedJis, ed.describedCharacter, cursor,
-                             ed.flags.glyphModified || ed.flags.screenChanged});
+  view.info =
+      GlyphInfoText({glyph, ed.describedJis, ed.describedCharacter, cursor, ShowsChanges(ed)});
   view.info += ed.terminal.note.empty() ? run.options.inputName : ed.terminal.note;
   run.platform.SetDotView(view);
 }

@@ -215,6 +215,7 @@ bool ApplyStartGlyph(EditorState& ed) {
 
 void StoreBookmark(EditorState& ed, int slot) {
   ed.bookmarks[slot - 1] = {ed.fonts.font.position, ed.fonts.font.glyphNumber};
+  ed.terminal.bookmarksSet.set(static_cast<size_t>(slot - 1));
 }
 
 bool GoToBookmark(EditorState& ed, int slot) {

@@ -1,7 +1,9 @@
 #include "editor/terminal_commands.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "editor/editor_screen.h"
@@ -23,6 +25,7 @@ constexpr uint32_t kMostGlyphs = 0xFFFF;  // glyph numbers are 16-bit
 constexpr std::string_view kGoToPrompt = "Go to (character, U+XXXX, JIS 3441, #number): ";
 constexpr std::string_view kNothingToUndo = "Nothing to undo.";
 constexpr std::string_view kNothingToRedo = "Nothing to redo.";
+constexpr std::string_view kLeaveQuestion = "F2 again leaves without writing the changes.";
 
 uint64_t GlyphOffset(const EditorState& ed, uint32_t n) {
   return kHeaderBytes + uint64_t{n - 1} * ed.fonts.font.bytesPerGlyph;
@@ -131,6 +134,21 @@ TerminalOutcome TakeTerminalKey(EditorState& ed, Key key) {
   if (!t.fromTerminal) return TerminalOutcome::NotMine;
   // A drag let go while this key was waited for ends before the key.
   if (ed.clickKeys.mouse().TakeLetGo()) LookAtGlyph(ed);
+  t.glyphBefore = ed.fonts.font.glyphNumber;
+  t.changedBefore = ed.flags.glyphModified || ed.flags.screenChanged;
+  if (std::exchange(t.leaveAsked, false) || !key.extended) {
+    // F2 asked already: a second F2 leaves.
+  } else if (key.code == kScanF2 && ShowsChanges(ed)) {
+    t.leaveAsked = true;
+    t.note = kLeaveQuestion;
+    return TerminalOutcome::Done;
+  }
+  if (!key.extended && key.code >= '1' && key.code <= '9' &&
+      !t.bookmarksSet.test(static_cast<size_t>(key.code - '1'))) {
+    t.note = "Bookmark " + std::string(1, static_cast<char>(key.code)) + " is not set: Alt-" +
+             static_cast<char>(key.code) + " sets it.";
+    return TerminalOutcome::Done;
+  }
   if (key.extended) return TerminalOutcome::NotMine;
   if (key.code != kUndoKey && key.code != kRedoKey && key.code != kGoToKey) {
     return TerminalOutcome::NotMine;
@@ -142,6 +160,45 @@ TerminalOutcome TakeTerminalKey(EditorState& ed, Key key) {
   }
   if (key.code == kGoToKey) return GoTo(ed);
   return Turn(ed, key.code == kUndoKey);
+}
+
+void AfterTerminalKey(EditorState& ed, Key key) {
+  TerminalTools& t = ed.terminal;
+  if (!t.fromTerminal) return;
+  const GlyphFile& f = ed.fonts.font;
+  const auto wrote = [&](uint16_t glyph) {
+    if (ed.unwrittenGlyphs.count(glyph) == 0)
+      t.note = "Glyph " + std::to_string(glyph) + " written.";
+  };
+  if (!key.extended) {
+    if (f.glyphNumber != t.glyphBefore && t.changedBefore) wrote(t.glyphBefore);
+    return;
+  }
+  const uint8_t scan = key.code;
+  if (scan >= kScanShiftF1 && scan <= kScanShiftF10) {
+    t.note = "Slot " + std::to_string(scan - kScanShiftF1 + 1) + " stored.";
+  } else if (scan >= kScanAlt1 && scan <= kScanAlt9) {
+    t.note = "Bookmark " + std::to_string(scan - kScanAlt1 + 1) + " set at glyph " +
+             std::to_string(f.glyphNumber) + ".";
+  } else if (scan == kScanF9) {
+    wrote(f.glyphNumber);
+  } else if (scan == kScanF8) {
+    t.reloadedAt = f.position;
+    t.reloaded.assign(f.buffer->bytes, f.buffer->bytes + f.bytesPerGlyph);
+  } else if (f.glyphNumber != t.glyphBefore && t.changedBefore) {
+    wrote(t.glyphBefore);
+  }
+}
+
+bool ShowsChanges(EditorState& ed) {
+  if (!ed.flags.glyphModified && !ed.flags.screenChanged) return false;
+  TerminalTools& t = ed.terminal;
+  if (t.reloaded.empty() || t.reloadedAt != ed.fonts.font.position) return true;
+  GlyphBuffer shown;
+  CaptureScreen(ed, shown);
+  if (std::equal(t.reloaded.begin(), t.reloaded.end(), shown.bytes)) return false;
+  t.reloaded.clear();  // changed since: the mark is for good until the next F8
+  return true;
 }
 
 uint32_t FontGlyphCount(EditorState& ed) {

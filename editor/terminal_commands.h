@@ -4,6 +4,7 @@
 // meaning the PC gave them.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 
@@ -17,7 +18,16 @@ struct EditorState;
 // What the terminal's keys keep between two keys.
 struct TerminalTools {
   GlyphHistory history;
-  std::string note;  // a message on the terminal's own status row, until the next key
+  std::string note;             // a message on the terminal's own status row, until the next key
+  std::bitset<9> bookmarksSet;  // Alt-1 to Alt-9 since the start
+  bool leaveAsked = false;      // F2 has asked about a changed glyph
+  // The glyph as the file has it after F8, while the screen still shows it:
+  // its flags may stay set, but it shows no change.
+  uint64_t reloadedAt = 0;
+  GlyphHistory::Picture reloaded;
+  // The glyph before the key, for what the key wrote.
+  uint16_t glyphBefore = 0;
+  bool changedBefore = false;
   // Where the last key came from, and where the macro recording stood before it.
   bool fromTerminal = false;
   bool recordingBefore = false;
@@ -39,6 +49,12 @@ enum class TerminalOutcome {
 
 // Takes the key read after BeforeTerminalKey when it is one of the terminal's own.
 TerminalOutcome TakeTerminalKey(EditorState& ed, Key key);
+
+// After the key's command: what it did, said on the terminal's status row.
+void AfterTerminalKey(EditorState& ed, Key key);
+
+// Whether the glyph shows changes not written: the flags, less an F8 since.
+bool ShowsChanges(EditorState& ed);
 
 // The glyphs the font holds, found by probing its end.
 uint32_t FontGlyphCount(EditorState& ed);

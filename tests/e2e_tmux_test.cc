@@ -769,5 +769,25 @@ TEST_F(EditorInTmux, UndoRedoAndGoTo) {
   EXPECT_EQ(folder_.Read(kFont), font_);  // glyph 1 undone, and written back as it was
 }
 
+// What a key did is said on the terminal's status row, one message at a
+// time; F2 with changes asks once before it leaves without them.
+TEST_F(EditorInTmux, StatusRowSaysWhatKeysDid) {
+  StartEditor("", false);
+  tmux_->Keys({"S-F1"});
+  tmux_->WaitForText("Slot 1 stored.");
+  tmux_->Keys({"M-2"});
+  tmux_->WaitForText("Bookmark 2 set at glyph 1.");
+  tmux_->Keys({"7"});
+  tmux_->WaitForText("Bookmark 7 is not set: Alt-7 sets it.");
+  tmux_->Keys({"F9"});
+  tmux_->WaitForText("Glyph 1 written.");
+  tmux_->Keys({"C-w", "F2"});
+  Screen asked = tmux_->WaitForText("F2 again leaves without writing the changes.");
+  EXPECT_EQ(asked[48].find("Glyph 1 written."), std::string::npos) << Tmux::Dump(asked);
+  tmux_->Keys({"F2"});
+  tmux_->WaitForText("EXIT=0");
+  EXPECT_EQ(folder_.Read(kFont), font_);
+}
+
 }  // namespace
 }  // namespace mojikit::test

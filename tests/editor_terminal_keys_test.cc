@@ -192,6 +192,62 @@ TEST(Undo, KeyStreamKeepsThePcMeaning) {
   EXPECT_TRUE(r.platform.view.info.ends_with(kFontName));
 }
 
+// What a key did, said on the terminal's status row until the next key.
+struct MessageCase {
+  const char* name;
+  std::vector<KeyWord> keys;
+  const char* says;  // "": the file name, no message
+  bool changed;      // [+]
+  int glyph = 2;
+};
+
+class StatusMessage : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(StatusMessage, SaysWhatTheKeyDid) {
+  const MessageCase& c = GetParam();
+  TypedRun r(PatternFont(16, 4));
+  ASSERT_EQ(r.Go(c.keys, " /S2"), 1);  // the keys run out while the next is waited for
+  EXPECT_TRUE(r.Says(c.says)) << r.Info();
+  EXPECT_EQ(r.Modified(), c.changed) << r.Info();
+  EXPECT_EQ(r.ShownGlyph(), c.glyph);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, StatusMessage,
+    testing::Values(
+        MessageCase{"SlotStored", {ShiftF(3)}, "Slot 3 stored.", false},
+        MessageCase{"BookmarkSet", {Alt(4)}, "Bookmark 4 set at glyph 2.", false},
+        MessageCase{"BookmarkUsed", {Alt(4), kPgDn, Chr('4')}, "", false},
+        MessageCase{"BookmarkNeverSet", {Chr('5')}, "Bookmark 5 is not set: Alt-5 sets it.", false},
+        MessageCase{"WrittenByF9", {kF9}, "Glyph 2 written.", false},
+        MessageCase{"WrittenByAStep", {kDel, kPgDn}, "Glyph 2 written.", false, 3},
+        MessageCase{"StepWithoutChange", {kPgDn}, "", false, 3},
+        MessageCase{"OnlyUntilTheNextKey", {kF9, kRight}, "", false},
+        MessageCase{"F8TakesTheMarkAway", {kDel, kF8}, "", false},
+        MessageCase{"AChangeAfterF8ShowsAgain", {kDel, kF8, kDel}, "", true},
+        MessageCase{
+            "F2AsksOnce", {kDel, kF2}, "F2 again leaves without writing the changes.", true},
+        MessageCase{"AnotherKeyStays", {kDel, kF2, kRight}, "", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StatusMessageRun, SecondF2LeavesWithoutWriting) {
+  const Bytes font = PatternFont(16, 4);
+  TypedRun r(font);
+  ASSERT_EQ(r.Go({kDel, kF2, kF2}), 0);
+  EXPECT_EQ(r.Font(), font);
+  TypedRun unchanged(font);
+  ASSERT_EQ(unchanged.Go({kF2}), 0);  // nothing to lose: no question
+}
+
+// Under /M the keys keep the PC's meaning: a digit of a bookmark never set
+// goes to glyph 1, and no message is added.
+TEST(StatusMessageRun, KeyStreamKeepsThePcMeaning) {
+  ToolRun r(PatternFont(16, 4));
+  ASSERT_EQ(r.Go({ShiftF(3), Ctrl('W'), Chr('5'), kF2}, " /S3"), 0);
+  EXPECT_TRUE(r.platform.view.info.ends_with(kFontName)) << r.platform.view.info;
+  EXPECT_NE(GlyphAt(r.Font(), 16, 3), GlyphAt(PatternFont(16, 4), 16, 3));  // written on the jump
+}
+
 TEST(GlyphHistoryTest, StepsOfEachGlyphStayApart) {
   GlyphHistory h;
   const uint8_t a[] = {1}, b[] = {2}, c[] = {3};
