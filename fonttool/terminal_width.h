@@ -5,8 +5,6 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/terminal/width_probe.h"
-
 namespace mojikit {
 
 class TerminalWidth {
@@ -27,10 +25,5 @@ class TerminalWidth {
   const char* ttyPath_;
   std::optional<bool> wide_;
 };
-
-// The replies are read by the terminal model.
-using width_probe::ReadWidthReplies;
-using width_probe::RepliesSayWide;
-using width_probe::WidthReplies;
 
 }  // namespace mojikit

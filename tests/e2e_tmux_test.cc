@@ -438,9 +438,9 @@ TEST_F(EditorInTmux, F3SwitchesTheViewAndIsNotRecorded) {
   SetInk(expected, 2, 0, 2);
   EXPECT_EQ(folder_.Read(kFont), expected);
   const std::vector<uint8_t> macro = folder_.Read("tanukiA");
-  const std::vector<uint8_t> keys = {0, 0x4D, 0, 0x52};  // Right, Ins
+  const std::vector<uint8_t> keys = {0, kScanRight, 0, kScanIns};
   EXPECT_NE(std::search(macro.begin(), macro.end(), keys.begin(), keys.end()), macro.end());
-  const std::vector<uint8_t> f3 = {0, 0x3D};
+  const std::vector<uint8_t> f3 = {0, kScanF3};
   EXPECT_EQ(std::search(macro.begin(), macro.end(), f3.begin(), f3.end()), macro.end());
 }
 
@@ -519,7 +519,7 @@ TEST_F(EditorInTmux, EighthBitAltIsAnAltKey) {
   Leave();
   FakePlatform inProcess;
   inProcess.files[kFont] = font_;
-  inProcess.inputBytes = {0, 0x13, 0, 0x44};  // Alt-R, F10
+  inProcess.inputBytes = {0, kScanAltR, 0, kScanF10};
   ASSERT_EQ(RunMojikit(inProcess, std::string(kFont) + " /E /M\r"), 0);
   ASSERT_NE(inProcess.files[kFont], font_);
   EXPECT_EQ(folder_.Read(kFont), inProcess.files[kFont]);

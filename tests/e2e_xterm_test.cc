@@ -126,7 +126,7 @@ TEST_P(EditorInXTerm, AltKeysReachTheEditor) {
   TempFolder folder;
   const auto font = MakeFont(16, 4);
   folder.Write(kFont, font);
-  const auto expected = EditedInProcess(font, {0, 0x13, 0, 0x44});  // Alt-R, F10
+  const auto expected = EditedInProcess(font, {0, kScanAltR, 0, kScanF10});
   ASSERT_NE(expected, font);
 
   // The shell asks XTerm for its "meta sends escape" before and after the run.
