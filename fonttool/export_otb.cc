@@ -11,6 +11,9 @@ OtbFont MakeOtb(const FontImage& font, const JisUnicode& jis, const std::string&
     settings.names.family += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   }
   if (settings.names.family.empty()) settings.names.family = "MojiKit";
+  if (Expected<std::vector<WindowsCode>> windows = LoadWindowsCodes(jis); windows.ok()) {
+    settings.windowsCodes = std::move(windows).value();
+  }
   const SfntBuild build = BuildSfnt({&font}, jis, settings);
   OtbFont otb;
   otb.bytes = build.file.Bytes();

@@ -12,6 +12,8 @@
 #include "fonttool/glyph_lookup.h"
 #include "fonttool/sfnt_glyf.h"
 #include "fonttool/sfnt_strike.h"
+#include "fonttool/sfnt_vertical.h"
+#include "fonttool/vertical_forms.h"
 #include "fonttool/woff2.h"
 
 namespace mojikit {
@@ -103,6 +105,36 @@ StrikeImages Images(const FontImage& font, const std::vector<Chosen>& glyphs) {
     for (uint32_t k = 0; k < size; ++k) into[k] = static_cast<uint8_t>(~bytes[k]);
   }
   return s;
+}
+
+// Glyph id of a character of the font, 0 for none.
+uint32_t GlyphOf(const std::vector<char32_t>& chars, char32_t c) {
+  const auto at = std::lower_bound(chars.begin() + 1, chars.end(), c);
+  return at != chars.end() && *at == c ? static_cast<uint32_t>(at - chars.begin()) : 0;
+}
+
+// Every character to its glyph, then CP932's code points and the vertical
+// presentation forms, in code point order.
+std::vector<CmapEntry> CmapEntries(const std::vector<char32_t>& chars,
+                                   const std::vector<VerticalForm>& forms, const JisUnicode& jis,
+                                   const std::vector<WindowsCode>& windows) {
+  std::vector<CmapEntry> entries;
+  for (uint32_t id = 1; id < chars.size(); ++id) entries.push_back({chars[id], id});
+  for (const WindowsCode& w : windows) {
+    const uint32_t id = GlyphOf(chars, jis.ToUnicode(w.jis));
+    if (id != 0 && GlyphOf(chars, w.unicode) == 0) entries.push_back({w.unicode, id});
+  }
+  for (const PresentationForm& p : VerticalPresentationForms()) {
+    const uint32_t id = PresentationGlyph(p.form, chars, forms);
+    if (id != 0 && GlyphOf(chars, p.form) == 0) entries.push_back({p.form, id});
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const CmapEntry& a, const CmapEntry& b) { return a.unicode < b.unicode; });
+  entries.erase(
+      std::unique(entries.begin(), entries.end(),
+                  [](const CmapEntry& a, const CmapEntry& b) { return a.unicode == b.unicode; }),
+      entries.end());
+  return entries;
 }
 
 // Runs of code points that map to consecutive glyph ids.
@@ -334,8 +366,11 @@ SfntBuild BuildSfnt(const std::vector<const FontImage*>& fonts, const JisUnicode
   build.counts.glyphs = static_cast<uint32_t>(chosen.size());
   std::vector<StrikeImages> strikes;
   for (const FontImage* f : bySize) strikes.push_back(Images(*f, chosen));
-  std::vector<CmapEntry> entries;
-  for (uint32_t i = 0; i < chosen.size(); ++i) entries.push_back({chosen[i].unicode, i + 1});
+  std::vector<char32_t> chars = {0};  // by glyph id
+  for (const Chosen& c : chosen) chars.push_back(c.unicode);
+  const std::vector<VerticalForm> forms = AddVerticalForms(strikes, chars);
+  build.counts.verticalForms = static_cast<uint32_t>(forms.size());
+  const std::vector<CmapEntry> entries = CmapEntries(chars, forms, jis, settings.windowsCodes);
 
   const uint32_t glyphs = strikes.back().Glyphs();
   const int em = largest.Width() * kUnitsPerDot;
@@ -361,6 +396,9 @@ SfntBuild BuildSfnt(const std::vector<const FontImage*>& fonts, const JisUnicode
   tables.push_back({"name", NameTable(settings.names, sizes)});
   tables.push_back({"post", Post(m)});
   tables.push_back({"vhea", Vhea(m, Vertical(m, boxes))});
+  if (std::vector<uint8_t> gsub = VerticalGsub(forms); !gsub.empty()) {
+    tables.push_back({"GSUB", std::move(gsub)});
+  }
   tables.push_back({"vmtx", Metric(m, glyphs, boxes, true)});
   if (glyf) {
     tables.push_back({"gasp", Gasp()});
@@ -438,6 +476,9 @@ Outcome ExportSfnt(const SfntRequest& request, std::ostream& report) {
   settings.strike = request.strike;
   settings.names = ChooseNames(fonts[largest], jis.value(), request.fonts[largest], request.names);
   settings.time = FontTime(request.fonts[largest]);
+  Expected<std::vector<WindowsCode>> windows = LoadWindowsCodes(jis.value());
+  if (!windows.ok()) return Outcome::Failed(windows.error());
+  settings.windowsCodes = std::move(windows).value();
   const SfntBuild build = BuildSfnt(pointers, jis.value(), settings);
   for (const FontImage& f : fonts) {
     if (Status why = f.ReadError(); !why.empty()) return Outcome::Failed(why);

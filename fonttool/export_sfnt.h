@@ -15,6 +15,7 @@
 #include "fonttool/outcome.h"
 #include "fonttool/sfnt_names.h"
 #include "fonttool/sfnt_tables.h"
+#include "fonttool/windows_codes.h"
 
 namespace mojikit {
 
@@ -55,7 +56,8 @@ struct SfntSettings {
   bool outlines = true;
   bool strike = true;
   SfntNames names;
-  int64_t time = 0;  // seconds since 1970
+  int64_t time = 0;                       // seconds since 1970
+  std::vector<WindowsCode> windowsCodes;  // mapped to the glyphs of their JIS codes too
 };
 
 struct SfntBuild {

@@ -99,7 +99,8 @@ TEST_F(OtbExport, EveryGlyphOfAFullFontIsMappedToItsCharacter) {
   }
   EXPECT_EQ(otb.glyphs, mapped);
   EXPECT_EQ(otb.leftOut, font.GlyphCount() - mapped);  // inked cells without a character
-  EXPECT_EQ(static_cast<uint32_t>(face_->num_glyphs), mapped + 1);
+  EXPECT_GT(otb.verticalForms, 0u);  // made for vertical writing, after the mapped glyphs
+  EXPECT_EQ(static_cast<uint32_t>(face_->num_glyphs), mapped + 1 + otb.verticalForms);
 }
 
 TEST_F(OtbExport, PaperGlyphsAreLeftOutButTheIdeographicSpace) {
