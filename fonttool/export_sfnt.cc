@@ -506,9 +506,11 @@ Outcome ExportSfnt(const SfntRequest& request, std::ostream& report) {
     return Outcome::Failed("cannot write '" + request.output + "': " + std::strerror(writeError));
   }
   if (Status why = file.value().Commit(); !why.empty()) return Outcome::Failed(why);
+  std::vector<uint16_t> widths;
+  for (const FontImage& f : fonts) widths.push_back(f.Width());
+  std::sort(widths.begin(), widths.end());
   std::string sizes;
-  for (const FontImage* f : pointers)
-    sizes += (sizes.empty() ? "" : ", ") + std::to_string(f->Width());
+  for (const uint16_t w : widths) sizes += (sizes.empty() ? "" : ", ") + std::to_string(w);
   const bool strikes = request.format == SfntFormat::Otb || request.strike;
   report << request.output << ": " << FormatName(request.format) << ", " << build.counts.glyphs
          << " glyphs, Unicode codes, family \"" << settings.names.family << "\" style \""
