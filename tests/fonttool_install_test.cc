@@ -223,14 +223,16 @@ TEST_F(InstallCall, TheFontsNameNeverSteersThePath) {
   const std::string bdf =
       "STARTFONT 2.1\nFONT -Test-Evil-Medium-R-Normal--8-80-75-75-C-80-ISO8859-1\n"
       "SIZE 8 75 75\nFONTBOUNDINGBOX 8 8 0 0\nSTARTPROPERTIES 5\n"
-      "FAMILY_NAME \"../../../x\"\nCHARSET_REGISTRY \"ISO8859\"\n"
+      "FAMILY_NAME \"../../../x & <y>\"\nCHARSET_REGISTRY \"ISO8859\"\n"
       "CHARSET_ENCODING \"1\"\nFONT_ASCENT 8\nFONT_DESCENT 0\nENDPROPERTIES\nCHARS 1\n"
       "STARTCHAR A\nENCODING 65\nSWIDTH 1000 0\nDWIDTH 8 0\nBBX 8 8 0 0\nBITMAP\n"
       "18\n24\n42\n7E\n42\n42\n42\n00\nENDCHAR\nENDFONT\n";
   folder_.Write("evil.bdf", {bdf.begin(), bdf.end()});
   const Outcome install = Tool({"install", "evil.bdf"});
   ASSERT_EQ(install.exitCode, 0) << install.err;
-  EXPECT_EQ(install.out, "../../../x\n");
+  EXPECT_EQ(install.out, "../../../x & <y>\n");
+  // The rule, with the name as XML text, lets it through.
+  EXPECT_EQ(Match("../../../x & <y>"), "../../../x & <y>");
   std::vector<std::string> written;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(home_.path())) {
     const std::string path = entry.path().string();
@@ -240,9 +242,9 @@ TEST_F(InstallCall, TheFontsNameNeverSteersThePath) {
   }
   std::sort(written.begin(), written.end());
   ASSERT_EQ(written.size(), 2u);
-  EXPECT_EQ(written[0].rfind(".config/fontconfig/conf.d/60-mojikit-x_", 0), 0u) << written[0];
-  EXPECT_EQ(written[1].rfind(".local/share/fonts/mojikit/x_", 0), 0u) << written[1];
-  ASSERT_EQ(Tool({"uninstall", "../../../x"}).exitCode, 0);
+  EXPECT_EQ(written[0].rfind(".config/fontconfig/conf.d/60-mojikit-xy_", 0), 0u) << written[0];
+  EXPECT_EQ(written[1].rfind(".local/share/fonts/mojikit/xy_", 0), 0u) << written[1];
+  ASSERT_EQ(Tool({"uninstall", "../../../x & <y>"}).exitCode, 0);
   EXPECT_FALSE(std::filesystem::exists(home_.path() + "/" + written[0]));
 }
 
