@@ -165,6 +165,16 @@ TEST(SpecimenInChromium, TheGlyphsDotForDot) {
   EXPECT_GE(PlacesDrawn(png, dots, 1), 1);
   EXPECT_EQ(PlacesDrawn(png, dots, 2), 3);
   EXPECT_EQ(PlacesDrawn(png, dots, 3), 1);
+
+  // Down, 「 is its vertical form: the glyph a quarter turn clockwise.
+  const std::vector<std::string> bracket =
+      Picture(font, GlyphOfJis(font, *jis.value().ToJis(U'「')));
+  std::vector<std::string> turned = bracket;
+  const size_t n = bracket.size();
+  for (size_t r = 0; r < n; ++r) {
+    for (size_t c = 0; c < n; ++c) turned[r][c] = bracket[n - 1 - c][r];
+  }
+  EXPECT_EQ(PlacesDrawn(png, turned, 2), 1);
 }
 
 }  // namespace
