@@ -35,7 +35,7 @@ class SfntClients : public WithJisTable {
  protected:
   void SetUp() override {
     WithJisTable::SetUp();
-    font_ = SpeckledFont(*jis_, 16, kSentence);
+    font_ = SpeckledFont(*jis_, 16, kSentence + U"「");  // 「 gets a vertical form
     dir_.Write("F.F00", FontBytes(font_));
   }
   Outcome Export(const std::vector<std::string>& more) {
@@ -57,23 +57,30 @@ TEST_F(SfntClients, TheSanitizerAndFontToolsTakeEveryFormat) {
   };
   for (const Case& c : std::vector<Case>{
            {{"-o", "f.ttf"},
-            "EBDT EBLC GlyphOrder OS/2 cmap gasp glyf head hhea hmtx loca maxp name post prep "
-            "vhea vmtx"},
+            "EBDT EBLC GSUB GlyphOrder OS/2 cmap gasp glyf head hhea hmtx loca maxp name post "
+            "prep vhea vmtx"},
            {{"-o", "f.ttf", "--no-strike"},
-            "GlyphOrder OS/2 cmap gasp glyf head hhea hmtx loca maxp name post prep vhea vmtx"},
+            "GSUB GlyphOrder OS/2 cmap gasp glyf head hhea hmtx loca maxp name post prep vhea "
+            "vmtx"},
            {{"-o", "f.woff2"},
-            "EBDT EBLC GlyphOrder OS/2 cmap gasp glyf head hhea hmtx loca maxp name post prep "
-            "vhea vmtx"},
+            "EBDT EBLC GSUB GlyphOrder OS/2 cmap gasp glyf head hhea hmtx loca maxp name post "
+            "prep vhea vmtx"},
            {{"-o", "f.otb"},
-            "EBDT EBLC GlyphOrder OS/2 cmap head hhea hmtx maxp name post vhea vmtx"},
+            "EBDT EBLC GSUB GlyphOrder OS/2 cmap head hhea hmtx maxp name post vhea vmtx"},
        }) {
     SCOPED_TRACE(c.args.back());
     const Outcome exported = Export(c.args);
     ASSERT_EQ(exported.exitCode, 0) << exported.err;
     const std::string file = dir_.Path(c.args[1]);
     if (c.args[1] != "f.otb") {  // the browsers take no bitmap-only font
-      const Outcome ots = RunProgram(dir_, kOts, {file});
+      // What a browser keeps: everything but the bitmaps, which it does not draw.
+      const Outcome ots = RunProgram(dir_, kOts, {file, dir_.Path("kept.ttf")});
       EXPECT_EQ(ots.exitCode, 0) << ots.out << ots.err;
+      const Outcome kept = RunProgram(dir_, kPython, {dir_.Path("read.py"), dir_.Path("kept.ttf")});
+      EXPECT_EQ(kept.out,
+                "GSUB GlyphOrder OS/2 cmap gasp glyf head hhea hmtx loca maxp name post prep vhea "
+                "vmtx\nclean\n");
+      std::filesystem::remove(dir_.Path("kept.ttf"));
     }
     const Outcome read = RunProgram(dir_, kPython, {dir_.Path("read.py"), file});
     ASSERT_EQ(read.exitCode, 0) << read.err;
