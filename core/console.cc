@@ -1,7 +1,5 @@
 #include "core/console.h"
 
-#include <array>
-
 namespace mojikit {
 namespace {
 
@@ -9,27 +7,41 @@ constexpr const char* kClosingMessage = " Font transformation ended.\r\n";
 constexpr const char* kThreeBells = "\a\a\a";
 constexpr size_t kClearLineWidth = 70;
 
-// Indexed by DOS error code; every code above the table shares the text of kDosNoMeaning.
-constexpr std::array<const char*, kDosNotSameDevice + 1> kDosErrorMessages = {
-    "There is not enough space on the disk(ette).\r\n",
-    "Program error.  Bad function number.\r\n",
-    "The file cannot be found.\r\n",
-    "The subdirectory path specified does not exist.\r\n",
-    "Not enough handle available:  Set FILES=20.\r\n",
-    "No access allowed.\r\n",
-    "Program error.  Incorrect handle specified.\r\n",
-    "Memory control block is destroyed.\r\nReboot as soon as you can (ASAP).\r\n",
-    "There is not enough free system memory.\r\n",
-    "Program error.  Bad memory block address specified.\r\n",
-    "Program error.  Bad environment specified.\r\n",
-    "Program error.  Bad format specified.\r\n",
-    "Program error.  Bad access code used.\r\n",
-    "Program error.  Bad data used.\r\n",
-    "Some error caused abortion.\r\n",  // kDosNoMeaning has no text of its own
-    "The specified drive does not exist.\r\n",
-    "The current directory was removed.\r\n",
-    "This device is not the same as before.\r\n",
+struct DosErrorText {
+  uint16_t code;
+  const char* text;
 };
+
+// The message of each DOS error code; every code not here shares the text of
+// kDosNoMeaning, which DOS gives no meaning of its own.
+constexpr DosErrorText kDosErrorTexts[] = {
+    {kDosDiskFull, "There is not enough space on the disk(ette).\r\n"},
+    {kDosInvalidFunction, "Program error.  Bad function number.\r\n"},
+    {kDosFileNotFound, "The file cannot be found.\r\n"},
+    {kDosPathNotFound, "The subdirectory path specified does not exist.\r\n"},
+    {kDosTooManyOpenFiles, "Not enough handle available:  Set FILES=20.\r\n"},
+    {kDosAccessDenied, "No access allowed.\r\n"},
+    {kDosInvalidHandle, "Program error.  Incorrect handle specified.\r\n"},
+    {kDosMemoryBlocksDestroyed,
+     "Memory control block is destroyed.\r\nReboot as soon as you can (ASAP).\r\n"},
+    {kDosNotEnoughMemory, "There is not enough free system memory.\r\n"},
+    {kDosInvalidMemoryBlock, "Program error.  Bad memory block address specified.\r\n"},
+    {kDosInvalidEnvironment, "Program error.  Bad environment specified.\r\n"},
+    {kDosInvalidFormat, "Program error.  Bad format specified.\r\n"},
+    {kDosInvalidAccessCode, "Program error.  Bad access code used.\r\n"},
+    {kDosInvalidData, "Program error.  Bad data used.\r\n"},
+    {kDosNoMeaning, "Some error caused abortion.\r\n"},
+    {kDosInvalidDrive, "The specified drive does not exist.\r\n"},
+    {kDosCurrentDirectoryRemoved, "The current directory was removed.\r\n"},
+    {kDosNotSameDevice, "This device is not the same as before.\r\n"},
+};
+
+const char* DosErrorText(uint16_t code) {
+  for (const auto& [key, text] : kDosErrorTexts) {
+    if (key == code) return text;
+  }
+  return code == kDosNoMeaning ? "" : DosErrorText(kDosNoMeaning);
+}
 
 }  // namespace
 
@@ -51,10 +63,7 @@ void FailWithMessage(RunState& run, std::string_view text) {
 
 void ExitQuietly(RunState&) { EndRun(kExitOk); }
 
-std::string DosErrorMessage(uint16_t code) {
-  return code < kDosErrorMessages.size() ? kDosErrorMessages[code]
-                                         : kDosErrorMessages[kDosNoMeaning];
-}
+std::string DosErrorMessage(uint16_t code) { return DosErrorText(code); }
 
 void ReportDosError(RunState& run, uint16_t code) { FailWithMessage(run, DosErrorMessage(code)); }
 

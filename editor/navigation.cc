@@ -7,6 +7,7 @@
 #include "core/backup.h"
 #include "core/console.h"
 #include "editor/editor_screen.h"
+#include "font/bitmap_ops.h"
 #include "font/font_header.h"
 
 namespace mojikit {
@@ -119,7 +120,7 @@ bool ReadGlyph(EditorState& ed, GlyphFile& f) {
     // A glyph that could not be read shows paper, never what the buffer held
     // (an edit would write that into this glyph); the message line says why.
     if (!r.ok) {
-      std::memset(f.buffer->bytes, kPaperByte, f.bytesPerGlyph);
+      FillGlyph(f.Geometry(), *f.buffer, kPaperByte);
       ed.diskError = r.error;
       return true;
     }

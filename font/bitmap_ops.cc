@@ -353,8 +353,14 @@ void ToggleInk(const GlyphGeometry& g, GlyphBuffer& destination, const GlyphBuff
   CombineWords(g, destination.bytes, source.bytes, [](auto d, auto s) { return d ^ ~s; });
 }
 
-void NegateGlyph(const GlyphGeometry& g, GlyphBuffer& glyph) {
-  CombineWords(g, glyph.bytes, glyph.bytes, [](auto d, auto) { return ~d; });
+// A word at a time: a glyph is a whole number of words.
+void NegateGlyph(const GlyphGeometry& g, const uint8_t* from, uint8_t* to) {
+  for (uint32_t i = 0; i < g.bytesPerGlyph; i += sizeof(uint64_t)) {
+    uint64_t word;
+    std::memcpy(&word, from + i, sizeof word);
+    word = ~word;
+    std::memcpy(to + i, &word, sizeof word);
+  }
 }
 
 }  // namespace mojikit

@@ -44,6 +44,7 @@ inline void RotateLeft(const GlyphGeometry& g, GlyphBuffers& b) {
 // and ink swapped for paper.
 void MergeInk(const GlyphGeometry& g, GlyphBuffer& destination, const GlyphBuffer& source);
 void ToggleInk(const GlyphGeometry& g, GlyphBuffer& destination, const GlyphBuffer& source);
-void NegateGlyph(const GlyphGeometry& g, GlyphBuffer& glyph);
+// Every dot of `from` inverted into `to`, which may be `from`.
+void NegateGlyph(const GlyphGeometry& g, const uint8_t* from, uint8_t* to);
 
 }  // namespace mojikit

@@ -1,6 +1,7 @@
-// What the file services hand back: a plain outcome, a byte count, a file
-// position or a handle, each its own type. A failure carries a DOS error
-// number (kDosDiskFull when the disk is full).
+// What the file services hand back: a plain outcome, a byte count or a
+// handle, each its own type (file positions, 64 bits wide, are only ever
+// given). A failure carries a DOS error number (kDosDiskFull when the disk is
+// full).
 #pragma once
 
 #include <cstdint>
@@ -32,18 +33,6 @@ struct IoCount : IoStatus {
   static IoCount Done(uint32_t n) {
     IoCount r;
     r.count = n;
-    return r;
-  }
-};
-
-// Seek: the new position, 64 bits wide like every file position.
-struct IoPosition : IoStatus {
-  using IoStatus::IoStatus;
-  uint64_t position = 0;
-
-  static IoPosition At(uint64_t offset) {
-    IoPosition r;
-    r.position = offset;
     return r;
   }
 };

@@ -96,9 +96,8 @@ class Platform {
   virtual IoHandle Create(const std::string& name) = 0;  // empties an existing file
   virtual IoCount Read(FileHandle file, void* buffer, uint32_t count) = 0;
   virtual IoCount Write(FileHandle file, const void* buffer, uint32_t count) = 0;
-  virtual IoPosition Seek(FileHandle file, uint64_t offset) = 0;
   // A read or write at `offset`, in one call and leaving the file's position
-  // where it was; it fails as Seek followed by Read or Write would.
+  // where it was; an offset the system cannot reach fails the call.
   virtual IoCount ReadAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count) = 0;
   virtual IoCount WriteAt(FileHandle file, uint64_t offset, const void* buffer, uint32_t count) = 0;
   virtual IoStatus Close(FileHandle file) = 0;

@@ -169,10 +169,10 @@ TEST_P(EveryWidthTest, MergeToggleAndNegateIdentities) {
   EXPECT_TRUE(InkDots(g, d.bytes).empty());
 
   d = a;
-  NegateGlyph(g, d);
+  NegateGlyph(g, d.bytes, d.bytes);
   EXPECT_EQ(Picture(g, d),
             Picture(g, ByDots(g, [&](int r, int c) { return !IsInk(g, a.bytes, r, c); })));
-  NegateGlyph(g, d);
+  NegateGlyph(g, d.bytes, d.bytes);
   EXPECT_EQ(Picture(g, d), Picture(g, a));
   EXPECT_TRUE(TailUntouched(g, d));
 }

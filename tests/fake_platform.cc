@@ -95,19 +95,19 @@ IoCount FakePlatform::Write(FileHandle file, const void* buffer, uint32_t count)
   return IoCount::Done(n);
 }
 
-IoPosition FakePlatform::Seek(FileHandle file, uint64_t offset) {
+IoStatus FakePlatform::Seek(FileHandle file, uint64_t offset) {
   seekOffsets.push_back(offset);
   if (const auto f = CountCall(FileService::Seek, NameOf(file))) return IoFailed(f->error);
   const auto it = handles_.find(file);
   if (it == handles_.end()) return IoFailed(kDosInvalidHandle);
   it->second.position = offset;
-  return IoPosition::At(offset);
+  return IoStatus{};
 }
 
 IoCount FakePlatform::ReadAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count) {
   const auto it = handles_.find(file);
   const uint64_t kept = it == handles_.end() ? 0 : it->second.position;
-  const IoPosition at = Seek(file, offset);
+  const IoStatus at = Seek(file, offset);
   const IoCount r = at.ok ? Read(file, buffer, count) : IoCount(IoFailed(at.error));
   if (it != handles_.end()) it->second.position = kept;
   return r;
@@ -117,7 +117,7 @@ IoCount FakePlatform::WriteAt(FileHandle file, uint64_t offset, const void* buff
                               uint32_t count) {
   const auto it = handles_.find(file);
   const uint64_t kept = it == handles_.end() ? 0 : it->second.position;
-  const IoPosition at = Seek(file, offset);
+  const IoStatus at = Seek(file, offset);
   const IoCount r = at.ok ? Write(file, buffer, count) : IoCount(IoFailed(at.error));
   if (it != handles_.end()) it->second.position = kept;
   return r;

@@ -87,12 +87,14 @@ class FakePlatform : public Platform {
   }
   std::string ScreenRow(uint16_t row) const;  // code page 437 bytes
   size_t OpenHandles() const { return handles_.size(); }
+  // Moves the file's position, logged as a call of its own: the first half
+  // of a positioned read or write.
+  IoStatus Seek(FileHandle file, uint64_t offset);
 
   IoHandle Open(const std::string& name, OpenMode mode) override;
   IoHandle Create(const std::string& name) override;
   IoCount Read(FileHandle file, void* buffer, uint32_t count) override;
   IoCount Write(FileHandle file, const void* buffer, uint32_t count) override;
-  IoPosition Seek(FileHandle file, uint64_t offset) override;
   IoCount ReadAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count) override;
   IoCount WriteAt(FileHandle file, uint64_t offset, const void* buffer, uint32_t count) override;
   IoStatus Close(FileHandle file) override;

@@ -173,7 +173,7 @@ TEST_F(PosixFilesTest, DeleteRemovesAndReportsErrors) {
   EXPECT_EQ(platform_.Delete(dir_ / "sub").error, kDosAccessDenied);
 }
 
-TEST_F(PosixFilesTest, CreateWriteSeekAndReadBack) {
+TEST_F(PosixFilesTest, CreateWriteAndReadBack) {
   std::string glyphs(100, '\0');
   for (size_t i = 0; i < glyphs.size(); ++i) glyphs[i] = static_cast<char>(i);
 
@@ -191,7 +191,9 @@ TEST_F(PosixFilesTest, CreateWriteSeekAndReadBack) {
   EXPECT_EQ(header.count, 64u);
   EXPECT_EQ(std::string(buffer, 64), glyphs.substr(0, 64));
 
-  EXPECT_TRUE(platform_.Seek(in.handle, 90).ok);
+  auto middle = platform_.Read(in.handle, buffer, 26);
+  EXPECT_EQ(middle.count, 26u);
+  EXPECT_EQ(std::string(buffer, 26), glyphs.substr(64, 26));
   auto last = platform_.Read(in.handle, buffer, 32);
   EXPECT_TRUE(last.ok);
   EXPECT_EQ(last.count, 10u);  // the final read comes up short
@@ -204,10 +206,8 @@ TEST_F(PosixFilesTest, CreateWriteSeekAndReadBack) {
   // Writing in place, as the editor does.
   auto both = platform_.Open(dir_ / "K16.F0", OpenMode::ReadWrite);
   ASSERT_TRUE(both.ok);
-  platform_.Seek(both.handle, 10);
-  platform_.Write(both.handle, "XY", 2);
-  platform_.Seek(both.handle, 9);
-  EXPECT_EQ(platform_.Read(both.handle, buffer, 4).count, 4u);
+  platform_.WriteAt(both.handle, 10, "XY", 2);
+  EXPECT_EQ(platform_.ReadAt(both.handle, 9, buffer, 4).count, 4u);
   EXPECT_EQ(std::string(buffer, 4), std::string("\x09XY\x0C"));
   platform_.Close(both.handle);
 
@@ -235,11 +235,13 @@ TEST_F(PosixFilesTest, ErrorAfterSomeBytesFailsTheWholeTransfer) {
   auto mem = platform_.Open("/proc/self/mem", OpenMode::ReadWrite);
   if (!mem.ok) GTEST_SKIP() << "no /proc/self/mem";
   char buffer[200] = {};
-  ASSERT_TRUE(platform_.Seek(mem.handle, tail).ok);
+  // The handle is the descriptor: moved here, as nothing in the tool moves it.
+  const auto at = static_cast<off_t>(tail);
+  ASSERT_EQ(lseek(mem.handle, at, SEEK_SET), at);
   const auto read = platform_.Read(mem.handle, buffer, sizeof buffer);
   EXPECT_FALSE(read.ok);
   EXPECT_EQ(read.error, kDosGeneralFailure);
-  ASSERT_TRUE(platform_.Seek(mem.handle, tail).ok);
+  ASSERT_EQ(lseek(mem.handle, at, SEEK_SET), at);
   const auto written = platform_.Write(mem.handle, buffer, sizeof buffer);
   EXPECT_FALSE(written.ok);
   EXPECT_EQ(written.error, kDosGeneralFailure);
@@ -253,7 +255,7 @@ TEST_F(PosixFilesTest, PositionedReadAndWriteLeaveThePositionAlone) {
   auto both = platform_.Open(dir_ / "plain", OpenMode::ReadWrite);
   ASSERT_TRUE(both.ok);
   char buffer[8] = {};
-  ASSERT_TRUE(platform_.Seek(both.handle, 2).ok);
+  ASSERT_EQ(platform_.Read(both.handle, buffer, 2).count, 2u);
   const auto wrote = platform_.WriteAt(both.handle, 6, "XY", 2);
   EXPECT_TRUE(wrote.ok);
   EXPECT_EQ(wrote.count, 2u);
@@ -265,7 +267,7 @@ TEST_F(PosixFilesTest, PositionedReadAndWriteLeaveThePositionAlone) {
   EXPECT_EQ(last.count, 2u);
   EXPECT_EQ(std::string(buffer, 2), "89");
   EXPECT_EQ(platform_.ReadAt(both.handle, 10, buffer, 8).count, 0u);
-  EXPECT_EQ(platform_.Read(both.handle, buffer, 2).count, 2u);  // from 2, as sought
+  EXPECT_EQ(platform_.Read(both.handle, buffer, 2).count, 2u);  // from 2, where the first left it
   EXPECT_EQ(std::string(buffer, 2), "23");
   const FileHandle closed = both.handle;
   platform_.Close(closed);

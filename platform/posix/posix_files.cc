@@ -143,14 +143,6 @@ IoCount PosixFiles::WriteAt(FileHandle file, uint64_t offset, const void* buffer
   });
 }
 
-IoPosition PosixFiles::Seek(FileHandle file, uint64_t offset) {
-  if (!IsOpenFile(file)) return IoFailed(kDosInvalidHandle);
-  if (lseek(file, static_cast<off_t>(offset), SEEK_SET) < 0) {
-    return IoFailed(DosErrorFromErrno(errno));
-  }
-  return IoPosition::At(offset);
-}
-
 IoStatus PosixFiles::Close(FileHandle file) {
   auto it = std::find(openFiles_.begin(), openFiles_.end(), file);
   if (it == openFiles_.end()) return IoFailed(kDosInvalidHandle);

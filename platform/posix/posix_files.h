@@ -20,7 +20,6 @@ class PosixFiles {
   IoHandle Create(const std::string& name);  // empties an existing file
   IoCount Read(FileHandle file, void* buffer, uint32_t count);
   IoCount Write(FileHandle file, const void* buffer, uint32_t count);
-  IoPosition Seek(FileHandle file, uint64_t offset);
   IoCount ReadAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count);
   IoCount WriteAt(FileHandle file, uint64_t offset, const void* buffer, uint32_t count);
   IoStatus Close(FileHandle file);

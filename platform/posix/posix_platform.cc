@@ -49,9 +49,6 @@ IoCount PosixPlatform::Read(FileHandle file, void* buffer, uint32_t count) {
 IoCount PosixPlatform::Write(FileHandle file, const void* buffer, uint32_t count) {
   return files_.Write(file, buffer, count);
 }
-IoPosition PosixPlatform::Seek(FileHandle file, uint64_t offset) {
-  return files_.Seek(file, offset);
-}
 IoCount PosixPlatform::ReadAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count) {
   return files_.ReadAt(file, offset, buffer, count);
 }

@@ -43,7 +43,6 @@ class PosixPlatform : public Platform {
   IoHandle Create(const std::string& name) override;
   IoCount Read(FileHandle file, void* buffer, uint32_t count) override;
   IoCount Write(FileHandle file, const void* buffer, uint32_t count) override;
-  IoPosition Seek(FileHandle file, uint64_t offset) override;
   IoCount ReadAt(FileHandle file, uint64_t offset, void* buffer, uint32_t count) override;
   IoCount WriteAt(FileHandle file, uint64_t offset, const void* buffer, uint32_t count) override;
   IoStatus Close(FileHandle file) override;

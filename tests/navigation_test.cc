@@ -1,5 +1,7 @@
 // Choosing the current glyph, reading and writing it in place, commits,
 // bookmarks, the start glyph and the second font.
+#include "editor/navigation.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <tuple>
 #include <vector>
 
-#include "editor/navigation.h"
 #include "tests/editor_test_support.h"
 
 namespace mojikit {

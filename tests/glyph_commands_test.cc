@@ -1,4 +1,6 @@
 // Whole-glyph commands on 16 x 16 fixtures, and the ten store slots.
+#include "editor/glyph_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "core/console.h"
 #include "editor/editor_screen.h"
-#include "editor/glyph_commands.h"
 #include "tests/editor_test_support.h"
 
 namespace mojikit {

@@ -1,5 +1,7 @@
 // Keystroke macros: recording, playback and its repetition, the macro files,
 // and the bounds of the macro buffer.
+#include "editor/macros.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "editor/macros.h"
 #include "tests/editor_test_support.h"
 
 namespace mojikit {
