@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/console.h"
+#include "editor/preview.h"
 #include "font/bitmap_ops.h"
 #include "font/layout_table.h"
 #include "platform/terminal/cp437.h"
@@ -263,6 +264,8 @@ void DescribeView(EditorState& ed, bool glyphShown, bool prompting) {
   view.info =
       GlyphInfoText({glyph, ed.describedJis, ed.describedCharacter, cursor, ShowsChanges(ed)});
   view.info += ed.terminal.note.empty() ? run.options.inputName : ed.terminal.note;
+  // The preview costs two reads a key: only for keys typed at a terminal.
+  if (glyphShown && !run.options.keysFromInput) view.side = PreviewRows(ed);
   run.platform.SetDotView(view);
 }
 

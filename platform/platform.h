@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos_error.h"
 #include "platform/io_result.h"
@@ -48,6 +49,9 @@ struct DotView {
   CursorPos cursor;     // the editing position inside the first view
   DotCursor cursorLook;
   std::string info;  // UTF-8 text for the terminal's own status row
+  // Code page 437 rows shown beside the views, from the top, where the
+  // terminal leaves room for them whole.
+  std::vector<std::string> side;
   bool operator==(const DotView&) const = default;
 };
 

@@ -789,5 +789,48 @@ TEST_F(EditorInTmux, StatusRowSaysWhatKeysDid) {
   EXPECT_EQ(folder_.Read(kFont), font_);
 }
 
+// The terminal columns of a captured row, one code point each (the square
+// view draws nothing wider).
+std::u32string Columns(const std::string& utf8) {
+  std::u32string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<uint8_t>(utf8[i]);
+    const size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    char32_t c = n == 1 ? lead : lead & (0x7F >> n);
+    for (size_t k = 1; k < n && i + k < utf8.size(); ++k) c = c << 6 | (utf8[i + k] & 0x3F);
+    out += c;
+    i += n;
+  }
+  return out;
+}
+
+// The preview beside the square view, its half blocks read back as dots,
+// before and after an edit.
+TEST_F(EditorInTmux, PreviewShowsTheGlyphAtOneToOne) {
+  const auto previewShows = [this](const std::vector<uint8_t>& font, uint32_t glyph) {
+    return [&font, glyph](const Screen& s) {
+      for (unsigned r = 0; r < kWidth; ++r) {
+        const std::u32string row = Columns(s[r / 2]);
+        for (unsigned c = 0; c < kWidth; ++c) {
+          const char32_t block = 34 + c < row.size() ? row[34 + c] : U' ';
+          const bool upper = block == U'▀' || block == U'█';
+          const bool lower = block == U'▄' || block == U'█';
+          if ((r % 2 == 0 ? upper : lower) != Ink(font, glyph, r, c)) return false;
+        }
+      }
+      return true;
+    };
+  };
+  StartEditor("", false);
+  tmux_->WaitFor(previewShows(font_, 1));
+  tmux_->Keys({"C-w"});
+  std::vector<uint8_t> shifted = font_;
+  std::copy(font_.begin() + kHeaderBytes + 2, font_.begin() + kHeaderBytes + kGlyphBytes,
+            shifted.begin() + kHeaderBytes);
+  shifted[kHeaderBytes + kGlyphBytes - 2] = shifted[kHeaderBytes + kGlyphBytes - 1] = 0xFF;
+  tmux_->WaitFor(previewShows(shifted, 1));
+  Leave();
+}
+
 }  // namespace
 }  // namespace mojikit::test

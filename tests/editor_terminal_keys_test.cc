@@ -248,6 +248,46 @@ TEST(StatusMessageRun, KeyStreamKeepsThePcMeaning) {
   EXPECT_NE(GlyphAt(r.Font(), 16, 3), GlyphAt(PatternFont(16, 4), 16, 3));  // written on the jump
 }
 
+// The preview's half blocks read back as dots: the glyph `index` of the
+// rows (16 dots wide, a column between two glyphs).
+Picture Decoded(const std::vector<std::string>& side, int index) {
+  Picture dots(16, std::string(16, '.'));
+  for (size_t r = 0; r < side.size(); ++r) {
+    for (int c = 0; c < 16; ++c) {
+      const auto block = static_cast<uint8_t>(side[r].at(static_cast<size_t>(17 * index + c)));
+      if (block == 0xDF || block == 0xDB) dots[2 * r][c] = '#';
+      if (block == 0xDC || block == 0xDB) dots[2 * r + 1][c] = '#';
+    }
+  }
+  return dots;
+}
+
+// Beside the grid, the glyph at 1x between the glyphs before and after it,
+// with every edit as soon as it is made.
+TEST(Preview, HalfBlocksShowTheGlyphAndItsNeighbours) {
+  const Bytes font = FontOf(16, {kStroke, PaperGlyph(16), GlyphOf(16, {"#", ".#"})});
+  TypedRun r(font);
+  ASSERT_EQ(r.Go({kPgDn}), 1);
+  ASSERT_EQ(r.platform.view.side.size(), 8u);
+  EXPECT_EQ(r.platform.view.side[0].size(), 3u * 16 + 2);
+  EXPECT_EQ(Decoded(r.platform.view.side, 0), PictureOf(16, kStroke));
+  EXPECT_EQ(Decoded(r.platform.view.side, 1), PictureOf(16, PaperGlyph(16)));
+  EXPECT_EQ(Decoded(r.platform.view.side, 2), PictureOf(16, GlyphAt(font, 16, 3)));
+
+  TypedRun edited(font);
+  ASSERT_EQ(edited.Go({kPgDn, kDown, kIns, kRight, kIns}), 1);  // not captured yet
+  Picture dots = PictureOf(16, PaperGlyph(16));
+  dots[1][0] = dots[1][1] = '#';
+  EXPECT_EQ(Decoded(edited.platform.view.side, 1), dots);
+  // The first glyph has none before it, and under /M there is no preview.
+  TypedRun first(font);
+  ASSERT_EQ(first.Go({kIns}), 1);
+  EXPECT_EQ(Decoded(first.platform.view.side, 1), PictureOf(16, PaperGlyph(16)));
+  ToolRun headless(font);
+  ASSERT_EQ(headless.Go({kIns}), 0);
+  EXPECT_TRUE(headless.platform.view.side.empty());
+}
+
 TEST(GlyphHistoryTest, StepsOfEachGlyphStayApart) {
   GlyphHistory h;
   const uint8_t a[] = {1}, b[] = {2}, c[] = {3};

@@ -360,6 +360,7 @@ TerminalScreen::Cell TerminalScreen::Want(const TextScreen& screen, uint16_t row
     return {cell.character, cell.attribute};
   }
   const auto x = static_cast<uint16_t>(layout_.left + column);
+  if (const std::optional<Cell> side = SideCell(row, column)) return *side;
   if (row < layout_.gridRows)
     return SquareCell(screen, static_cast<uint16_t>(layout_.top + row), x);
   // The page's status row, unscrolled so that it stays in sight; its part
@@ -374,6 +375,21 @@ TerminalScreen::Cell TerminalScreen::Want(const TextScreen& screen, uint16_t row
   if (view_.width >= screen.rows() || pageColumn >= screen.columns()) return {};
   const ScreenCell& cell = screen.At(view_.width, pageColumn);
   return {cell.character, cell.attribute};
+}
+
+// The rows beside the views, drawn ink on paper, where the terminal has room
+// for their whole width and height right of the views.
+std::optional<TerminalScreen::Cell> TerminalScreen::SideCell(uint16_t row, uint16_t column) const {
+  if (view_.side.empty()) return std::nullopt;
+  const uint16_t w = view_.width;
+  const auto start =
+      static_cast<uint16_t>((view_.compareShown ? 4 * w + kViewGap : 2 * w) + kViewGap);
+  const size_t sideWidth = view_.side.front().size();
+  if (column < start || start + sideWidth >= columns_ || view_.side.size() > layout_.gridRows) {
+    return std::nullopt;
+  }
+  if (row >= view_.side.size() || size_t{column} - start >= view_.side[row].size()) return Cell{};
+  return Cell{static_cast<uint8_t>(view_.side[row][column - start]), kPaper};
 }
 
 // Terminal column x of the square view on grid row `row`.

@@ -104,6 +104,7 @@ class TerminalScreen {
               uint16_t height, uint16_t width);
   Cell Want(const TextScreen& screen, uint16_t row, uint16_t column) const;
   Cell SquareCell(const TextScreen& screen, uint16_t row, uint16_t x) const;
+  std::optional<Cell> SideCell(uint16_t row, uint16_t column) const;
   std::optional<CursorPos> PageViewCellAt(uint16_t row, uint16_t column) const;
   void Reset(const Layout& layout, std::string& out);
   size_t DrawCells(const TextScreen& screen, std::string& out);
