@@ -832,5 +832,18 @@ TEST_F(EditorInTmux, PreviewShowsTheGlyphAtOneToOne) {
   Leave();
 }
 
+// The square view draws its own cursor, so the terminal's is hidden there;
+// the page view (F3) shows it again.
+TEST_F(EditorInTmux, TerminalCursorHiddenUnderTheSquareView) {
+  StartEditor("", false);
+  tmux_->Keys({"Right"});
+  tmux_->WaitFor([](const Screen& s) { return s[48].find("col 1 row 0") != std::string::npos; });
+  EXPECT_EQ(tmux_->Show("#{cursor_flag}"), "0");
+  tmux_->Keys({"F3"});
+  tmux_->WaitFor([&](const Screen& s) { return ShowsGlyph(s, font_, 1); });
+  EXPECT_EQ(tmux_->Show("#{cursor_flag}"), "1");
+  Leave();
+}
+
 }  // namespace
 }  // namespace mojikit::test

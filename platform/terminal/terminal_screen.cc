@@ -295,6 +295,7 @@ void TerminalScreen::Reset(const Layout& layout, std::string& out) {
   shown_.assign(size_t{rows_} * columns_, Cell{});
   cursor_ = CursorPos{0, 0};
   attribute_ = kDefaultAttribute;
+  cursorHidden_ = false;  // as after a stop, when the shell may have shown it
   info_.clear();
   glyphInfo_.clear();
   layout_ = layout;
@@ -310,10 +311,14 @@ std::string TerminalScreen::Update(const TextScreen& screen, std::string_view st
   size_t written = DrawInfo(status, body);
   written += DrawCells(screen, body);
   PlaceCursor(screen.cursor(), body);
-  const bool hide = written > kHideCursorAbove;
-  if (hide) out += controls_.hideCursor;
+  // The square view draws a cursor of its own: the terminal's stays hidden
+  // there, so that it never covers the editing cursor.
+  const bool ownCursor = layout_.square;
+  const bool hide = written > kHideCursorAbove || ownCursor;
+  if (hide && !cursorHidden_) out += controls_.hideCursor;
   out += body;
-  if (hide) out += controls_.showCursor;
+  if (!ownCursor && (hide || cursorHidden_)) out += controls_.showCursor;
+  cursorHidden_ = ownCursor;
 
   std::string title = "MOJIKIT  " + std::string(status);
   if (title_ != title) {

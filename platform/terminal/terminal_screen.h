@@ -132,6 +132,7 @@ class TerminalScreen {
   uint16_t needColumns_ = 0;
   std::vector<Cell> shown_;          // rows_ x columns_: what the terminal shows
   std::optional<CursorPos> cursor_;  // the terminal's cursor, while known
+  bool cursorHidden_ = false;        // left hidden by the last update
   uint16_t attribute_ = 0x07;
   DotView view_;
   bool square_ = true;
