@@ -3,7 +3,8 @@
 //
 // Every glyph is a full box: the advance is the box, the baseline sits as in
 // the BDF export, and the font units are 64 to a dot so that every metric
-// is a whole number of pixels at the strike's size. export_sfnt writes it.
+// is a whole number of pixels at the strike's size (kSfntUnitsPerDot).
+// export_sfnt writes it.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +14,6 @@
 #include "fonttool/export_sfnt.h"
 
 namespace mojikit {
-
-inline constexpr uint16_t kOtbUnitsPerDot = 64;
 
 struct OtbFont {
   std::vector<uint8_t> bytes;

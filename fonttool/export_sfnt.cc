@@ -27,7 +27,6 @@ constexpr uint16_t kWindowsPlatform = 3;
 constexpr uint16_t kWindowsBmp = 1;
 constexpr uint16_t kWindowsFull = 10;
 constexpr uint32_t kJapanCodePage = 1u << 17;  // code page 932 in ulCodePageRange1
-constexpr int kUnitsPerDot = 64;
 constexpr int64_t kSecondsFrom1904To1970 = 2082844800;
 constexpr uint16_t kGaspGridFit = 0x0001;
 constexpr uint16_t kGaspSymmetricGridFit = 0x0004;
@@ -318,7 +317,7 @@ std::vector<uint8_t> Os2(const Metrics& m, const std::vector<CmapEntry>& entries
   t.U16(4).I16(em).U16(400).U16(5).U16(0);  // regular, normal width, installable
   t.I16(em / 2).I16(em / 2).I16(0).I16(em / 8);
   t.I16(em / 2).I16(em / 2).I16(0).I16(em / 3);
-  t.I16(std::max(kUnitsPerDot, em / 16)).I16(em / 2 - m.descent);
+  t.I16(std::max(kSfntUnitsPerDot, em / 16)).I16(em / 2 - m.descent);
   t.I16(0);
   for (int i = 0; i < 10; ++i) t.U8(0);
   for (const uint32_t r : ranges) t.U32(r);
@@ -373,12 +372,12 @@ SfntBuild BuildSfnt(const std::vector<const FontImage*>& fonts, const JisUnicode
   const std::vector<CmapEntry> entries = CmapEntries(chars, forms, jis, settings.windowsCodes);
 
   const uint32_t glyphs = strikes.back().Glyphs();
-  const int em = largest.Width() * kUnitsPerDot;
-  const int descent = strikes.back().descent * kUnitsPerDot;
+  const int em = largest.Width() * kSfntUnitsPerDot;
+  const int descent = strikes.back().descent * kSfntUnitsPerDot;
   const Metrics m{em, em - descent, descent, bySize.front()->Width()};
   std::vector<SfntTable> tables;
   std::optional<GlyfTables> glyf;
-  if (settings.outlines) glyf = MakeGlyfTables(strikes.back(), kUnitsPerDot);
+  if (settings.outlines) glyf = MakeGlyfTables(strikes.back(), kSfntUnitsPerDot);
   const std::vector<GlyphBox> boxes = glyf ? glyf->boxes : std::vector<GlyphBox>{};
   if (!settings.outlines || settings.strike) {
     StrikeTables strike = MakeStrikeTables(strikes);

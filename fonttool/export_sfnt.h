@@ -21,6 +21,10 @@ namespace mojikit {
 
 enum class SfntFormat { Otb, Ttf, Woff2 };
 
+// Font units to a dot of the largest box: every metric and every outline
+// point falls on a pixel at that box's size and its multiples.
+inline constexpr int kSfntUnitsPerDot = 64;
+
 // Names given on the command line; what is not given comes from the font.
 struct SfntNameChoices {
   std::optional<std::string> family;
