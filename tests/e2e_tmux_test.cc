@@ -807,7 +807,7 @@ std::u32string Columns(const std::string& utf8) {
 // The preview beside the square view, its half blocks read back as dots,
 // before and after an edit.
 TEST_F(EditorInTmux, PreviewShowsTheGlyphAtOneToOne) {
-  const auto previewShows = [this](const std::vector<uint8_t>& font, uint32_t glyph) {
+  const auto previewShows = [](const std::vector<uint8_t>& font, uint32_t glyph) {
     return [&font, glyph](const Screen& s) {
       for (unsigned r = 0; r < kWidth; ++r) {
         const std::u32string row = Columns(s[r / 2]);
