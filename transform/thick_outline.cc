@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 #include "font/bitmap_ops.h"
 #include "font/row_bytes.h"
@@ -55,99 +56,152 @@ using Step = OutlineKernel::Step;
 constexpr int kTop = OutlineKernel::kTop;
 constexpr int kBottom = OutlineKernel::kBottom;
 
-// Output rows 4 * kFirst to 4 * (kFirst + kCount) - 1: every pass gathered in
-// registers, then the overlay merged, the glyph's own ink cleared, and the
+// The lane of one row: as wide as the row needs, so that a vector holds as
+// many rows as it can (sixteen of 16 dots, eight of 24 or 32, four else).
+template <int kBytes>
+using RowLane =
+    std::conditional_t<kBytes == 2, uint16_t,
+                       std::conditional_t<kBytes == 3 || kBytes == 4, uint32_t, uint64_t>>;
+
+// The vector of a lane type, named once per type: an attribute on a template
+// parameter would be dropped.
+template <typename Lane>
+struct LaneVector;
+template <>
+struct LaneVector<uint16_t> {
+  using Type = uint16_t __attribute__((vector_size(32)));
+};
+template <>
+struct LaneVector<uint32_t> {
+  using Type = uint32_t __attribute__((vector_size(32)));
+};
+template <>
+struct LaneVector<uint64_t> {
+  using Type = Rows4;
+};
+
+template <typename Lane>
+struct Lanes {
+  using Vector = typename LaneVector<Lane>::Type;
+  static constexpr int kPerVector = 32 / sizeof(Lane);
+  // A row word (leftmost dot in bit 63) moved down to its lane.
+  static constexpr int kDrop = 64 - 8 * int{sizeof(Lane)};
+};
+
+template <typename Lane>
+const Lane* ClipMask(const Plan& plan, int clip) {
+  if constexpr (sizeof(Lane) == 2) return plan.clipMasks16[clip];
+  if constexpr (sizeof(Lane) == 4) return plan.clipMasks32[clip];
+  if constexpr (sizeof(Lane) == 8) return plan.clipMasks[clip];
+}
+
+// Output rows from kPer * kFirst, kCount vectors of them: every pass gathered
+// in registers, then the overlay merged, the glyph's own ink cleared, and the
 // rows stored first to last. `clipped` holds the clipped copies.
-template <int kBytes, int kFirst, int kCount>
-[[gnu::always_inline]] inline void OutlineRows(const Plan& plan, const uint64_t* clipped,
+template <int kBytes, typename Lane, int kFirst, int kCount>
+[[gnu::always_inline]] inline void OutlineRows(const Plan& plan, const Lane* clipped,
                                                const uint8_t* overlay, uint8_t* out,
                                                uint8_t* moved) {
+  using V = typename Lanes<Lane>::Vector;
+  constexpr int kPer = Lanes<Lane>::kPerVector;
+  constexpr int kDrop = Lanes<Lane>::kDrop;
   constexpr int kWidth = 8 * kBytes;
-  constexpr int kRow = 4 * kFirst;
-  Rows4 ink[kCount] = {};
+  constexpr int kRow = kPer * kFirst;
+  V ink[kCount] = {};
   for (int i = 0; i < plan.rights; ++i) {
-    const uint64_t* from = clipped + plan.right[i].from + kRow;
+    const Lane* from = clipped + plan.right[i].from + kRow;
     const int shift = plan.right[i].shift;
-#pragma GCC unroll 8
+#pragma GCC unroll 12
     for (int k = 0; k < kCount; ++k) {
-      Rows4 v;
-      MOJIKIT_LOAD4(v, from + 4 * k);
+      V v;
+      MOJIKIT_LOAD4(v, from + kPer * k);
       ink[k] |= v >> shift;
     }
   }
   for (int i = 0; i < plan.lefts; ++i) {
-    const uint64_t* from = clipped + plan.left[i].from + kRow;
+    const Lane* from = clipped + plan.left[i].from + kRow;
     const int shift = plan.left[i].shift;
-#pragma GCC unroll 8
+#pragma GCC unroll 12
     for (int k = 0; k < kCount; ++k) {
-      Rows4 v;
-      MOJIKIT_LOAD4(v, from + 4 * k);
+      V v;
+      MOJIKIT_LOAD4(v, from + kPer * k);
       ink[k] |= v << shift;
     }
   }
-  const uint64_t* from = clipped + plan.last.from + kRow;
+  const Lane* from = clipped + plan.last.from + kRow;
   const int shift = plan.last.shift;
-#pragma GCC unroll 8
+#pragma GCC unroll 12
   for (int k = 0; k < kCount; ++k) {
-    Rows4 glyph;
-    MOJIKIT_LOAD4(glyph, from + 4 * k);
+    V glyph;
+    MOJIKIT_LOAD4(glyph, from + kPer * k);
     glyph = plan.lastLeft ? glyph << shift : glyph >> shift;
-    const int r = kRow + 4 * k;
+    const int r = kRow + kPer * k;
     if (overlay != nullptr) {
-      ink[k] |= ~Rows4{
-          LoadRowWord<kBytes, kWidth>(overlay, r), LoadRowWord<kBytes, kWidth>(overlay, r + 1),
-          LoadRowWord<kBytes, kWidth>(overlay, r + 2), LoadRowWord<kBytes, kWidth>(overlay, r + 3)};
+      V paper;
+#pragma GCC unroll 16
+      for (int j = 0; j < kPer; ++j) {
+        paper[j] = static_cast<Lane>(LoadRowWord<kBytes, kWidth>(overlay, r + j) >> kDrop);
+      }
+      ink[k] |= ~paper;
     }
-    const Rows4 result = ~(ink[k] & ~glyph);
-#pragma GCC unroll 4
-    for (int j = 0; j < 4; ++j) StoreRowWord<kBytes, kWidth>(out, r + j, result[j]);
+    const V result = ~(ink[k] & ~glyph);
+#pragma GCC unroll 16
+    for (int j = 0; j < kPer; ++j) {
+      StoreRowWord<kBytes, kWidth>(out, r + j, uint64_t{result[j]} << kDrop);
+    }
     if (moved != nullptr) {
-#pragma GCC unroll 4
-      for (int j = 0; j < 4; ++j) StoreRowWord<kBytes, kWidth>(moved, r + j, ~glyph[j]);
+#pragma GCC unroll 16
+      for (int j = 0; j < kPer; ++j) {
+        StoreRowWord<kBytes, kWidth>(moved, r + j, uint64_t{Lane(~glyph[j])} << kDrop);
+      }
     }
   }
 }
 
-// The blocks of four rows from kFirst on, kBand at a time (as many as the
+// The vectors of rows from kFirst on, kBand at a time (as many as the
 // registers hold).
-template <int kBytes, int kBand, int kFirst = 0>
-[[gnu::always_inline]] inline void OutlineBands(const Plan& plan, const uint64_t* clipped,
+template <int kBytes, typename Lane, int kBand, int kFirst = 0>
+[[gnu::always_inline]] inline void OutlineBands(const Plan& plan, const Lane* clipped,
                                                 const uint8_t* overlay, uint8_t* out,
                                                 uint8_t* moved) {
-  constexpr int kBlocks = 2 * kBytes;
-  if constexpr (kFirst < kBlocks) {
-    constexpr int kCount = std::min(kBand, kBlocks - kFirst);
-    OutlineRows<kBytes, kFirst, kCount>(plan, clipped, overlay, out, moved);
-    OutlineBands<kBytes, kBand, kFirst + kCount>(plan, clipped, overlay, out, moved);
+  constexpr int kVectors = 8 * kBytes / Lanes<Lane>::kPerVector;
+  if constexpr (kFirst < kVectors) {
+    constexpr int kCount = std::min(kBand, kVectors - kFirst);
+    OutlineRows<kBytes, Lane, kFirst, kCount>(plan, clipped, overlay, out, moved);
+    OutlineBands<kBytes, Lane, kBand, kFirst + kCount>(plan, clipped, overlay, out, moved);
   }
 }
 
-// Ink rows, one word each, for boxes of 8 * kBytes dots. Bits below a row's
-// last dot are cleared by every clip, so no shift brings them into the box.
+// Ink rows, one lane each, for boxes of 8 * kBytes dots. Bits below a row's
+// last dot are cleared by every clip, so no shift brings them into the box;
+// the largest shift, 14 dots, stays inside the narrowest lane.
 template <int kBytes, int kBand>
 [[gnu::always_inline]] inline void OutlineBody(const Plan& plan, const uint8_t* in,
                                                const uint8_t* overlay, uint8_t* out,
                                                uint8_t* moved) {
+  using Lane = RowLane<kBytes>;
+  using V = typename Lanes<Lane>::Vector;
+  constexpr int kPer = Lanes<Lane>::kPerVector;
+  constexpr int kDrop = Lanes<Lane>::kDrop;
   constexpr int kWidth = 8 * kBytes;
   constexpr int kStride = kTop + kWidth + kBottom;
-  alignas(32) uint64_t ink[kWidth];
-#pragma GCC unroll 16
-  for (int r = 0; r < kWidth; r += 4) {
-    const Rows4 v = {~LoadRowWord<kBytes, kWidth>(in, r), ~LoadRowWord<kBytes, kWidth>(in, r + 1),
-                     ~LoadRowWord<kBytes, kWidth>(in, r + 2),
-                     ~LoadRowWord<kBytes, kWidth>(in, r + 3)};
-    MOJIKIT_STORE4(ink + r, v);
+  static_assert(kWidth % kPer == 0 && kTop % kPer == 0);
+  alignas(32) Lane ink[kWidth];
+#pragma GCC unroll 64
+  for (int r = 0; r < kWidth; ++r) {
+    ink[r] = static_cast<Lane>(~LoadRowWord<kBytes, kWidth>(in, r) >> kDrop);
   }
-  alignas(32) uint64_t clipped[OutlineKernel::kMaxClips * kStride];
-  const Rows4 zero = {};
+  // Room past the last copy for the vector that stores its paper below.
+  alignas(32) Lane clipped[OutlineKernel::kMaxClips * kStride + kPer];
+  const V zero = {};
   for (int c = 0; c < plan.clips; ++c) {
-    uint64_t* to = clipped + c * kStride;
-    const uint64_t* mask = plan.clipMasks[c];
+    Lane* to = clipped + c * kStride;
+    const Lane* mask = ClipMask<Lane>(plan, c);
 #pragma GCC unroll 4
-    for (int r = 0; r < kTop; r += 4) MOJIKIT_STORE4(to + r, zero);
+    for (int r = 0; r < kTop; r += kPer) MOJIKIT_STORE4(to + r, zero);
 #pragma GCC unroll 16
-    for (int r = 0; r < kWidth; r += 4) {
-      Rows4 v, m;
+    for (int r = 0; r < kWidth; r += kPer) {
+      V v, m;
       MOJIKIT_LOAD4(v, ink + r);
       MOJIKIT_LOAD4(m, mask + r);
       v &= m;
@@ -155,10 +209,10 @@ template <int kBytes, int kBand>
     }
     MOJIKIT_STORE4(to + kTop + kWidth, zero);
   }
-  OutlineBands<kBytes, kBand>(plan, clipped, overlay, out, moved);
+  OutlineBands<kBytes, Lane, kBand>(plan, clipped, overlay, out, moved);
 }
 
-// The registers hold eight blocks of ink with AVX2 and four with SSE2 pairs.
+// The registers hold eight vectors of ink with AVX2 and four with SSE2 pairs.
 template <int kBytes>
 void OutlineBaseline(const Plan& plan, const uint8_t* in, const uint8_t* overlay, uint8_t* out,
                      uint8_t* moved) {
@@ -197,7 +251,14 @@ OutlineKernel::OutlineKernel(const GlyphGeometry& g, const ThickSettings& s) : w
     for (int r = firstRow; r <= lastRow; ++r) rows[r] = columns;
     int clip = 0;
     while (clip < plan_.clips && std::memcmp(plan_.clipMasks[clip], rows, sizeof rows) != 0) ++clip;
-    if (clip == plan_.clips) std::memcpy(plan_.clipMasks[plan_.clips++], rows, sizeof rows);
+    if (clip == plan_.clips) {
+      std::memcpy(plan_.clipMasks[clip], rows, sizeof rows);
+      for (int r = 0; r < 64; ++r) {
+        plan_.clipMasks32[clip][r] = static_cast<uint32_t>(rows[r] >> 32);
+        plan_.clipMasks16[clip][r] = static_cast<uint16_t>(rows[r] >> 48);
+      }
+      ++plan_.clips;
+    }
     left = x < 0;
     return Step{static_cast<uint16_t>(clip * plan_.stride + kTop - y),
                 static_cast<uint8_t>(left ? -x : x)};

@@ -51,8 +51,11 @@ class OutlineKernel {
   };
 
   struct Plan {
-    // Per clip, per source row: the columns still inside, 0 for a row outside.
+    // Per clip, per source row: the columns still inside, 0 for a row outside;
+    // also as the top 32 and 16 bits, for the lanes of narrower rows.
     alignas(32) uint64_t clipMasks[kMaxClips][64] = {};
+    alignas(32) uint32_t clipMasks32[kMaxClips][64] = {};
+    alignas(32) uint16_t clipMasks16[kMaxClips][64] = {};
     int clips = 0;
     int stride = 0;  // rows per clipped copy
     Step right[kMaxPasses], left[kMaxPasses];
