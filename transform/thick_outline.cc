@@ -223,7 +223,8 @@ template <int kBytes>
 __attribute__((target("avx2"))) void OutlineAvx2(const Plan& plan, const uint8_t* in,
                                                  const uint8_t* overlay, uint8_t* out,
                                                  uint8_t* moved) {
-  OutlineBody<kBytes, 8>(plan, in, overlay, out, moved);
+  // At 48 dots all twelve vectors of the glyph fit, with room for a load.
+  OutlineBody<kBytes, kBytes == 6 ? 12 : 8>(plan, in, overlay, out, moved);
 }
 
 }  // namespace
