@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "cli/mojikit_main.h"
-#include "core/backup.h"
+#include "platform/posix/file_safety.h"
 #include "platform/posix/posix_platform.h"
 
 int main(int argc, char** argv) {

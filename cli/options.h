@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/run_options.h"
+#include "font/font_header.h"
 #include "platform/platform.h"
 
 namespace mojikit {
@@ -20,7 +21,6 @@ inline constexpr uint16_t kMarkDepth = 0x3B30;
 inline constexpr uint16_t kMarkRotateExceptions = 0x3273;
 
 inline constexpr uint16_t kMaxStartGlyph = 6860;
-inline constexpr uint16_t kMaxGap = 250;
 
 struct ParseOutcome {
   enum class Kind {

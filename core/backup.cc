@@ -1,29 +1,8 @@
 #include "core/backup.h"
 
-#include <string_view>
-
 #include "core/console.h"
 
 namespace mojikit {
-namespace {
-
-constexpr const char* kDefaultSuffix = "~";
-
-}  // namespace
-
-std::string BackupSuffixFrom(const char* simpleBackupSuffix, const char* versionControl) {
-  if (versionControl != nullptr) {
-    const std::string_view choice = versionControl;
-    if (choice == "none" || choice == "off") return {};
-  }
-  // A suffix with a slash would put the copy in another folder.
-  if (simpleBackupSuffix == nullptr || *simpleBackupSuffix == '\0' ||
-      std::string_view(simpleBackupSuffix).find('/') != std::string_view::npos) {
-    return kDefaultSuffix;
-  }
-  return simpleBackupSuffix;
-}
-
 void BackUpBeforeWriting(RunState& run, FileHandle font) {
   if (run.backedUp || run.backupSuffix.empty()) return;
   const std::string name = run.options.inputName + run.backupSuffix;

@@ -27,6 +27,12 @@ inline constexpr uint16_t kGlyphsPerCodeRow = 94;
 inline constexpr uint16_t kFullLayoutGlyphs = 7802;
 inline constexpr uint16_t kCompactLayoutGlyphs = 6874;
 inline constexpr uint8_t kFullLayout = 1;
+inline constexpr size_t kNameAreaBytes = 40;
+inline constexpr uint16_t kMaxGap = 250;
+// The most a font read whole can need: the full layout of the largest box.
+// Larger files are read a window at a time.
+inline constexpr uint64_t kMaxWholeFontBytes =
+    kHeaderBytes + uint64_t{kFullLayoutGlyphs} * (kMaxGlyphWidth * kMaxGlyphWidth / 8);
 
 inline constexpr size_t kWidthOffset = 0x28;
 inline constexpr size_t kHeightOffset = 0x2A;

@@ -50,9 +50,10 @@ struct CommandEntry {
   bool namesGlyphs;          // its help ends with the ways to name a glyph
   size_t minOperands;
   size_t maxOperands;
-  std::string_view operandsWanted;  // "two fonts": for the message on a wrong count
-  bool needsOutput;                 // -o is required
-  bool writesInPlace;               // the first operand is changed where it is
+  std::string_view operandsWanted;   // "two fonts": for the message on a wrong count
+  bool needsOutput;                  // -o is required
+  bool writesInPlace;                // the first operand is changed where it is
+  int failedExitCode = kExitFailed;  // when the job cannot be done (diff: 2, as cmp)
   std::span<const OptionEntry> options;
   OperandTaker takeOperands;
   CommandRunner run;

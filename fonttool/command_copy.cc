@@ -44,6 +44,7 @@ extern const CommandEntry kCopyCommand{
     .operandsWanted = "two fonts",
     .needsOutput = false,
     .writesInPlace = true,
+    .failedExitCode = kExitFailed,
     .options = kOptions,
     .takeOperands = TakeOperands,
     .run = Run,

@@ -37,6 +37,7 @@ extern const CommandEntry kDiffCommand{
     .operandsWanted = "two fonts",
     .needsOutput = false,
     .writesInPlace = false,
+    .failedExitCode = kExitDiffTrouble,
     .options = kOptions,
     .takeOperands = TakeFileOperands,
     .run = Run,

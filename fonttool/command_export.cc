@@ -141,6 +141,7 @@ extern const CommandEntry kExportCommand{
     .operandsWanted = "one file",
     .needsOutput = true,
     .writesInPlace = false,
+    .failedExitCode = kExitFailed,
     .options = kOptions,
     .takeOperands = TakeOperands,
     .run = Run,

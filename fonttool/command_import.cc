@@ -102,6 +102,7 @@ extern const CommandEntry kImportCommand{
     .operandsWanted = "one file",
     .needsOutput = true,
     .writesInPlace = false,
+    .failedExitCode = kExitFailed,
     .options = kOptions,
     .takeOperands = TakeFileOperands,
     .run = Run,

@@ -41,6 +41,7 @@ extern const CommandEntry kImportGlyphsCommand{
     .operandsWanted = "a font and image folders or files",
     .needsOutput = false,
     .writesInPlace = true,
+    .failedExitCode = kExitFailed,
     .options = kOptions,
     .takeOperands = TakeFileOperands,
     .run = Run,

@@ -25,6 +25,7 @@ extern const CommandEntry kInfoCommand{
     .operandsWanted = "one file",
     .needsOutput = false,
     .writesInPlace = false,
+    .failedExitCode = kExitFailed,
     .options = {},
     .takeOperands = TakeFileOperands,
     .run = Run,

@@ -46,6 +46,7 @@ extern const CommandEntry kPreviewCommand{
     .operandsWanted = "a font and a text",
     .needsOutput = true,
     .writesInPlace = false,
+    .failedExitCode = kExitFailed,
     .options = kOptions,
     .takeOperands = TakeOperands,
     .run = Run,

@@ -36,6 +36,7 @@ extern const CommandEntry kRenderCommand{
     .operandsWanted = "one file",
     .needsOutput = true,
     .writesInPlace = false,
+    .failedExitCode = kExitFailed,
     .options = kOptions,
     .takeOperands = TakeFileOperands,
     .run = Run,

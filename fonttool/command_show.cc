@@ -70,6 +70,7 @@ extern const CommandEntry kShowCommand{
     .operandsWanted = "a font and glyphs",
     .needsOutput = false,
     .writesInPlace = false,
+    .failedExitCode = kExitFailed,
     .options = kOptions,
     .takeOperands = TakeOperands,
     .run = Run,

@@ -58,9 +58,9 @@ Outcome RunCopy(const Invocation& call, std::ostream& report) {
   }
   const Expected<FontImage> src = LoadFont(srcPath);
   if (!src.ok()) return Outcome::Failed(src.error());
-  Expected<FontImage> loaded = LoadFont(dstPath);
-  if (!loaded.ok()) return Outcome::Failed(loaded.error());
-  FontImage& dst = loaded.value();
+  Expected<FontInPlace> opened = FontInPlace::Open(dstPath, BackupSuffixOfEnvironment());
+  if (!opened.ok()) return Outcome::Failed(opened.error());
+  FontImage& dst = opened.value().font();
   if (src.value().Width() != dst.Width()) {
     return Outcome::Failed("the boxes differ (" + std::to_string(src.value().Width()) + " and " +
                            std::to_string(dst.Width()) +
@@ -81,18 +81,16 @@ Outcome RunCopy(const Invocation& call, std::ostream& report) {
   const Expected<Pairs> pairs = CopyPairs(src.value(), dst, first.value(), last.value(), to);
   if (!pairs.ok()) return Outcome::Failed(pairs.error() + "; '" + dstPath + "' is as it was");
   const uint32_t bytes = dst.BytesPerGlyph();
-  uint32_t changed = 0;
+  std::vector<uint32_t> changed;
   for (const auto& [from, into] : pairs.value()) {
     const uint8_t* glyph = src.value().Glyph(from);
     if (std::equal(glyph, glyph + bytes, dst.Glyph(into))) continue;
     std::copy(glyph, glyph + bytes, dst.Glyph(into));
-    ++changed;
+    changed.push_back(into);
   }
-  if (changed > 0) {
-    if (Status why = SaveFontInPlace(dstPath, dst); !why.empty()) return Outcome::Failed(why);
-  }
+  if (Status why = opened.value().WriteGlyphs(changed); !why.empty()) return Outcome::Failed(why);
   report << dstPath << ": " << pairs.value().size() << " glyphs copied from " << srcPath << ", "
-         << changed << " of them changed\n";
+         << changed.size() << " of them changed\n";
   return Outcome::Done();
 }
 

@@ -12,7 +12,6 @@
 namespace mojikit {
 namespace {
 
-constexpr size_t kNameAreaBytes = 40;
 constexpr uint64_t kMaxSheetPixels = uint64_t{1} << 25;
 
 std::vector<std::pair<uint32_t, uint32_t>> Pairs(const FontImage& a, const FontImage& b) {
@@ -202,29 +201,36 @@ FontDifference CompareFonts(const FontImage& a, const FontImage& b) {
   return d;
 }
 
+namespace {
+
+// As cmp and diff: 0 equal, 1 different, 2 trouble.
+Outcome Trouble(std::string why) { return {kExitDiffTrouble, std::move(why)}; }
+
+}  // namespace
+
 Outcome RunDiff(const Invocation& call, std::ostream& out) {
   const std::string& pathA = call.operands[0];
   const std::string& pathB = call.operands[1];
   if (!call.png.empty() && (SameFile(call.png, pathA) || SameFile(call.png, pathB))) {
-    return Outcome::Failed("the picture '" + call.png + "' would be written over a font compared");
+    return Trouble("the picture '" + call.png + "' would be written over a font compared");
   }
   const Expected<FontImage> a = OpenFont(pathA);
-  if (!a.ok()) return Outcome::Failed(a.error());
+  if (!a.ok()) return Trouble(a.error());
   const Expected<FontImage> b = OpenFont(pathB);
-  if (!b.ok()) return Outcome::Failed(b.error());
+  if (!b.ok()) return Trouble(b.error());
   if (a.value().Width() != b.value().Width()) {
-    return Outcome::Failed("the boxes differ (" + std::to_string(a.value().Width()) + " and " +
-                           std::to_string(b.value().Width()) +
-                           " dots): only fonts of the same box can be compared");
+    return Trouble("the boxes differ (" + std::to_string(a.value().Width()) + " and " +
+                   std::to_string(b.value().Width()) +
+                   " dots): only fonts of the same box can be compared");
   }
   const FontDifference d = CompareFonts(a.value(), b.value());
   for (const FontImage* font : {&a.value(), &b.value()}) {
-    if (Status why = font->ReadError(); !why.empty()) return Outcome::Failed(why);
+    if (Status why = font->ReadError(); !why.empty()) return Trouble(why);
   }
   if (!call.png.empty() && !d.glyphs.empty()) {
     if (Status why = RenderDiffPng(call.png, a.value(), b.value(), d.glyphs, call.scale);
         !why.empty()) {
-      return Outcome::Failed(why);
+      return Trouble(why);
     }
   }
   for (const GlyphDifference& g : d.glyphs) {

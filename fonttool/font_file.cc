@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "font/layout_table.h"
+#include "platform/posix/file_safety.h"
 
 namespace mojikit {
 namespace {
@@ -21,104 +22,6 @@ constexpr int kTemporaryNameTries = 100;
 // of turn brings only a few with it.
 constexpr size_t kWindowBytes = size_t{1} << 20;
 constexpr uint32_t kOutOfTurnGlyphs = 16;
-
-// A signal handler cannot reach the AtomicFile objects, so the names of the
-// temporary files being written are kept here as well: this is the one piece
-// of process-wide state, for a signal that ends the process at any moment.
-constexpr int kLiveTemporaries = 8;
-constexpr int kRemovingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr size_t kTemporaryNameBytes = 4096;
-enum Kind : sig_atomic_t { kFree = 0, kFile = 1, kFolder = 2 };
-struct LiveTemporaries {
-  char names[kLiveTemporaries][kTemporaryNameBytes] = {};
-  volatile sig_atomic_t used[kLiveTemporaries] = {};  // a Kind
-  alignas(8) char entries[4096] = {};                 // the handler's buffer for a folder's entries
-};
-// Zero before the program starts: no code at start-up touches its pages.
-constinit LiveTemporaries liveTemporaries;
-
-void NoteTemporary(const std::string& name, Kind kind = kFile) {
-  if (name.size() >= kTemporaryNameBytes) return;
-  for (int i = 0; i < kLiveTemporaries; ++i) {
-    if (liveTemporaries.used[i]) continue;
-    std::memcpy(liveTemporaries.names[i], name.c_str(), name.size() + 1);
-    liveTemporaries.used[i] = kind;
-    return;
-  }
-}
-
-void ForgetTemporary(const std::string& name) {
-  for (int i = 0; i < kLiveTemporaries; ++i) {
-    if (liveTemporaries.used[i] && name == liveTemporaries.names[i]) liveTemporaries.used[i] = 0;
-  }
-}
-
-// Empties and removes a folder with system calls only, as a signal handler
-// may. Entries are read again from the start until none is left, since
-// unlinking while reading may skip some.
-void RemoveFolderInHandler(const char* name) {
-  const int dir = open(name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (dir < 0) return;
-  for (bool removed = true; removed;) {
-    removed = false;
-    lseek(dir, 0, SEEK_SET);
-    ssize_t got;
-    while ((got = getdents64(dir, liveTemporaries.entries, sizeof liveTemporaries.entries)) > 0) {
-      for (ssize_t at = 0; at < got;) {
-        const auto* entry = reinterpret_cast<const dirent64*>(liveTemporaries.entries + at);
-        at += entry->d_reclen;
-        const char* n = entry->d_name;
-        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
-        removed = unlinkat(dir, n, 0) == 0 || removed;
-      }
-    }
-  }
-  close(dir);
-  rmdir(name);
-}
-
-void RemoveTemporariesAndDie(int signal) {
-  // Files first: some may be inside a temporary folder.
-  for (int i = 0; i < kLiveTemporaries; ++i) {
-    if (liveTemporaries.used[i] == kFile) unlink(liveTemporaries.names[i]);
-  }
-  for (int i = 0; i < kLiveTemporaries; ++i) {
-    if (liveTemporaries.used[i] == kFolder) RemoveFolderInHandler(liveTemporaries.names[i]);
-  }
-  // SA_RESETHAND has put back the default action; it takes effect on return.
-  raise(signal);
-}
-
-// Creates the temporary `name` and notes it, with the signals that remove
-// temporaries held between the two: one that came after the file was made
-// and before it was noted would leave it behind.
-// Holds the signals that remove temporaries for as long as it lives.
-class RemovingSignalsHeld {
- public:
-  RemovingSignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (const int signal : kRemovingSignals) sigaddset(&held, signal);
-    sigprocmask(SIG_BLOCK, &held, &saved_);
-  }
-  ~RemovingSignalsHeld() {
-    const int err = errno;
-    sigprocmask(SIG_SETMASK, &saved_, nullptr);
-    errno = err;
-  }
-  RemovingSignalsHeld(const RemovingSignalsHeld&) = delete;
-  RemovingSignalsHeld& operator=(const RemovingSignalsHeld&) = delete;
-
- private:
-  sigset_t saved_;
-};
-
-int CreateNoted(const std::string& name) {
-  const RemovingSignalsHeld held;
-  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd >= 0) NoteTemporary(name);
-  return fd;
-}
 
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
@@ -237,20 +140,36 @@ std::optional<std::string> RefusalReason(const FontHeader& header) {
   return std::nullopt;
 }
 
-Expected<std::vector<uint8_t>> ReadFileBytes(const std::string& path, size_t slack) {
+Expected<std::vector<uint8_t>> ReadFileBytes(const std::string& path, uint64_t limit,
+                                             size_t slack) {
+  // Without waiting: a FIFO would hold the open until a writer came.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return Expected<std::vector<uint8_t>>::Failure(SystemError("cannot open", path));
+  Expected<std::vector<uint8_t>> bytes = ReadOpenFileBytes(fd, path, limit, slack);
+  close(fd);
+  return bytes;
+}
+
+Expected<std::vector<uint8_t>> ReadOpenFileBytes(int fd, const std::string& path, uint64_t limit,
+                                                 size_t slack) {
   using Result = Expected<std::vector<uint8_t>>;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Result::Failure(SystemError("cannot open", path));
   struct stat st {};
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    close(fd);
-    return Result::Failure(Quoted(path) + " is a folder, not a file");
+  if (fstat(fd, &st) != 0) return Result::Failure(SystemError("cannot read", path));
+  if (!S_ISREG(st.st_mode)) {
+    return Result::Failure(
+        Quoted(path) + " is " +
+        (S_ISDIR(st.st_mode) ? "a folder, not a file" : "no regular file: only files are read"));
+  }
+  if (static_cast<uint64_t>(st.st_size) > limit) {
+    return Result::Failure(Quoted(path) + " is " + std::to_string(st.st_size) +
+                           " bytes, more than the " + std::to_string(limit) +
+                           " bytes its format can need: refused");
   }
   // Read straight into room sized from the file, with `slack` to spare, so a
-  // large font is held once: no doubling growth, no chunk copied in. Past
-  // the size the file gave, a small read shows whether it goes on.
+  // large font is held once. A file that grows while it is read is read up
+  // to the limit and no further.
   std::vector<uint8_t> bytes;
-  const size_t expected = S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0;
+  const size_t expected = static_cast<size_t>(st.st_size);
   bytes.reserve(expected + slack);
   bytes.resize(expected);
   size_t have = 0;
@@ -262,24 +181,28 @@ Expected<std::vector<uint8_t>> ReadFileBytes(const std::string& path, size_t sla
     const ssize_t n = read(fd, into, room);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      const std::string why = SystemError("cannot read", path);
-      close(fd);
-      return Result::Failure(why);
+      return Result::Failure(SystemError("cannot read", path));
     }
     if (n == 0) break;
     if (!inRoom) bytes.insert(bytes.end(), more, more + n);
     have += static_cast<size_t>(n);
+    if (have > limit) {
+      return Result::Failure(Quoted(path) + " grew past the " + std::to_string(limit) +
+                             " bytes its format can need while it was read: refused");
+    }
   }
   bytes.resize(have);
-  close(fd);
   return bytes;
 }
 
 Expected<FontImage> ReadFontImage(const std::string& path) {
   // Room for the paper that completes a partial last glyph.
-  Expected<std::vector<uint8_t>> read = ReadFileBytes(path, kGlyphBufferBytes);
+  Expected<std::vector<uint8_t>> read = ReadFileBytes(path, kMaxWholeFontBytes, kGlyphBufferBytes);
   if (!read.ok()) return Expected<FontImage>::Failure(read.error());
-  std::vector<uint8_t>& bytes = read.value();
+  return FontImageOf(std::move(read).value(), path);
+}
+
+Expected<FontImage> FontImageOf(std::vector<uint8_t> bytes, const std::string& path) {
   if (bytes.size() < kHeaderBytes) {
     return Expected<FontImage>::Failure(Quoted(path) +
                                         " is not a font: " + std::to_string(bytes.size()) +
@@ -300,6 +223,10 @@ Expected<FontImage> ReadFontImage(const std::string& path) {
 
 Expected<FontImage> LoadFont(const std::string& path) {
   Expected<FontImage> font = ReadFontImage(path);
+  return CheckedFont(std::move(font), path);
+}
+
+Expected<FontImage> CheckedFont(Expected<FontImage> font, const std::string& path) {
   if (!font.ok()) return font;
   if (const auto reason = RefusalReason(font.value().header)) {
     return Expected<FontImage>::Failure(Quoted(path) + " cannot be used: " + *reason);
@@ -308,7 +235,7 @@ Expected<FontImage> LoadFont(const std::string& path) {
 }
 
 Expected<FontImage> OpenFont(const std::string& path, ReadAtFunction readAt) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return Expected<FontImage>::Failure(SystemError("cannot open", path));
   struct stat st {};
   FontImage font;
@@ -348,29 +275,53 @@ std::vector<uint8_t> FontBytes(const FontImage& font) {
 }
 
 Expected<AtomicFile> AtomicFile::Create(const std::string& path) {
-  struct stat existing;
-  const bool replaces = stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
-  if (replaces && access(path.c_str(), W_OK) != 0) {
-    return Expected<AtomicFile>::Failure(SystemError("cannot write", path));
+  using Result = Expected<AtomicFile>;
+  // A link stays a link: the file it leads to is the one replaced.
+  const std::string target = FollowLinks(path);
+  const OutputEntry entry = JudgeOutput(target);
+  if (entry == OutputEntry::CharDevice) {
+    const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0 || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+      const Status why = SystemError("cannot write", path);
+      if (fd >= 0) close(fd);
+      return Result::Failure(why);
+    }
+    std::FILE* stream = fdopen(fd, "wb");
+    if (stream == nullptr) {
+      close(fd);
+      return Result::Failure(SystemError("cannot write", path));
+    }
+    return AtomicFile(path, {}, stream);  // written through, nothing to rename
   }
-  const std::string stem =
-      FolderOf(path) + "/." + BaseName(path) + ".part-" + std::to_string(getpid()) + "-";
+  if (entry != OutputEntry::Missing && entry != OutputEntry::Regular) {
+    return Result::Failure("cannot put in place " + Quoted(path) + ": it is " +
+                           DescribeEntry(entry) + "; nothing was written");
+  }
+  struct stat existing;
+  const bool replaces = entry == OutputEntry::Regular && stat(target.c_str(), &existing) == 0;
+  if (replaces && access(target.c_str(), W_OK) != 0) {
+    return Result::Failure(SystemError("cannot write", path));
+  }
+  if (!NameFits(target)) {
+    errno = ENAMETOOLONG;
+    return Result::Failure(SystemError("cannot create", path));
+  }
   for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-    const std::string temporary = stem + std::to_string(attempt);
-    const int fd = CreateNoted(temporary);
+    const std::string temporary = TemporaryNameBeside(target, attempt);
+    const int fd = CreateNotedTemporary(temporary, 0666);
     if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return Expected<AtomicFile>::Failure(SystemError("cannot create", path));
+    if (fd < 0) return Result::Failure(SystemError("cannot create", path));
     if (replaces) fchmod(fd, existing.st_mode & 07777);
     std::FILE* stream = fdopen(fd, "wb");
     if (stream == nullptr) {
       close(fd);
       unlink(temporary.c_str());
-      ForgetTemporary(temporary);
-      return Expected<AtomicFile>::Failure(SystemError("cannot create", path));
+      ForgetNoted(temporary);
+      return Result::Failure(SystemError("cannot create", path));
     }
-    return AtomicFile(path, temporary, stream);
+    return AtomicFile(target, temporary, stream);
   }
-  return Expected<AtomicFile>::Failure("cannot find a free temporary name for " + Quoted(path));
+  return Result::Failure("cannot find a free temporary name for " + Quoted(path));
 }
 
 AtomicFile::AtomicFile(std::string path, std::string temporary, std::FILE* stream)
@@ -387,8 +338,9 @@ void AtomicFile::Discard() {
   if (stream_ == nullptr) return;
   std::fclose(stream_);
   stream_ = nullptr;
+  if (temporary_.empty()) return;
   unlink(temporary_.c_str());
-  ForgetTemporary(temporary_);
+  ForgetNoted(temporary_);
 }
 
 Status AtomicFile::Commit() {
@@ -399,13 +351,13 @@ Status AtomicFile::Commit() {
     return why;
   }
   const bool closed = std::fclose(std::exchange(stream_, nullptr)) == 0;
-  if (!closed || std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+  if (temporary_.empty()) return closed ? Status{} : SystemError("cannot write", path_);
+  if (!closed || !RenameNoted(temporary_, path_)) {
     const Status why = SystemError(closed ? "cannot put in place" : "cannot write", path_);
     unlink(temporary_.c_str());
-    ForgetTemporary(temporary_);
+    ForgetNoted(temporary_);
     return why;
   }
-  ForgetTemporary(temporary_);
   return {};
 }
 
@@ -420,34 +372,6 @@ Status RefuseOutputOverInputs(const std::string& output, const std::vector<std::
     }
   }
   return {};
-}
-
-bool MakeTemporaryFolder(const std::string& name) {
-  const RemovingSignalsHeld held;
-  if (mkdir(name.c_str(), 0777) != 0) return false;
-  NoteTemporary(name, kFolder);
-  return true;
-}
-
-bool RenameTemporaryFolder(const std::string& name, const std::string& to) {
-  const RemovingSignalsHeld held;
-  if (std::rename(name.c_str(), to.c_str()) != 0) return false;
-  ForgetTemporary(name);
-  return true;
-}
-
-void ForgetTemporaryFolder(const std::string& name) { ForgetTemporary(name); }
-
-void RemoveTemporariesOnSignals() {
-  struct sigaction action = {};
-  action.sa_handler = RemoveTemporariesAndDie;
-  action.sa_flags = SA_RESETHAND;
-  sigemptyset(&action.sa_mask);
-  for (const int signal : kRemovingSignals) {
-    struct sigaction before;
-    if (sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
-    sigaction(signal, &action, nullptr);
-  }
 }
 
 Status WriteFileAtomically(const std::string& path, std::string_view bytes) {

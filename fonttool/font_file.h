@@ -78,11 +78,21 @@ FontImage BlankFont(uint16_t width, bool fullLayout);
 // Why mojikit would refuse a font with this header; nothing when it takes it.
 std::optional<std::string> RefusalReason(const FontHeader& header);
 
-// Every byte of a file.
-Expected<std::vector<uint8_t>> ReadFileBytes(const std::string& path, size_t slack = 0);
+// Every byte of a regular file no larger than `limit` (the most its format
+// can need); anything else is refused without waiting. `slack`: room to spare.
+Expected<std::vector<uint8_t>> ReadFileBytes(const std::string& path, uint64_t limit,
+                                             size_t slack = 0);
+
+// The same, of a file open as `fd`; `path` is for the messages.
+Expected<std::vector<uint8_t>> ReadOpenFileBytes(int fd, const std::string& path, uint64_t limit,
+                                                 size_t slack = 0);
 
 // The file as it is; fails only when it cannot be read or has no whole header.
 Expected<FontImage> ReadFontImage(const std::string& path);
+// The same, of the bytes read from `path` (with room to spare for a partial glyph).
+Expected<FontImage> FontImageOf(std::vector<uint8_t> bytes, const std::string& path);
+// `font` when mojikit would take it, else why not.
+Expected<FontImage> CheckedFont(Expected<FontImage> font, const std::string& path);
 // A font that mojikit would take.
 Expected<FontImage> LoadFont(const std::string& path);
 // The same, but the glyphs of a regular file are read as they are asked for
@@ -93,7 +103,9 @@ std::vector<uint8_t> FontBytes(const FontImage& font);
 
 // A file written under a temporary name in the target's folder and renamed
 // into place by Commit; dropped without a trace otherwise. A target that
-// exists must be writable by the user, and keeps its permissions.
+// exists must be writable by the user, and keeps its permissions; a link is
+// followed and kept; a character device is written through; a folder, FIFO
+// or socket is refused before anything is written.
 class AtomicFile {
  public:
   static Expected<AtomicFile> Create(const std::string& path);
@@ -123,16 +135,5 @@ std::string BaseName(const std::string& path);
 // Refuses an output that is one of the inputs (by device and inode, through
 // any path or link) before anything is written.
 Status RefuseOutputOverInputs(const std::string& output, const std::vector<std::string>& inputs);
-
-// A hidden folder filled before it is moved into place: made, and renamed to
-// `to`, with the removing signals held, so that until it is renamed or
-// forgotten a signal removes it with what it holds.
-bool MakeTemporaryFolder(const std::string& name);
-bool RenameTemporaryFolder(const std::string& name, const std::string& to);
-void ForgetTemporaryFolder(const std::string& name);
-
-// SIGINT, SIGTERM and SIGHUP remove the temporary files and folders being
-// written before they end the process (unless it was started ignoring them).
-void RemoveTemporariesOnSignals();
 
 }  // namespace mojikit

@@ -16,6 +16,7 @@
 #include "fonttool/in_place.h"
 #include "fonttool/jis_unicode.h"
 #include "fonttool/png_writer.h"
+#include "platform/posix/file_safety.h"
 
 namespace mojikit {
 namespace {
@@ -24,6 +25,9 @@ constexpr uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'
 constexpr uint32_t kMaxImageSide = 1 << 14;  // far above any box; keeps a bad header from
                                              // asking for gigabytes
 constexpr uint8_t kOpaque = 128;             // alpha from which a PNG pixel counts
+// The largest image file taken: a glyph of the largest box in the plainest
+// netpbm form, a few bytes a pixel, with room for comments.
+constexpr uint64_t kMaxImageFileBytes = uint64_t{1} << 20;
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
@@ -192,19 +196,22 @@ Expected<GlyphSpan> ExportSpan(const Invocation& call, const FontImage& font) {
   return GlyphSpan{a.value(), std::min(b.value(), font.WholeGlyphs())};
 }
 
-// Writes the images under a hidden name beside the target, so that a failed
-// or interrupted run leaves nothing behind, and moves them into place at the end.
+// Writes the images under a hidden name, so that a failed or interrupted run
+// leaves nothing behind, and moves them into place at the end. The hidden
+// folder is made inside a folder that is there already (a mount point, or
+// through a link on another file system), else beside the new one.
 Status WriteImageFolder(const std::string& target, const std::vector<std::string>& names,
                         const std::vector<std::vector<uint8_t>>& images) {
   const bool exists = IsFolder(target);
-  const std::string staging =
-      FolderOf(target) + "/." + BaseName(target) + ".part-" + std::to_string(getpid());
-  if (!MakeTemporaryFolder(staging)) {
-    return "cannot make a folder beside " + Quoted(target) + ": " + std::strerror(errno);
+  const std::string staging = exists ? TemporaryNameBeside(target + "/images", 0)
+                                     : TemporaryNameBeside(FollowLinks(target), 0);
+  if (!MakeNotedFolder(staging)) {
+    return std::string("cannot make a folder ") + (exists ? "in " : "beside ") + Quoted(target) +
+           ": " + std::strerror(errno);
   }
   const auto dropStaging = [&staging](Status why) {
     RemoveFolder(staging);
-    ForgetTemporaryFolder(staging);
+    ForgetNoted(staging);
     return why;
   };
   for (size_t i = 0; i < names.size(); ++i) {
@@ -214,7 +221,7 @@ Status WriteImageFolder(const std::string& target, const std::vector<std::string
     if (!why.empty()) return dropStaging(why);
   }
   if (!exists) {
-    if (RenameTemporaryFolder(staging, target)) return {};
+    if (RenameNoted(staging, FollowLinks(target))) return {};
     return dropStaging("cannot make the folder " + Quoted(target) + ": " + std::strerror(errno));
   }
   for (const std::string& name : names) {
@@ -237,7 +244,13 @@ bool KnownSuffix(std::string suffix) {
 }
 
 // The images the operands name: the JIS-named files of each folder, and each file.
-Expected<std::vector<GlyphImageFile>> CollectImages(const Invocation& call, uint32_t& passedOver) {
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+Expected<std::vector<GlyphImageFile>> CollectImages(const Invocation& call, uint32_t& passedOver,
+                                                    uint32_t& skipped) {
   using Result = Expected<std::vector<GlyphImageFile>>;
   std::vector<GlyphImageFile> files;
   for (size_t i = 1; i < call.operands.size(); ++i) {
@@ -256,7 +269,10 @@ Expected<std::vector<GlyphImageFile>> CollectImages(const Invocation& call, uint
     for (const std::string& entry : names.value()) {
       if (entry.front() == '.') continue;
       const std::optional<ImageName> name = ParseImageName(entry);
-      if (name) {
+      // A FIFO or device in the folder is never opened: it could wait or never end.
+      if (name && !IsRegularFile(operand + "/" + entry)) {
+        ++skipped;
+      } else if (name) {
         files.push_back({operand + "/" + entry, *name});
       } else {
         ++passedOver;
@@ -305,6 +321,32 @@ std::vector<uint8_t> GlyphPbm(const FontImage& font, uint32_t n) {
   return out;
 }
 
+Expected<ImageSize> ReadImageSize(std::span<const uint8_t> bytes, const std::string& name) {
+  using Result = Expected<ImageSize>;
+  if (bytes.size() >= sizeof kPngSignature &&
+      std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) == 0) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
+      const std::string why = image.message;
+      png_image_free(&image);
+      return Result::Failure(Quoted(name) + " is a damaged PNG image: " + why);
+    }
+    const ImageSize size{image.width, image.height};
+    png_image_free(&image);
+    return size;
+  }
+  if (bytes.size() >= 3 && bytes[0] == 'P' &&
+      std::string_view("1245").find(static_cast<char>(bytes[1])) != std::string_view::npos) {
+    PnmReader r{bytes};
+    const std::optional<uint32_t> width = r.Number();
+    const std::optional<uint32_t> height = r.Number();
+    if (!width || !height) return Result::Failure(Quoted(name) + " is a damaged netpbm image");
+    return ImageSize{*width, *height};
+  }
+  return Result::Failure(Quoted(name) + " is neither a PNG nor a PBM or PGM image");
+}
+
 Expected<InkImage> ReadInkImage(std::span<const uint8_t> bytes, uint8_t threshold,
                                 const std::string& name) {
   if (bytes.size() >= sizeof kPngSignature &&
@@ -351,6 +393,10 @@ Outcome RunExportImages(const Invocation& call, std::ostream& report) {
   }
   if (Status why = font.ReadError(); !why.empty()) return Outcome::Failed(why);
   if (names.empty()) return Outcome::Failed("no glyph of the range has a JIS code to name it");
+  for (const std::string& name : names) {
+    const Status why = RefuseOutputOverInputs(call.output + "/" + name, {call.operands[0]});
+    if (!why.empty()) return Outcome::Failed(why);
+  }
   if (Status why = WriteImageFolder(call.output, names, images); !why.empty()) {
     return Outcome::Failed(why);
   }
@@ -361,16 +407,17 @@ Outcome RunExportImages(const Invocation& call, std::ostream& report) {
 
 Outcome RunImportGlyphs(const Invocation& call, std::ostream& report) {
   const std::string& path = call.operands[0];
-  Expected<FontImage> loaded = LoadFont(path);
-  if (!loaded.ok()) return Outcome::Failed(loaded.error());
-  FontImage font = std::move(loaded).value();
+  Expected<FontInPlace> opened = FontInPlace::Open(path, BackupSuffixOfEnvironment());
+  if (!opened.ok()) return Outcome::Failed(opened.error());
+  FontImage& font = opened.value().font();
   uint32_t passedOver = 0;
-  const Expected<std::vector<GlyphImageFile>> files = CollectImages(call, passedOver);
+  uint32_t skipped = 0;
+  const Expected<std::vector<GlyphImageFile>> files = CollectImages(call, passedOver, skipped);
   if (!files.ok()) return Outcome::Failed(files.error());
   if (files.value().empty()) return Outcome::Failed("no glyph image found; the font is as it was");
   const GlyphGeometry g = font.Geometry();
   std::vector<bool> taken(font.GlyphCount() + 1, false);
-  uint32_t changed = 0;
+  std::vector<uint32_t> changed;
   std::vector<uint8_t> glyph(g.bytesPerGlyph);
   for (const GlyphImageFile& f : files.value()) {
     const std::optional<uint32_t> n = GlyphNumberOfJis(font.FullLayout(), f.name.jis);
@@ -380,30 +427,35 @@ Outcome RunImportGlyphs(const Invocation& call, std::ostream& report) {
     }
     if (taken[*n]) return Outcome::Failed("two images for " + DescribeJis(f.name.jis));
     taken[*n] = true;
-    Expected<std::vector<uint8_t>> bytes = ReadFileBytes(f.path);
-    if (!bytes.ok()) return Outcome::Failed(bytes.error());
+    Expected<std::vector<uint8_t>> bytes = ReadFileBytes(f.path, kMaxImageFileBytes);
+    if (!bytes.ok()) return Outcome::Failed(bytes.error() + ". The font is as it was");
+    // The size from the header first: no pixel of a wrong image is decoded.
+    const Expected<ImageSize> size = ReadImageSize(bytes.value(), f.path);
+    if (!size.ok()) return Outcome::Failed(size.error());
+    if (size.value().width != g.width || size.value().height != g.width) {
+      return Outcome::Failed(Quoted(f.path) + " is " + std::to_string(size.value().width) + " x " +
+                             std::to_string(size.value().height) + " pixels; the glyphs of " +
+                             Quoted(path) + " are " + std::to_string(g.width) + " x " +
+                             std::to_string(g.width) + ". The font is as it was");
+    }
     const Expected<InkImage> image = ReadInkImage(bytes.value(), call.threshold, f.path);
     if (!image.ok()) return Outcome::Failed(image.error());
     const InkImage& ink = image.value();
-    if (ink.width != g.width || ink.height != g.width) {
-      return Outcome::Failed(Quoted(f.path) + " is " + std::to_string(ink.width) + " x " +
-                             std::to_string(ink.height) + " pixels; the glyphs of " + Quoted(path) +
-                             " are " + std::to_string(g.width) + " x " + std::to_string(g.width) +
-                             ". The font is as it was");
-    }
     SetGlyph(ink, g, glyph.data());
     if (!std::equal(glyph.begin(), glyph.end(), font.Glyph(*n))) {
       std::copy(glyph.begin(), glyph.end(), font.Glyph(*n));
-      ++changed;
+      changed.push_back(*n);
     }
   }
-  if (changed > 0) {
-    if (Status why = SaveFontInPlace(path, font); !why.empty()) return Outcome::Failed(why);
-  }
-  report << path << ": " << files.value().size() << " glyph images taken, " << changed
-         << (changed == 1 ? " glyph" : " glyphs") << " changed\n";
+  if (Status why = opened.value().WriteGlyphs(changed); !why.empty()) return Outcome::Failed(why);
+  report << path << ": " << files.value().size() << " glyph images taken, " << changed.size()
+         << (changed.size() == 1 ? " glyph" : " glyphs") << " changed\n";
   if (passedOver > 0) {
     report << "  " << passedOver << " files not named by a JIS code were passed over\n";
+  }
+  if (skipped > 0) {
+    report << "  " << skipped << (skipped == 1 ? " entry" : " entries")
+           << " named like an image but no regular file skipped\n";
   }
   return Outcome::Done();
 }

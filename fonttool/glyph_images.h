@@ -27,6 +27,13 @@ struct InkImage {
 std::vector<uint8_t> GlyphPng(const FontImage& font, uint32_t n);
 std::vector<uint8_t> GlyphPbm(const FontImage& font, uint32_t n);
 
+// The size an image's header gives, read without decoding a pixel.
+struct ImageSize {
+  uint32_t width = 0;
+  uint32_t height = 0;
+};
+Expected<ImageSize> ReadImageSize(std::span<const uint8_t> bytes, const std::string& name);
+
 // A PNG of any kind, or a PBM or PGM (plain or raw); a grey below `threshold`
 // is ink, a transparent pixel paper. `name` is for the messages.
 Expected<InkImage> ReadInkImage(std::span<const uint8_t> bytes, uint8_t threshold,

@@ -14,9 +14,7 @@
 namespace mojikit {
 namespace {
 
-constexpr size_t kNameAreaBytes = 40;
 constexpr std::string_view kMarks[] = {"K.Tanuki", "Kumo"};
-constexpr uint16_t kMaxGap = 250;
 
 // The mark that starts at `offset`, if one does and fits in the name area.
 std::string_view MarkAt(const FontHeader& header, size_t offset) {
@@ -99,6 +97,13 @@ Expected<FontHead> ReadHead(int fd, const std::string& path) {
     for (ssize_t n; (n = ReadFully(fd, rest, sizeof rest, -1)) != 0;) {
       if (n < 0) return Result::Failure(SystemError("cannot read", path));
       font.fileBytes += static_cast<uint64_t>(n);
+      // A device such as /dev/zero never ends: a pipe is counted only as far
+      // as a font read whole can go.
+      if (font.fileBytes > kMaxWholeFontBytes) {
+        return Result::Failure(Quoted(path) + " goes on past the " +
+                               std::to_string(kMaxWholeFontBytes) +
+                               " bytes a font that is no regular file can have: refused");
+      }
     }
   }
   if (font.fileBytes < kHeaderBytes) {

@@ -122,7 +122,7 @@ struct Planned {
 
 Status Plan(const std::string& path, const InstallPlaces& places, const JisUnicode& jis,
             std::vector<Planned>& plan) {
-  Expected<std::vector<uint8_t>> bytes = ReadFileBytes(path);
+  Expected<std::vector<uint8_t>> bytes = ReadFileBytes(path, kMaxSourceFontBytes);
   if (!bytes.ok()) return bytes.error();
   if (const std::optional<FontNames> names = ReadFontNames(bytes.value())) {
     Planned copy;
@@ -208,7 +208,7 @@ std::vector<std::string> InstalledFonts(const InstallPlaces& places, const std::
     const std::string path = places.fonts + "/" + entry->d_name;
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    const Expected<std::vector<uint8_t>> bytes = ReadFileBytes(path);
+    const Expected<std::vector<uint8_t>> bytes = ReadFileBytes(path, kMaxSourceFontBytes);
     if (!bytes.ok()) continue;
     const std::optional<FontNames> names = ReadFontNames(bytes.value());
     if (!names || Lower(names->family) != Lower(family)) continue;

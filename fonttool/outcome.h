@@ -9,8 +9,9 @@
 namespace mojikit {
 
 inline constexpr int kExitDone = 0;
-inline constexpr int kExitFailed = 1;     // the job could not be done
-inline constexpr int kExitWrongCall = 2;  // the command line is wrong
+inline constexpr int kExitFailed = 1;       // the job could not be done
+inline constexpr int kExitWrongCall = 2;    // the command line is wrong
+inline constexpr int kExitDiffTrouble = 2;  // diff, as cmp: not compared (1 means they differ)
 
 // The exit code and the message for standard error (empty: none).
 struct Outcome {

@@ -15,7 +15,6 @@ constexpr uint16_t kWindowsPlatform = 3;
 constexpr uint16_t kWindowsBmp = 1;
 constexpr uint16_t kEnglishUs = 0x409;
 constexpr uint16_t kJapanese = 0x411;
-constexpr size_t kNameAreaBytes = 40;
 constexpr size_t kMarkOffset = 4;      // the third name character
 constexpr size_t kStampedMakerAt = 8;  // where stamping puts the maker's mark
 constexpr size_t kMaxPostScriptName = 63;

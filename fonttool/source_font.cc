@@ -27,7 +27,7 @@ constexpr size_t kInflateChunk = 1 << 20;
 // A gzip file may inflate to this many times its size, and never past the
 // cap: more is a damaged file or a bomb, not a font.
 constexpr size_t kInflateRatio = 64;
-constexpr size_t kInflateCap = size_t{256} << 20;
+constexpr size_t kInflateCap = kMaxSourceFontBytes;
 
 bool StartsWithNoCase(const char* text, const char* prefix) {
   for (; *prefix != '\0'; ++text, ++prefix) {
@@ -232,15 +232,18 @@ struct SourceFont::Handles {
   }
 };
 
-Expected<std::vector<uint8_t>> Gunzip(std::vector<uint8_t> bytes) {
+bool IsGzip(const std::vector<uint8_t>& bytes) {
+  return bytes.size() >= 2 && std::memcmp(bytes.data(), kGzipMagic, 2) == 0;
+}
+
+// One gzip layer inflated, to at most `limit` bytes.
+Expected<std::vector<uint8_t>> GunzipLayer(const std::vector<uint8_t>& bytes, size_t limit) {
   using Result = Expected<std::vector<uint8_t>>;
-  if (bytes.size() < 2 || std::memcmp(bytes.data(), kGzipMagic, 2) != 0) return bytes;
   z_stream z{};
   if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return Result::Failure("zlib cannot start");
   std::vector<uint8_t> out;
-  z.next_in = bytes.data();
+  z.next_in = const_cast<uint8_t*>(bytes.data());
   z.avail_in = static_cast<uInt>(bytes.size());
-  const size_t limit = std::min(std::max(kInflateRatio * bytes.size(), kInflateChunk), kInflateCap);
   int status = Z_OK;
   while (status == Z_OK) {
     const size_t done = out.size();
@@ -259,6 +262,18 @@ Expected<std::vector<uint8_t>> Gunzip(std::vector<uint8_t> bytes) {
   inflateEnd(&z);
   if (status != Z_STREAM_END) return Result::Failure("its gzip data are damaged");
   return out;
+}
+
+// Every gzip layer taken off here, not by FreeType, so that a gzip inside a
+// gzip counts against the same limit as the outer one.
+Expected<std::vector<uint8_t>> Gunzip(std::vector<uint8_t> bytes) {
+  const size_t limit = std::min(std::max(kInflateRatio * bytes.size(), kInflateChunk), kInflateCap);
+  while (IsGzip(bytes)) {
+    Expected<std::vector<uint8_t>> inner = GunzipLayer(bytes, limit);
+    if (!inner.ok()) return inner;
+    bytes = std::move(inner).value();
+  }
+  return bytes;
 }
 
 std::optional<FontNames> ReadFontNames(const std::vector<uint8_t>& bytes) {
@@ -320,7 +335,7 @@ SourceFont::~SourceFont() = default;
 Expected<SourceFont> SourceFont::Open(const std::string& path, const SourceOptions& options,
                                       const JisUnicode& jis) {
   using Result = Expected<SourceFont>;
-  Expected<std::vector<uint8_t>> read = ReadFileBytes(path);
+  Expected<std::vector<uint8_t>> read = ReadFileBytes(path, kMaxSourceFontBytes);
   if (!read.ok()) return Result::Failure(read.error());
   Expected<std::vector<uint8_t>> bytes = Gunzip(std::move(read).value());
   if (!bytes.ok()) return Result::Failure("'" + path + "': " + bytes.error());

@@ -14,6 +14,9 @@
 
 namespace mojikit {
 
+// The largest font file read, packed or unpacked: more than any CJK font.
+inline constexpr uint64_t kMaxSourceFontBytes = uint64_t{256} << 20;
+
 // A glyph image as FreeType hands it over: `top` rows above the baseline and
 // `left` columns right of the pen.
 struct SourceGlyph {

@@ -131,7 +131,7 @@ const FailingCall kFailingCalls[] = {
     {"tiny font: info", {"info", "tiny.F00"}, 1, "10 bytes, less than the 64-byte header"},
     {"tiny font: render", {"render", "tiny.F00", "-o", "s.png"}, 1, "10 bytes"},
     {"tiny font: export", {"export", "tiny.F00", "-o", "o.bdf"}, 1, "10 bytes"},
-    {"tiny font: diff", {"diff", "F.F00", "tiny.F00"}, 1, "10 bytes"},
+    {"tiny font: diff", {"diff", "F.F00", "tiny.F00"}, 2, "10 bytes"},  // diff's trouble, as cmp
     {"damaged header: show",
      {"show", "wide.F00", "1"},
      1,
@@ -145,7 +145,7 @@ const FailingCall kFailingCalls[] = {
      {"render", "F.F00", "-o", "s.png", "--glyphs", "1-2000"},
      1,
      "lies past the end"},
-    {"boxes differ", {"diff", "F.F00", "K24.F00"}, 1, "the boxes differ (16 and 24 dots)"},
+    {"boxes differ", {"diff", "F.F00", "K24.F00"}, 2, "the boxes differ (16 and 24 dots)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Calls, FailingCalls, ::testing::ValuesIn(kFailingCalls),

@@ -115,11 +115,11 @@ TEST(FontToolSafety, OutputTheUserMayNotWriteIsRefused) {
 TEST(FontToolSafety, OutOfMemoryEndsWithAMessage) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers need more address space";
   TempFolder dir;
-  dir.Write("big.F00", {});
-  ASSERT_EQ(truncate(dir.Path("big.F00").c_str(), off_t{300} << 20), 0);
-  // preview holds the font whole (info reads only its header).
+  dir.Write("big.ttf", {});
+  ASSERT_EQ(truncate(dir.Path("big.ttf").c_str(), off_t{190} << 20), 0);
+  // import holds the source whole, up to its cap (fonts are read a window at a time).
   const Outcome o =
-      RunLimited(dir, "ulimit -v 200000", {"preview", "big.F00", "亜", "-o", "p.png"});
+      RunLimited(dir, "ulimit -v 200000", {"import", "big.ttf", "--size", "16", "-o", "F.F00"});
   EXPECT_EQ(o.exitCode, 1);
   EXPECT_EQ(o.err,
             "mojikit-font: out of memory: the job needs more memory than the system gives it\n");
@@ -195,7 +195,9 @@ TEST_P(FontToolSignal, LeavesNoTemporary) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, FontToolSignal,
                          ::testing::Combine(::testing::ValuesIn(kSignalledJobs),
-                                            ::testing::Values(SIGINT, SIGTERM, SIGHUP)),
+                                            ::testing::Values(SIGINT, SIGTERM, SIGHUP, SIGUSR1,
+                                                              SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU,
+                                                              SIGVTALRM, SIGPROF, SIGIO, SIGPWR)),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) +
                                   sigabbrev_np(std::get<1>(info.param));

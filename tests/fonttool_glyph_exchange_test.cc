@@ -83,7 +83,7 @@ TEST(GlyphImages, ExportAndImportGiveTheSameFontByteForByte) {
         << c.format;
     const FontImage font = FontIn(dir, "F.F00");
     const std::string first = dir.Path(std::string("img/2121.") + c.format);
-    const Expected<std::vector<uint8_t>> image = ReadFileBytes(first);
+    const Expected<std::vector<uint8_t>> image = ReadFileBytes(first, uint64_t{1} << 20);
     ASSERT_TRUE(image.ok()) << image.error();
     const Expected<InkImage> ink = ReadInkImage(image.value(), kDefaultThreshold, first);
     ASSERT_TRUE(ink.ok()) << ink.error();
@@ -436,7 +436,7 @@ const FailingCall kFailingCalls[] = {
      "has no place in the other font"},
     {"diff picture over a font",
      {"diff", "F.F00", "C.F00", "--png", "G.F00"},
-     1,
+     2,
      "the picture 'G.F00' would be written over a font compared"},
 };
 

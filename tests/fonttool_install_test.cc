@@ -10,6 +10,7 @@
 
 #include "font/font_header.h"
 #include "fonttool/install.h"
+#include "fonttool/source_font.h"
 #include "tests/font_fixture.h"
 #include "tests/fonttool_test_support.h"
 
@@ -197,7 +198,7 @@ TEST_F(InstallCall, ABitmapOnlyFontAndItsRuleInTheXdgFolders) {
   }
   ASSERT_EQ(fonts.size(), 1u);
   EXPECT_EQ(fonts[0].substr(fonts[0].size() - 4), ".otb");
-  const Expected<std::vector<uint8_t>> installed = ReadFileBytes(fonts[0]);
+  const Expected<std::vector<uint8_t>> installed = ReadFileBytes(fonts[0], kMaxSourceFontBytes);
   ASSERT_TRUE(installed.ok()) << installed.error();
   EXPECT_EQ(installed.value(), folder_.Read("tanuki.otb"));
   const std::string rule =

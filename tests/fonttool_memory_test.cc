@@ -92,11 +92,12 @@ TEST(StreamedFont, OpensAsAWholeReadWouldOrRefuses) {
   const std::vector<uint8_t> bytes = MakeFont(8, 3);
   ASSERT_EQ(write(pipeFds[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   close(pipeFds[1]);
-  const Expected<FontImage> piped = OpenFont("/dev/fd/" + std::to_string(pipeFds[0]));
+  // A pipe is no file: it is refused, never read until it ends.
+  const std::string pipePath = "/dev/fd/" + std::to_string(pipeFds[0]);
+  const Expected<FontImage> piped = OpenFont(pipePath);
   close(pipeFds[0]);
-  ASSERT_TRUE(piped.ok()) << piped.error();
-  EXPECT_EQ(piped.value().stream, nullptr);
-  EXPECT_EQ(piped.value().GlyphCount(), 3u);
+  ASSERT_FALSE(piped.ok());
+  EXPECT_EQ(piped.error(), "'" + pipePath + "' is no regular file: only files are read");
 }
 
 // A read that fails, or a file cut short under the reader, is kept to be

@@ -3,17 +3,15 @@
 #include "platform/posix/posix_files.h"
 
 #include <fcntl.h>
-#include <pthread.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <string>
 
 #include "platform/dos_error.h"
+#include "platform/posix/file_safety.h"
 
 namespace mojikit {
 namespace {
@@ -60,7 +58,7 @@ IoHandle PosixFiles::OpenWithFlags(const std::string& name, int flags, bool empt
   // Devices are shared by nature. A file system without locks (ENOLCK) goes
   // without: the lock only guards against a second run.
   const bool regular = S_ISREG(st.st_mode);
-  if (writes && regular && flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+  if (writes && regular && !LockForWriting(fd)) {
     close(fd);
     return IoFailed(kDosSharingViolation);
   }
@@ -165,97 +163,12 @@ bool PosixFiles::IsSameFile(const std::string& name, FileHandle file) {
   return named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
 
-namespace {
-
-constexpr size_t kCopyChunk = 1 << 16;
-constexpr int kTemporaryNameTries = 100;
-
-// A new file beside `name`, hidden, named after it and this process.
-int CreateTemporaryBeside(const std::string& name, mode_t mode, std::string& temporary) {
-  const size_t slash = name.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "" : name.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-    temporary =
-        folder + "." + base + ".part-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return -1;
-}
-
-// While a copy is made, the signals sent to end a process wait, so that the
-// copy is finished and in place (or removed) before one ends the run: no half
-// copy stays behind under its hidden name. Faults are not held; they come
-// from the copying itself.
-class HeldEndingSignals {
- public:
-  HeldEndingSignals() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE,
-                       SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR}) {
-      sigaddset(&held, signal);
-    }
-    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&held, signal);
-    pthread_sigmask(SIG_BLOCK, &held, &saved_);
-  }
-  ~HeldEndingSignals() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
-  HeldEndingSignals(const HeldEndingSignals&) = delete;
-  HeldEndingSignals& operator=(const HeldEndingSignals&) = delete;
-
- private:
-  sigset_t saved_;
-};
-
-// Every byte of `from` from offset 0 on, read without moving its position.
-bool CopyBytes(int from, int to) {
-  char chunk[kCopyChunk];
-  off_t at = 0;
-  for (;;) {
-    const ssize_t n = pread(from, chunk, sizeof chunk, at);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) return true;
-    at += n;
-    for (ssize_t done = 0; done < n;) {
-      const ssize_t w = write(to, chunk + done, static_cast<size_t>(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        if (w == 0) errno = ENOSPC;
-        return false;
-      }
-      done += w;
-    }
-  }
-}
-
-}  // namespace
-
+// The copy is whole or not there, whatever signal comes while it is made.
 IoStatus PosixFiles::CopyFile(FileHandle file, const std::string& copyName) {
   if (!IsOpenFile(file)) return IoFailed(kDosInvalidHandle);
-  struct stat source;
-  if (fstat(file, &source) != 0) return IoFailed(DosErrorFromErrno(errno));
-  const HeldEndingSignals held;
-  std::string temporary;
-  const int copy = CreateTemporaryBeside(copyName, source.st_mode & 0777, temporary);
-  if (copy < 0) return IoFailed(ErrorForPath(copyName, errno));
-  bool done = CopyBytes(file, copy) && fdatasync(copy) == 0;
-  int err = errno;
-  if (close(copy) != 0 && done) {
-    done = false;
-    err = errno;
-  }
-  if (done && rename(temporary.c_str(), copyName.c_str()) != 0) {
-    done = false;
-    err = errno;
-  }
-  if (!done) {
-    unlink(temporary.c_str());
-    return IoFailed(DosErrorFromErrno(err));
-  }
-  return IoStatus{};
+  const int err = CopyWholeFile(file, copyName);
+  if (err == 0) return IoStatus{};
+  return IoFailed(err == ENOENT ? ErrorForPath(copyName, err) : DosErrorFromErrno(err));
 }
 
 FileKind PosixFiles::KindOf(const std::string& name) {
