@@ -9,7 +9,7 @@ constexpr std::string_view kHelp =
     "Usage: mojikit-font diff A B [--png SHEET.png [--scale N]]\n"
     "Lists the glyphs that differ between two fonts of the same box, with how\n"
     "many dots each differs by. Exit code 0 when the glyph data is equal, 1 when\n"
-    "it differs.\n"
+    "it differs, 2 when the fonts could not be compared.\n"
     "  --png SHEET.png  also draws the glyphs that differ, in the order of the list,\n"
     "                   8 to a line: A, B, and both over each other, where dots\n"
     "                   only in A are red and dots only in B are green\n"

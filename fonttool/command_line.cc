@@ -28,7 +28,8 @@ constexpr std::string_view kHelpTail =
     "      --version             the version, then exit\n"
     "\n"
     "'mojikit-font SUBCOMMAND --help' tells more about each.\n"
-    "Exit codes: 0 done, 1 the job failed (diff: the glyphs differ), 2 a wrong call.\n"
+    "Exit codes: 0 done, 1 the job failed (diff: the glyphs differ), 2 a wrong call\n"
+    "(diff: also any trouble).\n"
     "The manual: man mojikit-font (and man mojikit).\n";
 
 constexpr std::string_view kVersionText = "mojikit-font (MOJIKIT) " MOJIKIT_VERSION
