@@ -116,7 +116,7 @@ TEST(FontToolSafety, OutOfMemoryEndsWithAMessage) {
   if (kSanitized) GTEST_SKIP() << "the sanitizers need more address space";
   TempFolder dir;
   dir.Write("big.ttf", {});
-  ASSERT_EQ(truncate(dir.Path("big.ttf").c_str(), off_t{190} << 20), 0);
+  ASSERT_EQ(truncate(dir.Path("big.ttf").c_str(), off_t{250} << 20), 0);
   // import holds the source whole, up to its cap (fonts are read a window at a time).
   const Outcome o =
       RunLimited(dir, "ulimit -v 200000", {"import", "big.ttf", "--size", "16", "-o", "F.F00"});
