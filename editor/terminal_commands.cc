@@ -128,14 +128,21 @@ void BeforeTerminalKey(EditorState& ed) {
   if (t.fromTerminal && !ed.clickKeys.mouse().busy()) LookAtGlyph(ed);
 }
 
-TerminalOutcome TakeTerminalKey(EditorState& ed, Key key) {
+namespace {
+
+// A key the terminal's own handling took was recorded as it came; it never
+// belongs in the recording, where a playback would give it the PC's meaning.
+void Unrecord(EditorState& ed, Key key) {
+  const TerminalTools& t = ed.terminal;
+  MacroState& m = ed.macros;
+  const int length = key.extended ? 2 : 1;
+  if (t.recordingBefore && m.recording && m.pointer == t.macroPointerBefore + length) {
+    m.pointer = t.macroPointerBefore;
+  }
+}
+
+TerminalOutcome TakeOwnKey(EditorState& ed, Key key) {
   TerminalTools& t = ed.terminal;
-  t.note.clear();
-  if (!t.fromTerminal) return TerminalOutcome::NotMine;
-  // A drag let go while this key was waited for ends before the key.
-  if (ed.clickKeys.mouse().TakeLetGo()) LookAtGlyph(ed);
-  t.glyphBefore = ed.fonts.font.glyphNumber;
-  t.changedBefore = ed.flags.glyphModified || ed.flags.screenChanged;
   if (std::exchange(t.leaveAsked, false) || !key.extended) {
     // F2 asked already: a second F2 leaves.
   } else if (key.code == kScanF2 && ShowsChanges(ed)) {
@@ -150,16 +157,24 @@ TerminalOutcome TakeTerminalKey(EditorState& ed, Key key) {
     return TerminalOutcome::Done;
   }
   if (key.extended) return TerminalOutcome::NotMine;
-  if (key.code != kUndoKey && key.code != kRedoKey && key.code != kGoToKey) {
-    return TerminalOutcome::NotMine;
-  }
-  // The recording took the key as it came; it never belongs there.
-  MacroState& m = ed.macros;
-  if (t.recordingBefore && m.recording && m.pointer == t.macroPointerBefore + 1) {
-    m.pointer = t.macroPointerBefore;
-  }
   if (key.code == kGoToKey) return GoTo(ed);
-  return Turn(ed, key.code == kUndoKey);
+  if (key.code == kUndoKey || key.code == kRedoKey) return Turn(ed, key.code == kUndoKey);
+  return TerminalOutcome::NotMine;
+}
+
+}  // namespace
+
+TerminalOutcome TakeTerminalKey(EditorState& ed, Key key) {
+  TerminalTools& t = ed.terminal;
+  t.note.clear();
+  if (!t.fromTerminal) return TerminalOutcome::NotMine;
+  // A drag let go while this key was waited for ends before the key.
+  if (ed.clickKeys.mouse().TakeLetGo()) LookAtGlyph(ed);
+  t.glyphBefore = ed.fonts.font.glyphNumber;
+  t.changedBefore = ed.flags.glyphModified || ed.flags.screenChanged;
+  const TerminalOutcome outcome = TakeOwnKey(ed, key);
+  if (outcome != TerminalOutcome::NotMine) Unrecord(ed, key);
+  return outcome;
 }
 
 void AfterTerminalKey(EditorState& ed, Key key) {

@@ -230,6 +230,15 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"AnotherKeyStays", {kDel, kF2, kRight}, "", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The keys that only asked or were refused are not recorded either: played
+// back, they would leave the editor or jump to glyph 1.
+TEST(StatusMessageRun, KeysTakenByTheTerminalAreNotRecorded) {
+  TypedRun r(PatternFont(16, 4));
+  ASSERT_EQ(r.Go({kAltL, kDel, kF2, Chr('7'), kRight, kAltL, kAltK, Chr('B'), kF10}), 0);
+  const Bytes recorded = {0, kScanDel, 0, kScanRight, 0, 0};
+  EXPECT_EQ(r.platform.files.at("tanukiB"), recorded);
+}
+
 TEST(StatusMessageRun, SecondF2LeavesWithoutWriting) {
   const Bytes font = PatternFont(16, 4);
   TypedRun r(font);
