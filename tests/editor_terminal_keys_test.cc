@@ -8,6 +8,8 @@
 #include "editor/go_to.h"
 #include "editor/undo.h"
 #include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_screen.h"
+#include "platform/terminal/text_screen.h"
 #include "tests/editor_test_support.h"
 
 namespace mojikit {
@@ -295,6 +297,35 @@ TEST(Preview, HalfBlocksShowTheGlyphAndItsNeighbours) {
   ToolRun headless(font);
   ASSERT_EQ(headless.Go({kIns}), 0);
   EXPECT_TRUE(headless.platform.view.side.empty());
+}
+
+// Paper, guide lines and ink in colours of their own: from the 256-colour set
+// where the terminal has it, else the 16 colours.
+TEST(SquareViewColours, ManyColoursWhereTheTerminalHasThem) {
+  const auto sent = [](bool many) {
+    TerminalControls controls;
+    controls.manyColours = many;
+    TerminalScreen screen(controls);
+    screen.SetSize(24, 80);
+    DotView view;
+    view.width = 16;
+    view.dotChar = kDefaultDot;
+    view.cursor = {5, 5};
+    screen.SetDotView(view);
+    TextScreen page(50, 80);
+    page.SetCursor({2, 2});
+    page.WriteCell(kDefaultDot, 0x07);
+    return screen.Update(page, "locks");
+  };
+  const std::string many = sent(true);
+  for (const char* sgr :
+       {"\x1b[0;38;5;16;48;5;231m", "\x1b[0;38;5;16;48;5;250m", "\x1b[0;38;5;16;48;5;16m"}) {
+    EXPECT_NE(many.find(sgr), std::string::npos) << sgr;
+  }
+  EXPECT_EQ(many.find("\x1b[0;30;107m"), std::string::npos);
+  const std::string sixteen = sent(false);
+  EXPECT_NE(sixteen.find("\x1b[0;30;107m"), std::string::npos);
+  EXPECT_EQ(sixteen.find("48;5;"), std::string::npos);
 }
 
 TEST(GlyphHistoryTest, StepsOfEachGlyphStayApart) {

@@ -1,5 +1,6 @@
 #include "platform/posix/terminfo_controls.h"
 
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,9 @@ TerminalControls LoadTerminalControls(int fd) {
   TakeCapability("cnorm", controls.showCursor);
   TakeCapability("sgr0", controls.resetAttributes);
   controls.colour = tigetnum("colors") >= 8;
+  const char* colourTerm = std::getenv("COLORTERM");
+  const std::string_view direct = colourTerm != nullptr ? colourTerm : "";
+  controls.manyColours = tigetnum("colors") >= 256 || direct == "truecolor" || direct == "24bit";
   std::string cup;
   if (TakeCapability("cup", cup) && !IsAnsiCursorAddress(cup)) controls.cursorAddress = cup;
   del_curterm(cur_term);

@@ -50,6 +50,9 @@ constexpr uint16_t kGuide = kSquareStyle + 1;  // paper on the edges of an 8 x 8
 constexpr uint16_t kInk = kSquareStyle + 2;
 constexpr uint16_t kCursor = kSquareStyle + 3;  // then two a colour: over paper, over ink
 constexpr std::string_view kSquareSgr[] = {"\x1b[0;30;107m", "\x1b[0;30;47m", "\x1b[0;30;40m"};
+// Paper white (231), guide lines grey (250), ink black (16) of the 256 colours.
+constexpr std::string_view kManyColourSgr[] = {
+    "\x1b[0;38;5;16;48;5;231m", "\x1b[0;38;5;16;48;5;250m", "\x1b[0;38;5;16;48;5;16m"};
 // Then the cursor's: over paper, over ink, for each PC colour.
 constexpr unsigned kCursorColours = 8;
 constexpr std::string_view kMonochromePaper = "\x1b[0m";
@@ -583,6 +586,8 @@ void TerminalScreen::UseAttribute(uint16_t style, std::string& out) {
   if (style == attribute_) return;
   if (style < kSquareStyle) {
     out += AttributeSgr(static_cast<uint8_t>(style));
+  } else if (controls_.colour && controls_.manyColours && style < kCursor) {
+    out += kManyColourSgr[style - kSquareStyle];
   } else if (controls_.colour && style < kCursor) {
     out += kSquareSgr[style - kSquareStyle];
   } else if (controls_.colour) {

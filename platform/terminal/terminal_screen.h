@@ -21,7 +21,10 @@ struct TerminalControls {
   std::string hideCursor = "\x1b[?25l";
   std::string showCursor = "\x1b[?25h";
   std::string resetAttributes = "\x1b[m";
-  bool colour = true;         // false: a monochrome terminal, characters carry the square view
+  bool colour = true;  // false: a monochrome terminal, characters carry the square view
+  // 256 colours or direct colour: paper, guide lines and ink from the 256-colour
+  // set, which palettes leave apart where the 16 colours may meet.
+  bool manyColours = false;
   std::string cursorAddress;  // terminfo's cup, kept only when it is not ANSI's
 
   std::string MoveTo(uint16_t row, uint16_t column) const;
