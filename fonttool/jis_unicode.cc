@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fonttool/jis_unicode_table.h"
+#include "platform/terminal/cp437.h"
 
 namespace mojikit {
 
@@ -21,23 +22,10 @@ std::optional<uint16_t> JisUnicode::ToJis(char32_t unicode) const {
   return it->jis;
 }
 
+// The one UTF-8 encoder, shared with the terminal model.
 std::string Utf8(char32_t c) {
   std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | c >> 6);
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | c >> 12);
-    s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | c >> 18);
-    s += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    s += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  AppendUtf8(s, c);
   return s;
 }
 

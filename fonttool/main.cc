@@ -83,16 +83,9 @@ Outcome CheckStandardOutput(Outcome outcome, StandardOutput& out, int failedExit
   return {failedExit, std::string("cannot write to standard output: ") + std::strerror(err)};
 }
 
-// A standard descriptor that came closed is opened on /dev/null, so that no
-// file written is opened in its place; a file grown past the size limit
-// gives a write error instead of ending the process.
+// Standard descriptors, SIGXFSZ and the temporaries' signals set up once.
 void PrepareProcess() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
-    const int null = open("/dev/null", O_RDWR);  // the lowest free descriptor: this one
-    if (null >= 0 && null != fd) close(null);
-  }
-  signal(SIGXFSZ, SIG_IGN);
+  PrepareStandardDescriptors();
   RemoveNotedOnEndingSignals();
 }
 

@@ -344,6 +344,25 @@ TEST_F(EditorInTmux, DotsStoreSlotsAndTheSecondWayToKeys) {
   EXPECT_EQ(folder_.Read(kFont), expected);
 }
 
+// A copy by mojikit-font into the font being edited is refused while the
+// editor holds it, and every glyph the editor wrote is in the file.
+TEST_F(EditorInTmux, ACopyIntoTheEditedFontIsRefused) {
+  StartEditor();
+  std::vector<uint8_t> expected = font_;
+  tmux_->Keys({"IC", "NPage"});  // a dot in glyph 1, written on the way to glyph 2
+  tmux_->WaitForRow(kWidth, Status(2));
+  SetInk(expected, 1, 0, 0);
+  folder_.Write("S.F00", MakeFont(kWidth, kGlyphs, kFullLayout,
+                                  [](uint32_t, uint32_t) { return uint8_t{0}; }));
+  const Outcome copy =
+      RunProgram(folder_, MOJIKIT_FONT_BINARY, {"copy", "S.F00", kFont, "--glyphs", "3"});
+  EXPECT_EQ(copy.exitCode, 1);
+  EXPECT_EQ(copy.err,
+            std::string("mojikit-font: The file is in use by another run: ") + kFont + "\n");
+  Leave();
+  EXPECT_EQ(folder_.Read(kFont), expected);
+}
+
 TEST_F(EditorInTmux, LockKeysShowInTheTitleAndTheLastRow) {
   StartEditor();
   tmux_->Keys({"F5", "F7"});

@@ -430,5 +430,16 @@ TEST(FontToolNames, AsLongAsTheSystemAllows) {
             (std::vector<std::string>{font, font + "~", longest, "S.F00", sheet}));
 }
 
+// The editor's backup of a font with a long name has a temporary that fits.
+TEST(FontToolNames, TheEditorBacksUpALongName) {
+  TempFolder dir;
+  const std::string font = std::string(241, 'E') + ".F00";  // 245 bytes
+  dir.Write(font, PaperFont());
+  const Outcome o = RunTool(dir, {font, "/E", "/GH", "5", "/M"});
+  EXPECT_EQ(o.exitCode, 0) << o.out << o.err;
+  EXPECT_EQ(dir.Read(font + "~"), PaperFont());
+  EXPECT_EQ(FolderEntries(dir), (std::vector<std::string>{font, font + "~"}));
+}
+
 }  // namespace
 }  // namespace mojikit::test

@@ -150,6 +150,15 @@ std::string FollowLinks(const std::string& path) {
   return at;
 }
 
+void PrepareStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    const int null = open("/dev/null", O_RDWR);  // the lowest free descriptor: this one
+    if (null >= 0 && null != fd) close(null);
+  }
+  signal(SIGXFSZ, SIG_IGN);
+}
+
 bool LockForWriting(int fd) { return flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
 
 void AddEndingSignals(sigset_t& set) {

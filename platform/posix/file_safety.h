@@ -34,6 +34,11 @@ std::string FollowLinks(const std::string& path);
 // False when another run holds it; a file system without locks goes without.
 bool LockForWriting(int fd);
 
+// Opens a standard descriptor that came closed on /dev/null, so that no file
+// written is opened in its place, and ignores SIGXFSZ, so that a file grown
+// past the size limit gives a write error instead of ending the process.
+void PrepareStandardDescriptors();
+
 // Every signal whose default action ends the process and which can be caught.
 void AddEndingSignals(sigset_t& set);
 

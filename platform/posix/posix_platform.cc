@@ -9,20 +9,13 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/posix/file_safety.h"
 #include "platform/posix/terminal_probe.h"
 #include "platform/terminal/width_probe.h"
 
 namespace mojikit {
 
-void PrepareProcess() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
-    // The lowest free descriptor is this one.
-    const int null = open("/dev/null", O_RDWR);
-    if (null >= 0 && null != fd) close(null);
-  }
-  signal(SIGXFSZ, SIG_IGN);
-}
+void PrepareProcess() { PrepareStandardDescriptors(); }
 
 PosixPlatform::PosixPlatform(PosixStreams streams, PlatformClock clock)
     : console_(streams.output, streams.error),
