@@ -8,9 +8,9 @@
 #             (fontforge-nox) writing the same outlines as TrueType, read
 #             from our export (target 1.0);
 #   WOFF2     `export -o F.woff2` against FontForge writing that TrueType
-#             as WOFF2 (target 1.0); both compress with brotli at its best,
-#             but FontForge leaves the bitmap strike out, so it has fewer
-#             bytes to compress.
+#             as WOFF2 (target 1.0); FontForge compresses with brotli at its
+#             best (11) and leaves the bitmap strike out, ours at quality 9
+#             with the strike in.
 # FontForge is only a timing peer; its lines are left out when it is missing.
 # Each line gives the median wall time, the median ratio of wall times and
 # the ratio of CPU times (steadier on a busy machine).

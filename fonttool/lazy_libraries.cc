@@ -151,7 +151,7 @@ MOJIKIT_LAZY(mojikit::kPng, void, png_write_row, (png_structrp png_ptr, png_cons
              (png_ptr, row))
 
 // The WOFF2 encoder is C++: its functions are found by their mangled names,
-// and only plain values cross between it and us.
+// and only plain values and its own parameter record cross between it and us.
 namespace woff2 {
 
 size_t MaxWOFF2CompressedSize(const uint8_t* data, size_t length) {
@@ -160,10 +160,12 @@ size_t MaxWOFF2CompressedSize(const uint8_t* data, size_t length) {
   return real(data, length);
 }
 
-bool ConvertTTFToWOFF2(const uint8_t* data, size_t length, uint8_t* result, size_t* result_length) {
-  static const auto real = mojikit::Resolve<bool (*)(const uint8_t*, size_t, uint8_t*, size_t*)>(
-      mojikit::kWoff2Enc, "_ZN5woff217ConvertTTFToWOFF2EPKhmPhPm");
-  return real(data, length, result, result_length);
+bool ConvertTTFToWOFF2(const uint8_t* data, size_t length, uint8_t* result, size_t* result_length,
+                       const WOFF2Params& params) {
+  static const auto real =
+      mojikit::Resolve<bool (*)(const uint8_t*, size_t, uint8_t*, size_t*, const WOFF2Params&)>(
+          mojikit::kWoff2Enc, "_ZN5woff217ConvertTTFToWOFF2EPKhmPhPmRKNS_11WOFF2ParamsE");
+  return real(data, length, result, result_length, params);
 }
 
 }  // namespace woff2
