@@ -16,6 +16,7 @@
 #include "fonttool/export_sfnt.h"
 #include "fonttool/font_file.h"
 #include "fonttool/jis_unicode.h"
+#include "fonttool/markup_text.h"
 #include "fonttool/sfnt_names.h"
 #include "fonttool/source_font.h"
 
@@ -55,26 +56,6 @@ Status MakeFolders(const std::string& path, mode_t mode) {
 
 std::string RulePath(const InstallPlaces& places, const std::string& family) {
   return places.rules + "/" + kRulePrefix + FamilyFileName(family) + ".conf";
-}
-
-std::string XmlText(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
 }
 
 // fc-cache on the font folder, run without a shell; its output goes to
@@ -266,12 +247,12 @@ std::string AcceptRule(const std::string& family) {
          "<!-- Written by mojikit-font install; mojikit-font uninstall removes it. -->\n"
          "<fontconfig>\n"
          "  <description>Accept the bitmap font " +
-         XmlText(family) +
+         MarkupText(family) +
          "</description>\n"
          "  <selectfont>\n"
          "    <acceptfont>\n"
          "      <pattern><patelt name=\"family\"><string>" +
-         XmlText(family) +
+         MarkupText(family) +
          "</string></patelt></pattern>\n"
          "    </acceptfont>\n"
          "  </selectfont>\n"

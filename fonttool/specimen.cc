@@ -14,6 +14,7 @@
 #include "fonttool/glyph_lookup.h"
 #include "fonttool/install.h"
 #include "fonttool/jis_unicode.h"
+#include "fonttool/markup_text.h"
 #include "fonttool/sfnt_names.h"
 #include "fonttool/woff2.h"
 
@@ -28,36 +29,10 @@ constexpr char32_t kSample[] =
 constexpr int kScales[] = {1, 2, 3};
 constexpr int kCellsPerLine = 16;
 
-std::string HtmlText(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 std::string HtmlText(const std::u32string& text) {
   std::string utf8;
   for (const char32_t c : text) utf8 += Utf8(c);
-  return HtmlText(utf8);
+  return MarkupText(utf8);
 }
 
 std::string Hex(unsigned value) {
@@ -75,20 +50,20 @@ std::string Names(const SpecimenPage& page) {
   auto item = [&html](const char* term, const std::string& value) {
     if (!value.empty()) html += "<dt>" + std::string(term) + "</dt><dd>" + value + "</dd>\n";
   };
-  item("Family", HtmlText(page.family));
-  item("Style", HtmlText(page.style));
-  item("Version", HtmlText(page.version));
+  item("Family", MarkupText(page.family));
+  item("Style", MarkupText(page.style));
+  item("Version", MarkupText(page.version));
   item("Strikes", sizes);
   item("Characters", std::to_string(page.cells.size()));
-  item("Copyright", HtmlText(page.copyright));
-  item("Licence", HtmlText(page.license));
+  item("Copyright", MarkupText(page.copyright));
+  item("Licence", MarkupText(page.license));
   const bool web =
       page.licenseUrl.rfind("https://", 0) == 0 || page.licenseUrl.rfind("http://", 0) == 0;
-  item("Licence URL",
-       web ? "<a href=\"" + HtmlText(page.licenseUrl) + "\">" + HtmlText(page.licenseUrl) + "</a>"
-           : HtmlText(page.licenseUrl));
+  item("Licence URL", web ? "<a href=\"" + MarkupText(page.licenseUrl) + "\">" +
+                                MarkupText(page.licenseUrl) + "</a>"
+                          : MarkupText(page.licenseUrl));
   item("Font file",
-       "<a href=\"" + HtmlText(page.fontFile) + "\">" + HtmlText(page.fontFile) + "</a>");
+       "<a href=\"" + MarkupText(page.fontFile) + "\">" + MarkupText(page.fontFile) + "</a>");
   return html + "</dl>\n";
 }
 
@@ -197,7 +172,7 @@ std::u32string SampleText(const SpecimenPage& page) {
 }
 
 std::string SpecimenHtml(const SpecimenPage& page) {
-  const std::string title = HtmlText(page.family + " " + page.style);
+  const std::string title = MarkupText(page.family + " " + page.style);
   const std::string sample = HtmlText(SampleText(page));
   return "<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"
          // Nothing runs and nothing comes from the network: the font is the
@@ -208,7 +183,7 @@ std::string SpecimenHtml(const SpecimenPage& page) {
          title +
          "</title>\n<style>\n"
          "@font-face { font-family: \"Specimen\"; src: url(\"" +
-         HtmlText(page.fontFile) +
+         MarkupText(page.fontFile) +
          "\") format(\"woff2\"); }\n"
          "body { margin: 16px; background: #fff; color: #000; font: 14px sans-serif; }\n"
          ".f { font-family: \"Specimen\"; font-weight: normal; font-style: normal; "
