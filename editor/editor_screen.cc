@@ -261,6 +261,10 @@ void DescribeView(EditorState& ed, bool glyphShown, bool prompting) {
   view.dotChar = run.options.dotChar;
   view.cursor = cursor;
   view.cursorLook = LookOf(ed.mode).cursor;
+  if (const std::optional<DotRect> mark = SelectedRect(ed); mark && glyphShown) {
+    view.markFrom = CursorPos{mark->top, mark->left};
+    view.markTo = {mark->bottom, mark->right};
+  }
   view.info =
       GlyphInfoText({glyph, ed.describedJis, ed.describedCharacter, cursor, ShowsChanges(ed)});
   view.info += ed.terminal.note.empty() ? run.options.inputName : ed.terminal.note;

@@ -156,6 +156,7 @@ TerminalOutcome TakeOwnKey(EditorState& ed, Key key) {
              static_cast<char>(key.code) + " sets it.";
     return TerminalOutcome::Done;
   }
+  if (TakeSelectionKey(ed, key)) return TerminalOutcome::Done;
   if (key.extended) return TerminalOutcome::NotMine;
   if (key.code == kGoToKey) return GoTo(ed);
   if (key.code == kUndoKey || key.code == kRedoKey) return Turn(ed, key.code == kUndoKey);

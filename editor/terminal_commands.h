@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/key_reader.h"
+#include "editor/selection.h"
 #include "editor/undo.h"
 
 namespace mojikit {
@@ -18,6 +19,7 @@ struct EditorState;
 // What the terminal's keys keep between two keys.
 struct TerminalTools {
   GlyphHistory history;
+  Selection selection;
   std::string note;             // a message on the terminal's own status row, until the next key
   std::bitset<9> bookmarksSet;  // Alt-1 to Alt-9 since the start
   bool leaveAsked = false;      // F2 has asked about a changed glyph

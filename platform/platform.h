@@ -48,6 +48,9 @@ struct DotView {
   uint8_t dotChar = 0;  // the page character of an ink dot
   CursorPos cursor;     // the editing position inside the first view
   DotCursor cursorLook;
+  // A rectangle of the first view marked on its paper, corners inside.
+  std::optional<CursorPos> markFrom;
+  CursorPos markTo;
   std::string info;  // UTF-8 text for the terminal's own status row
   // Code page 437 rows shown beside the views, from the top, where the
   // terminal leaves room for them whole.

@@ -59,6 +59,7 @@ constexpr std::string_view kMonochromePaper = "\x1b[0m";
 constexpr std::string_view kMonochromeCursor[] = {"\x1b[0;1m", "\x1b[0;7m"};
 constexpr uint8_t kFullBlock = 0xDB;
 constexpr uint8_t kMiddleDot = 0xFA;
+constexpr uint8_t kLightShade = 0xB0;
 constexpr uint16_t kViewGap = 2;  // terminal columns between the two views
 // Under the grid of a view that follows the cursor: the page's status row,
 // then the terminal's last row for the notice and the status; the square
@@ -428,6 +429,10 @@ TerminalScreen::Cell TerminalScreen::SquareCell(const TextScreen& screen, uint16
     return {static_cast<uint8_t>(left ? view_.cursorLook.left : view_.cursorLook.right), style};
   }
   if (ink) return {kFullBlock, kInk};
+  if (editing && view_.markFrom && row >= view_.markFrom->row && row <= view_.markTo.row &&
+      dot >= view_.markFrom->column && dot <= view_.markTo.column) {
+    return {kLightShade, kGuide};
+  }
   if (!GridCharacter(c)) return {left ? c : static_cast<uint8_t>(' '), kPaper};
   const bool guide = row % 8 == 0 || row % 8 == 7 || dot % 8 == 0 || dot % 8 == 7;
   if (!guide) return {' ', kPaper};
