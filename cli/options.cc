@@ -19,6 +19,9 @@ constexpr uint32_t kMaxDecimal = 65535;
 constexpr size_t kMinNameLength = 4;  // the output name drops the last character
 constexpr uint16_t kMaxAttribute = 255;
 constexpr uint16_t kMaxDotChar = 254;
+constexpr uint16_t kLastGlyphNumber = 0xFFFF;  // glyph numbers are 16-bit
+constexpr uint16_t kFirstGridByte = 0x21;
+constexpr uint16_t kLastGridByte = 0x7E;
 
 constexpr std::string_view kHexCodeMessage =
     "The /Font name was not followed by one to eight hex values\r\n"
@@ -91,6 +94,10 @@ class Cursor {
 
   uint8_t Peek() const {
     return pos_ < tail_.size() ? static_cast<uint8_t>(tail_[pos_]) : kCarriageReturn;
+  }
+  uint8_t PeekAhead(size_t ahead) const {
+    return pos_ + ahead < tail_.size() ? static_cast<uint8_t>(tail_[pos_ + ahead])
+                                       : kCarriageReturn;
   }
   uint8_t Take() {
     const uint8_t c = Peek();
@@ -211,8 +218,34 @@ void Gap(Cursor& at, RunOptions& o) {
   }
 }
 
+bool IsGridByte(uint16_t b) { return b >= kFirstGridByte && b <= kLastGridByte; }
+
+// 0x and four hex digits, both bytes naming a row and cell of the grid.
+uint16_t RequireJisCode(Cursor& at) {
+  at.Skip(2);
+  uint16_t code = 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::optional<uint8_t> digit = HexDigitValue(at.Peek());
+    if (!digit) Refuse(kGlyphNumberMessage);
+    at.Advance();
+    code = static_cast<uint16_t>(code << 4 | *digit);
+  }
+  if (HexDigitValue(at.Peek())) Refuse(kGlyphNumberMessage);
+  if (!IsGridByte(code >> 8) || !IsGridByte(code & 0xFF)) Refuse(kGlyphNumberMessage);
+  return code;
+}
+
+// The highest glyph number depends on the font, which is not open yet: the
+// editor checks it.
 void StartGlyph(Cursor& at, RunOptions& o) {
-  o.startGlyph = RequireDecimal(at, 1, kMaxStartGlyph, kGlyphNumberMessage);
+  at.SkipBlanksAndTabs();
+  if (at.Peek() == '0' && ToUpper(at.PeekAhead(1)) == 'X') {
+    o.startCode = RequireJisCode(at);
+    o.startGlyph = 1;
+    return;
+  }
+  o.startGlyph = RequireDecimal(at, 1, kLastGlyphNumber, kGlyphNumberMessage);
+  o.startCode.reset();
 }
 
 void Attribute(Cursor& at, RunOptions& o) {

@@ -20,8 +20,6 @@ inline constexpr uint16_t kMarkShadow = 0x3146;
 inline constexpr uint16_t kMarkDepth = 0x3B30;
 inline constexpr uint16_t kMarkRotateExceptions = 0x3273;
 
-inline constexpr uint16_t kMaxStartGlyph = 6860;
-
 struct ParseOutcome {
   enum class Kind {
     Run,           // `options` are filled

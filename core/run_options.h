@@ -48,6 +48,7 @@ struct RunOptions {
   GapVertical gapVertical;
   std::optional<uint16_t> gapHorizontal;
   uint16_t startGlyph = 1;
+  std::optional<uint16_t> startCode;  // /S 0xHHHH: a JIS code, in place of startGlyph
   uint8_t attribute = 7;
   uint8_t dotChar = 0xB2;
   bool keysFromInput = false;

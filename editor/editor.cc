@@ -22,7 +22,6 @@ namespace mojikit {
 namespace {
 
 constexpr const char* kBye = "Bye.\r\n";
-constexpr const char* kNoGlyphsMessage = "This font file has no characters to edit.\r\n";
 constexpr uint16_t kMinScreenRows = 50;
 constexpr uint16_t kMinScreenColumns = 80;
 constexpr uint16_t kModeNameColumn = 6;
@@ -342,9 +341,9 @@ void RunEditor(RunState& run, const EditorFonts& fonts) {
   }
   EditorState ed(run, fonts);
   if (HasHeaderEdits(run.options)) WriteHeaderCopy(ed);
-  if (!ApplyStartGlyph(ed)) {
+  if (const std::optional<std::string> refusal = ApplyStartGlyph(ed)) {
     run.platform.LeaveFullScreen();
-    FailWithMessage(run, kNoGlyphsMessage);
+    FailWithMessage(run, *refusal);
   }
   for (GlyphBuffer& slot : ed.slots) std::memset(slot.bytes, kPaperByte, sizeof slot.bytes);
   MainLoop(ed);

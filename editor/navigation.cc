@@ -3,17 +3,21 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "core/backup.h"
 #include "core/console.h"
 #include "editor/editor_screen.h"
 #include "font/bitmap_ops.h"
 #include "font/font_header.h"
+#include "font/layout_table.h"
 
 namespace mojikit {
 namespace {
 
 constexpr uint16_t kHighestSecondStart = 6860;  // ^Right reaches one past it
+constexpr std::string_view kNoGlyphsMessage = "This font file has no characters to edit.\r\n";
 // One read of this many bytes serves the steps through them.
 constexpr uint32_t kReadAheadBytes = 1 << 16;
 
@@ -88,6 +92,13 @@ std::optional<bool> GlyphHasData(EditorState& ed, const GlyphFile& f, uint32_t n
     return std::nullopt;
   }
   return r.count > 0;
+}
+
+std::string NoGlyphOfJisMessage(uint16_t code) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (int shift = 12; shift >= 0; shift -= 4) hex += kDigits[(code >> shift) & 0xF];
+  return "This font has no glyph for JIS " + hex + ".\r\n";
 }
 
 // The highest glyph from 1 to `upTo` that holds a byte of the file, 0 if none;
@@ -199,19 +210,25 @@ bool GoToFirstGlyph(EditorState& ed) {
   return true;
 }
 
-bool ApplyStartGlyph(EditorState& ed) {
-  RunState& run = ed.run;
+std::optional<std::string> ApplyStartGlyph(EditorState& ed) {
   GlyphFile& f = ed.fonts.font;
+  const std::optional<uint16_t> code = ed.run.options.startCode;
+  if (code) {
+    const std::optional<uint32_t> n = GlyphNumberOfJis(IsFullLayout(ed.run.header), *code);
+    if (!n) return NoGlyphOfJisMessage(*code);
+    f.glyphNumber = static_cast<uint16_t>(*n);
+  }
   // A failed probe proves nothing: the start glyph stands as given, and the
   // glyph reads, which report nothing, take it from there.
   const uint32_t last = LastGlyphUpTo(ed, f, f.glyphNumber).value_or(f.glyphNumber);
-  if (last == 0) return false;
+  if (last == 0) return std::string(kNoGlyphsMessage);
   if (last < f.glyphNumber) {
-    f.glyphNumber = static_cast<uint16_t>(last);
-    Beep(run);
+    // Short of the glyph, the probe has found the font's last one.
+    if (code) return NoGlyphOfJisMessage(*code);
+    return "The character number must be in the range 1 - " + std::to_string(last) + ".\r\n";
   }
   f.position = GlyphOffset(f.glyphNumber, f.bytesPerGlyph);
-  return true;
+  return std::nullopt;
 }
 
 void StoreBookmark(EditorState& ed, int slot) {

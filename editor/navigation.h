@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "editor/editor_state.h"
 
@@ -35,9 +37,10 @@ bool CommitGlyph(EditorState& ed);
 bool StepGlyphs(EditorState& ed, uint16_t count, StepDirection direction);
 bool GoToFirstGlyph(EditorState& ed);
 
-// The /S glyph, or the font's last one (with a beep) when it lies past the
-// end. False when the font holds no glyph.
-bool ApplyStartGlyph(EditorState& ed);
+// Makes the /S glyph current: its number, or the glyph of its JIS code in the
+// font's layout. Nothing when the font holds it, else the message that says
+// why not (no glyph at all, a number past the last glyph, a code it lacks).
+std::optional<std::string> ApplyStartGlyph(EditorState& ed);
 
 void StoreBookmark(EditorState& ed, int slot);  // slot 1 to 9
 bool GoToBookmark(EditorState& ed, int slot);

@@ -238,5 +238,43 @@ TEST(EndToEndEditor, NoTerminalMeansNoHeaderEdits) {
   EXPECT_FALSE(dir.Exists("K16X16.F00~"));
 }
 
+// /S takes any glyph of the font, or a JIS code of its layout; the font
+// itself says what lies out of range. Ins puts a dot on the start glyph.
+TEST(EndToEndEditor, StartGlyphByNumberOrJisCode) {
+  struct Case {
+    const char* name;
+    uint8_t layout;
+    uint32_t glyphs;
+    const char* start;
+    int inked;        // the glyph the dot lands on; 0 when refused
+    const char* err;  // when refused
+  };
+  const auto paper = [](uint32_t, uint32_t) -> uint8_t { return 0xFF; };
+  for (const Case& c : {
+           Case{"past 6860 in a full font", kFullLayout, kFullLayoutGlyphs, "7000", 7000, ""},
+           Case{"a JIS code", kFullLayout, kFullLayoutGlyphs, "0x3441", 19 * 94 + 33, ""},
+           Case{"past a compact font", 0, kCompactLayoutGlyphs, "7000", 0,
+                "The character number must be in the range 1 - 6874.\n"},
+           Case{"a code the font lacks", kFullLayout, kFullLayoutGlyphs, "0x7421", 0,
+                "This font has no glyph for JIS 7421.\n"},
+       }) {
+    SCOPED_TRACE(c.name);
+    TempFolder dir;
+    const Bytes font = MakeFont(16, c.glyphs, c.layout, paper);
+    dir.Write(kFont, font);
+    const Outcome o = RunTool(dir, {kFont, "/E", "/S", c.start, "/M"}, kIns + kF10);
+    EXPECT_EQ(o.err, c.err);
+    Bytes expected = font;
+    if (c.inked != 0) {
+      EXPECT_EQ(o.exitCode, 0);
+      EXPECT_TRUE(SaidBye(o)) << o.out;
+      SetDot(expected, c.inked, 0, 0, true);
+    } else {
+      EXPECT_EQ(o.exitCode, 1);
+    }
+    EXPECT_EQ(dir.Read(kFont), expected);
+  }
+}
+
 }  // namespace
 }  // namespace mojikit::test

@@ -58,7 +58,7 @@ bool IsInstallOrBuildLine(const std::string& command) {
 // The fonts and files the examples name; /L takes a compact font, the rest
 // a full one.
 void WriteFixtures(const TempFolder& folder, bool compact) {
-  folder.Write("K16X16.F00", MakeFont(16, 100, compact ? 0 : kFullLayout));
+  folder.Write("K16X16.F00", MakeFont(16, 1500, compact ? 0 : kFullLayout));  // /S 1411 lies in it
   folder.Write("K24X24.F00", MakeFont(24, 20));
   folder.Write("K24X24.F01", MakeFont(24, 20));
   folder.Write("-K16X16.F00", MakeFont(16, 20));

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/mojikit_main.h"
@@ -32,6 +33,7 @@ constexpr const char* kClosing = " Font transformation ended.\r\n";
 constexpr const char* kBye = "Bye.\r\n";
 constexpr const char* kTooSmall = "This font file is not at least 64 bytes in length\r\n";
 constexpr const char* kNoGlyphs = "This font file has no characters to edit.\r\n";
+constexpr std::string_view kStartRangePrefix = "The character number must be in the range 1 - ";
 constexpr const char* kNoHoles = "This font file cannot be enLarged.  It has no holes.\r\n";
 constexpr const char* kHasHoles =
     "This file has holes, so it cannot be Increased in box size.\r\n"
@@ -122,9 +124,9 @@ std::vector<FaultRun> Runs() {
        Ending::Bye,
        "",
        true},
-      // A start glyph past the end: the editor looks for the last glyph first.
+      // The last glyph as the start glyph: the editor looks for the font's end first.
       {"EditorStart",
-       "K16X16.F00 /E /S 9 /M",
+       "K16X16.F00 /E /S 5 /M",
        Fixture({}),
        {"K16X16.F00", "K16X16.F00~"},
        kIns + kPgDn + kPgUp + kDel + kF10,
@@ -327,7 +329,9 @@ void CheckFaultRun(const FaultRun& r, const Outcome& clean, const Outcome& o, si
     EXPECT_EQ(o.platform.files.count(c.name), 0u) << what;
     return;
   }
-  if (!inEditor || (o.code == 1 && err == kNoGlyphs && !FailsWithCode(f))) return;
+  // A probe for the font's end that reads nothing finds the font shorter.
+  const bool shorter = err == kNoGlyphs || err.starts_with(kStartRangePrefix);
+  if (!inEditor || (o.code == 1 && shorter && !FailsWithCode(f))) return;
   // Once the editor runs, no file fault stops it: F10 still leaves it. It
   // ends with an error only when the font did not get every edit, and says
   // which (the font's failed close by its error).

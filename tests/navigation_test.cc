@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "font/layout_table.h"
 #include "tests/editor_test_support.h"
 
 namespace mojikit {
@@ -149,18 +150,107 @@ TEST(EditorCommit, ShortLastGlyphIsPaperPastTheEndAndWrittenWhole) {
   EXPECT_EQ(r.Font().size(), kHeaderBytes + 3 * 32);
 }
 
-TEST(EditorStart, GlyphPastTheEndStartsOnTheLastWithABeep) {
+// A font of the layout, every glyph told apart from the others.
+Bytes LayoutFont(uint8_t layout, uint32_t glyphs) {
+  Bytes font = test::MakeFont(16, 0, layout);
+  const Bytes body = test_support::PatternGlyphs(Geometry(16), glyphs);
+  font.insert(font.end(), body.begin(), body.end());
+  return font;
+}
+
+constexpr uint8_t kCompact = 0;
+
+// The start glyph is the one shown, as the font holds it; nothing is written.
+void ExpectStartsOn(const Bytes& font, const std::string& option, uint32_t n) {
+  ToolRun r(font);
+  const Bytes& before = font;
+  ASSERT_EQ(r.Go({}, option), 0) << r.platform.errorText;
+  EXPECT_EQ(r.platform.errorText, "");
+  EXPECT_EQ(ShownNumber(r, 16), std::string(5 - std::to_string(n).size(), ' ') + std::to_string(n));
+  EXPECT_EQ(r.Screen(16), PictureOf(16, GlyphAt(before, 16, n)));
+  EXPECT_EQ(r.Font(), before);
+}
+
+TEST(EditorStart, GlyphNumbersUpToTheFontsOwnCount) {
   struct Case {
-    size_t tail;  // bytes of a partial glyph after two whole ones
-    const char* shown;
+    const char* name;
+    uint8_t layout;
+    uint32_t glyphs;
+    const char* option;
+    uint32_t shown;
   };
-  for (const Case c : {Case{0, "    2"}, Case{5, "    3"}}) {
-    Bytes font = PatternFont(16, 2);
-    font.insert(font.end(), c.tail, 0xFF);
-    ToolRun r(font);
-    ASSERT_EQ(r.Go({}, " /S 40"), 0);
-    EXPECT_EQ(ShownNumber(r, 16), c.shown);
-    EXPECT_EQ(r.platform.beeps, 1);
+  for (const Case& c : {
+           // Level-2 kanji past 6860 of a full-layout font.
+           Case{"full, 7000", kFullLayout, kFullLayoutGlyphs, " /S 7000", 7000},
+           Case{"full, its last", kFullLayout, kFullLayoutGlyphs, " /S 7802", 7802},
+           Case{"compact, its last", kCompact, kCompactLayoutGlyphs, " /S 6,874", 6874},
+       }) {
+    SCOPED_TRACE(c.name);
+    ExpectStartsOn(LayoutFont(c.layout, c.glyphs), c.option, c.shown);
+  }
+}
+
+TEST(EditorStart, JisCodeInTheFontsLayout) {
+  struct Case {
+    const char* name;
+    uint8_t layout;
+    uint32_t glyphs;
+    const char* option;
+    uint32_t shown;
+  };
+  for (const Case& c : {
+           // 漢 3441: row 20, cell 33.
+           Case{"full", kFullLayout, kFullLayoutGlyphs, " /S 0x3441", 19 * 94 + 33},
+           Case{"compact", kCompact, kCompactLayoutGlyphs, " /S 0x3441",
+                *FullToCompact(19 * 94 + 33)},
+           Case{"first cell", kCompact, 1, " /S 0x2121", 1},
+           // 蝮, the first level-2 kanji past glyph 6860.
+           Case{"full, 697D", kFullLayout, kFullLayoutGlyphs, " /S 0x697d", 72 * 94 + 93},
+       }) {
+    SCOPED_TRACE(c.name);
+    ExpectStartsOn(LayoutFont(c.layout, c.glyphs), c.option, c.shown);
+  }
+}
+
+// Out of range, the run ends with the sentence and the font's real range,
+// before the editor shows anything or writes a glyph.
+TEST(EditorStart, GlyphTheFontLacksEndsTheRun) {
+  struct Case {
+    const char* name;
+    Bytes font;
+    const char* option;
+    const char* said;
+  };
+  Bytes partial = PatternFont(16, 2);
+  partial.insert(partial.end(), 5, 0xFF);  // what the file lacks of glyph 3 is paper
+  for (const Case& c : {
+           Case{"compact, 7000", LayoutFont(kCompact, kCompactLayoutGlyphs), " /S 7000",
+                "The character number must be in the range 1 - 6874.\r\n"},
+           Case{"full, one past", LayoutFont(kFullLayout, kFullLayoutGlyphs), " /S 7803",
+                "The character number must be in the range 1 - 7802.\r\n"},
+           Case{"short font", PatternFont(16, 2), " /S 40",
+                "The character number must be in the range 1 - 2.\r\n"},
+           Case{"partial last glyph", partial, " /S 4",
+                "The character number must be in the range 1 - 3.\r\n"},
+           Case{"largest number", PatternFont(16, 2), " /S 65535",
+                "The character number must be in the range 1 - 2.\r\n"},
+           // Row 84 lies past the full layout's 83 rows.
+           Case{"code past the layout", LayoutFont(kFullLayout, kFullLayoutGlyphs), " /S 0x7421",
+                "This font has no glyph for JIS 7421.\r\n"},
+           // An unassigned cell of row 2, left out of the compact layout.
+           Case{"code of a hole", LayoutFont(kCompact, kCompactLayoutGlyphs), " /S 0x2230",
+                "This font has no glyph for JIS 2230.\r\n"},
+           Case{"code past a short font", PatternFont(16, 2), " /S 0x3441",
+                "This font has no glyph for JIS 3441.\r\n"},
+           Case{"no glyphs", PatternFont(16, 0), " /S 0x2121",
+                "This font file has no characters to edit.\r\n"},
+       }) {
+    SCOPED_TRACE(c.name);
+    ToolRun r(c.font);
+    EXPECT_EQ(r.Go({kF2}, c.option), 1);
+    EXPECT_EQ(r.platform.errorText, c.said);
+    EXPECT_EQ(r.Font(), c.font);
+    EXPECT_EQ(r.platform.beeps, 0);
   }
 }
 

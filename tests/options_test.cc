@@ -20,6 +20,7 @@ void PrintTo(const RunOptions& o, std::ostream* os) {
   *os << std::dec << " given=" << o.nameGiven << " append=" << o.appendName
       << " gv=" << static_cast<int>(o.gapVertical.kind) << ":" << o.gapVertical.value
       << " gh=" << (o.gapHorizontal ? int{*o.gapHorizontal} : -1) << " start=" << o.startGlyph
+      << " code=" << std::hex << (o.startCode ? int{*o.startCode} : -1) << std::dec
       << " attr=" << int{o.attribute} << " dot=" << int{o.dotChar} << " keys=" << o.keysFromInput
       << " fixed=" << o.fixedOutputName << " progress=" << o.progress << "}";
 }
@@ -191,6 +192,23 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{"StartTrailingComma", "/S 5,\r", [](RunOptions& o) { o.startGlyph = 5; }},
         AcceptedCase{"StartManyCommas", "/S 1,,2,\r", [](RunOptions& o) { o.startGlyph = 12; }},
         AcceptedCase{"StartAfterTab", "/S\t 1\r", [](RunOptions& o) { o.startGlyph = 1; }},
+        // The font, not yet open, sets the highest: the editor checks it.
+        AcceptedCase{"StartAboveCompactRange", "/S 6861\r",
+                     [](RunOptions& o) { o.startGlyph = 6861; }},
+        AcceptedCase{"StartLargestNumber", "/S 65535\r",
+                     [](RunOptions& o) { o.startGlyph = 65535; }},
+        AcceptedCase{"StartJisCode", "/S 0x3441\r", [](RunOptions& o) { o.startCode = 0x3441; }},
+        AcceptedCase{"StartJisCodeAnyCase", "/S0X7e7E\r",
+                     [](RunOptions& o) { o.startCode = 0x7E7E; }},
+        AcceptedCase{"StartJisCodeFirstCell", "/S 0x2121/B\r",
+                     [](RunOptions& o) {
+                       o.startCode = 0x2121;
+                       o.progress = true;
+                     }},
+        AcceptedCase{"StartNumberAfterCode", "/S 0x3441 /S 7\r",
+                     [](RunOptions& o) { o.startGlyph = 7; }},
+        AcceptedCase{"StartCodeAfterNumber", "/S 7 /S 0x3441\r",
+                     [](RunOptions& o) { o.startCode = 0x3441; }},
         AcceptedCase{"ManyLeadingZeros", "/S 000000000000000000007\r",
                      [](RunOptions& o) { o.startGlyph = 7; }},
         AcceptedCase{"NumberEndsAtNextOption", "/S 12/B\r",
@@ -370,12 +388,18 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"HighByteAfterT", "/T\xB2\r", &kThick},
                     RefusedCase{"LeftoverAfterShadowWithName", "FONT.F00 /TSM\r", &kSecondName},
                     RefusedCase{"LeftoverAfterShadowAlone", "/TSM\r", &kTooShort},
-                    RefusedCase{"StartAboveRange", "/S 6861\r", &kGlyphNumber},
                     RefusedCase{"StartZero", "/S 0\r", &kGlyphNumber},
                     RefusedCase{"StartFollowedByOption", "/S/B\r", &kGlyphNumber},
                     RefusedCase{"StartAtEnd", "/S\r", &kGlyphNumber},
                     RefusedCase{"StartCommaFirst", "/S ,5\r", &kGlyphNumber},
-                    RefusedCase{"StartLargestNumber", "/S 65535\r", &kGlyphNumber},
+                    RefusedCase{"StartCodeTooShort", "/S 0x344\r", &kGlyphNumber},
+                    RefusedCase{"StartCodeTooLong", "/S 0x34411\r", &kGlyphNumber},
+                    RefusedCase{"StartCodeNoDigits", "/S 0x\r", &kGlyphNumber},
+                    RefusedCase{"StartCodeBlankInside", "/S 0x34 41\r", &kGlyphNumber},
+                    RefusedCase{"StartCodeRowOffGrid", "/S 0x7F21\r", &kGlyphNumber},
+                    RefusedCase{"StartCodeCellOffGrid", "/S 0x3420\r", &kGlyphNumber},
+                    RefusedCase{"StartCodeZero", "/S 0x0000\r", &kGlyphNumber},
+                    RefusedCase{"StartZeroThenX", "/S 00x3441\r", &kGlyphNumber},
                     RefusedCase{"AttributeAboveByte", "/A 256\r", &kAttribute},
                     RefusedCase{"AttributeZero", "/A 0\r", &kAttribute},
                     RefusedCase{"AttributeMissing", "/A x\r", &kAttribute},

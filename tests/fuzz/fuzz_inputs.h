@@ -25,6 +25,7 @@ inline constexpr size_t kMaxFontBytes = 64 * 1024;
 inline constexpr size_t kMaxMacroFileBytes = 24 * 1024;  // above the macro buffer
 inline constexpr size_t kMaxShiftStates = 4096;
 inline constexpr size_t kMaxKeyBytes = 64 * 1024;
+inline constexpr uint16_t kFuzzStartGlyphs = 6860;  // also past the end of small fonts
 inline constexpr const char* kInputName = "FONT.F00";
 inline constexpr const char* kSecondName = "SECOND.F00";
 // Held once the shift script is used up: both Shift keys stop any playback.
@@ -87,7 +88,7 @@ inline std::string Hex4(uint16_t value) {
 // Options both kinds of run may carry, each behind one bit of `flags`.
 inline std::string CommonOptions(InputReader& in, uint8_t flags) {
   std::string tail;
-  if (flags & 0x01) tail += " /S" + std::to_string(1 + in.Word() % kMaxStartGlyph);
+  if (flags & 0x01) tail += " /S" + std::to_string(1 + in.Word() % kFuzzStartGlyphs);
   if (flags & 0x02) tail += " /GH" + std::to_string(in.Byte() % (kMaxGap + 1));
   if (flags & 0x04) tail += " /GV" + std::to_string(in.Byte() % (kMaxGap + 1));
   if (flags & 0x08) {
@@ -200,7 +201,7 @@ inline std::string ParseFault(const ParseOutcome& p) {
   const auto nameFits = [](const std::string& n) { return n.size() >= 4; };
   if (!o.inputName.empty() && !nameFits(o.inputName)) return "input name length";
   if (o.hasSecondFile && !nameFits(o.secondName)) return "second name length";
-  if (o.startGlyph < 1 || o.startGlyph > kMaxStartGlyph) return "start glyph";
+  if (o.startGlyph < 1) return "start glyph";
   if (o.gapHorizontal && *o.gapHorizontal > kMaxGap) return "horizontal gap";
   if (o.gapVertical.kind == GapVertical::Kind::Value && o.gapVertical.value > kMaxGap) {
     return "vertical gap";
