@@ -49,28 +49,43 @@ void KeysForMouse(const MouseView& view, GridDot to, DotAction action, bool drag
   for (unsigned i = 0; i < mode; ++i) out.push_back(kAltS);
 }
 
+void MouseKeys::Mark(const GridDot& from, const GridDot& to) {
+  // One key for however many moves came before it was read.
+  markChanged_ = true;
+  mark_ = MarkGesture{from, to};
+}
+
 // The wheel and the buttons past the third (back, forward) do nothing.
 void MouseKeys::Take(const MouseEvent& event, const MouseView& view) {
   if (event.action == MouseAction::Release) {
     letGo_ = letGo_ || held_.has_value();
     held_.reset();
+    markFrom_.reset();
     return;
   }
   if (event.button == MouseButton::Wheel || event.button == MouseButton::Other) return;
   if (view.prompting) {
     held_.reset();
+    markFrom_.reset();
     return;
   }
   const std::optional<GridDot> dot = DotOnGrid(view, event.cell);
   if (event.action == MouseAction::Press) {
     // A press off the grid starts no drag either.
     held_.reset();
+    markFrom_.reset();
     if (!dot) return;
+    if (event.button == MouseButton::Middle || (event.shift && event.button == MouseButton::Left)) {
+      markFrom_ = dot;
+      Mark(*dot, *dot);
+      return;
+    }
     if (event.button == MouseButton::Left) held_ = DotAction::Insert;
     if (event.button == MouseButton::Right) held_ = DotAction::Delete;
     if (held_) KeysForMouse(view, *dot, *held_, false, keys_);
     return;
   }
+  if (markFrom_ && dot) Mark(*markFrom_, *dot);
   if (!held_ || !dot) return;
   if (dot->row == view.cursor.row && dot->column == view.cursor.column) return;
   KeysForMouse(view, *dot, *held_, true, keys_);
@@ -86,6 +101,7 @@ std::optional<KeyWord> MouseKeys::NextKey() {
 std::optional<KeyWord> ClickKeys::NextKey() {
   for (;;) {
     if (std::optional<KeyWord> key = mouse_.NextKey()) return keys_.Take(*key);
+    if (mouse_.TakeMarkChanged()) return keys_.Take(ExtendedKey(kScanMarkGesture));
     const std::optional<TerminalInput> input = keys_.NextInput();
     if (!input) return std::nullopt;
     if (input->text != 0) continue;  // text only a prompt takes

@@ -42,6 +42,18 @@ enum class DotAction { Insert, Delete };
 void KeysForMouse(const MouseView& view, GridDot to, DotAction action, bool drag,
                   std::deque<KeyWord>& out);
 
+// The key word that stands for a change of the rectangle marked with the
+// mouse; no keyboard gives it. Only the terminal's own keys take it.
+inline constexpr uint8_t kScanMarkGesture = 0xF7;
+
+// A rectangle dragged with Shift and the left button, or with the middle
+// button: where the drag began and where it is.
+struct MarkGesture {
+  GridDot from;
+  GridDot to;
+  bool operator==(const MarkGesture&) const = default;
+};
+
 // The mouse between two events (the button held, for a drag) and the keys
 // of a click still to be read.
 class MouseKeys {
@@ -54,9 +66,18 @@ class MouseKeys {
   bool busy() const { return held_.has_value() || !keys_.empty(); }
   // Whether a held button was let go since the last call.
   bool TakeLetGo() { return std::exchange(letGo_, false); }
+  // Whether the marked rectangle changed since the last call: the editor then
+  // reads kScanMarkGesture, and takes the rectangle dragged so far.
+  bool TakeMarkChanged() { return std::exchange(markChanged_, false); }
+  std::optional<MarkGesture> TakeMark() { return std::exchange(mark_, std::nullopt); }
 
  private:
+  void Mark(const GridDot& from, const GridDot& to);
+
   std::optional<DotAction> held_;
+  std::optional<GridDot> markFrom_;  // a marking drag is on
+  std::optional<MarkGesture> mark_;  // not yet taken
+  bool markChanged_ = false;
   bool letGo_ = false;
   std::deque<KeyWord> keys_;
 };

@@ -171,6 +171,16 @@ bool TakeSelectionKey(EditorState& ed, Key key) {
   const std::optional<DotRect> rect = SelectedRect(ed);
   const uint16_t size = ed.fonts.font.width;
   const uint8_t code = key.code;
+  if (code == kScanMarkGesture) {
+    if (const std::optional<MarkGesture> g = ed.clickKeys.mouse().TakeMark()) {
+      s.glyph = ed.fonts.font.position;
+      s.row = g->from.row;
+      s.column = g->from.column;
+      ed.cursor = {g->to.row, g->to.column};
+      PutEditCursor(ed);
+    }
+    return true;
+  }
   if (code == kMarkKey) {
     if (rect) {
       s.glyph.reset();

@@ -67,6 +67,7 @@ struct MouseEvent {
   MouseAction action = MouseAction::Press;
   MouseButton button = MouseButton::Left;
   std::optional<CursorPos> cell;  // the page cell shown under it; none off the page
+  bool shift = false;
   bool operator==(const MouseEvent&) const = default;
 };
 

@@ -174,6 +174,46 @@ TEST(Selection, NeverRecordedInAMacro) {
   EXPECT_EQ(r.Glyph(1), Rows({"##", ".#", ".#"}));
 }
 
+// A drag with Shift and the left button, or with the middle button, marks the
+// rectangle from where it began to where it is let go; it puts no dot.
+TEST(SelectionMouse, DragMarksTheRectangle) {
+  const KeyWord mouse = FakePlatform::kMouseEvent;
+  for (const auto& [button, shift] : std::vector<std::pair<MouseButton, bool>>{
+           {MouseButton::Left, true}, {MouseButton::Middle, false}}) {
+    const auto at = [&](MouseAction action, uint16_t row, uint16_t column) {
+      return MouseEvent{action, button, CursorPos{row, column}, shift};
+    };
+    KeyRun r(FontOf(16, {kCorner}));
+    r.platform.mouseEvents = {at(MouseAction::Press, 0, 0), at(MouseAction::Motion, 1, 1),
+                              at(MouseAction::Motion, 2, 1), at(MouseAction::Release, 2, 1)};
+    ASSERT_EQ(r.Go({mouse, mouse, mouse, mouse, kFlipAcross, kF10}), 0);
+    EXPECT_EQ(r.Glyph(1), Rows({"##", ".#", ".#"})) << shift;
+  }
+  // A plain left drag still paints.
+  KeyRun plain(FontOf(16, {PaperGlyph(16)}));
+  plain.platform.mouseEvents = {
+      MouseEvent{MouseAction::Press, MouseButton::Left, CursorPos{0, 0}},
+      MouseEvent{MouseAction::Release, MouseButton::Left, CursorPos{0, 0}}};
+  ASSERT_EQ(plain.Go({mouse, mouse, kF10}), 0);
+  EXPECT_EQ(plain.Glyph(1)[0], "#...............");
+}
+
+// The mark as the square view shows it: the rectangle's paper shaded, its ink
+// and the cursor as ever.
+TEST(SelectionMouse, MarkShownWhileDragging) {
+  const KeyWord mouse = FakePlatform::kMouseEvent;
+  const auto at = [](MouseAction action, uint16_t row, uint16_t column) {
+    return MouseEvent{action, MouseButton::Middle, CursorPos{row, column}};
+  };
+  KeyRun r(FontOf(16, {kCorner}));
+  r.platform.mouseEvents = {at(MouseAction::Press, 1, 3), at(MouseAction::Motion, 4, 5)};
+  ASSERT_EQ(r.Go({mouse, mouse}), 1);  // the keys run out mid-drag
+  ASSERT_TRUE(r.platform.view.markFrom.has_value());
+  EXPECT_EQ(*r.platform.view.markFrom, (CursorPos{1, 3}));
+  EXPECT_EQ(r.platform.view.markTo, (CursorPos{4, 5}));
+  EXPECT_EQ(r.platform.view.cursor, (CursorPos{4, 5}));
+}
+
 TEST(DotClipTest, TurnsFourTimesRoundAndFlipsTwiceBack) {
   uint8_t bytes[2 * 16];
   std::fill(std::begin(bytes), std::end(bytes), 0xFF);

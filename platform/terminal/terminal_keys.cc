@@ -452,6 +452,7 @@ MouseEvent MouseEventOf(const MouseReport& report) {
   event.button = (report.button & kMouseMoreButtons) ? MouseButton::Other
                  : (report.button & kMouseWheel)     ? MouseButton::Wheel
                                                      : kButtons[report.button & 3];
+  event.shift = (report.button & kMouseShift) != 0;
   return event;
 }
 

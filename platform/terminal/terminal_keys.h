@@ -22,6 +22,7 @@ struct MouseReport {
   bool release = false;
   bool operator==(const MouseReport&) const = default;
 };
+inline constexpr unsigned kMouseShift = 4;
 inline constexpr unsigned kMouseMotion = 32;
 inline constexpr unsigned kMouseWheel = 64;
 inline constexpr unsigned kMouseMoreButtons = 128;  // 128 back, 129 forward and so on
