@@ -864,5 +864,55 @@ TEST_F(EditorInTmux, TerminalCursorHiddenUnderTheSquareView) {
   Leave();
 }
 
+// A rectangle marked with a Shift-drag shows shaded; flipped there, copied,
+// and pasted into the next glyph at the cursor.
+TEST_F(EditorInTmux, SelectionMarkedFlippedAndPastedIntoTheNextGlyph) {
+  const auto setDot = [](std::vector<uint8_t>& font, uint32_t glyph, unsigned r, unsigned c,
+                         bool ink) {
+    const size_t at = kHeaderBytes + (glyph - 1) * kGlyphBytes + r * (kWidth / 8) + c / 8;
+    const auto bit = static_cast<uint8_t>(0x80 >> (c % 8));
+    font[at] = static_cast<uint8_t>(ink ? font[at] & ~bit : font[at] | bit);
+  };
+  // A corner in the rectangle: ink at (0, 0), (0, 1), (1, 0), (2, 0), paper else.
+  for (unsigned r = 0; r < 3; ++r) {
+    for (unsigned c = 0; c < 2; ++c) setDot(font_, 1, r, c, c == 0 || r == 0);
+  }
+  folder_.Write(kFont, font_);
+  StartEditor("", false);
+  // Shift and the left button from dot (0, 0) to dot (2, 1): two columns a dot.
+  for (const std::string& report : {MouseReport(4, 0, 0), MouseReport(36, 1, 2),
+                                    MouseReport(36, 2, 3), MouseReport(4, 2, 3, true)}) {
+    tmux_->Run({"send-keys", "-t", "t", "-l", report});
+  }
+  tmux_->WaitFor([](const Screen& s) { return s[48].find("col 1 row 2") != std::string::npos; });
+  const Screen marked = tmux_->WaitFor([&](const Screen& s) {
+    for (unsigned r = 0; r < 3; ++r) {
+      for (unsigned c = 0; c < 2; ++c) {
+        if (r == 2 && c == 1) continue;  // the cursor
+        const std::u32string row = Columns(s[r]);
+        if (!Ink(font_, 1, r, c) && (row.size() <= 2 * c || row[2 * c] != U'░')) return false;
+      }
+    }
+    return true;
+  });
+  EXPECT_EQ(Columns(marked[0]).substr(4, 2).find(U'░'), std::u32string::npos)
+      << "outside the rectangle\n"
+      << Tmux::Dump(marked);
+  tmux_->Keys({"M-f", "M-o", "NPage"});
+  tmux_->WaitFor([](const Screen& s) { return s[48].rfind("2 JIS 2122", 0) == 0; });
+  tmux_->Keys({"M-v"});
+  tmux_->WaitFor([](const Screen& s) { return s[48].find("Pasted 2 x 3.") != std::string::npos; });
+  Leave();
+  std::vector<uint8_t> expected = font_;
+  for (unsigned r = 0; r < 3; ++r) {
+    for (unsigned c = 0; c < 2; ++c) {
+      const bool flipped = Ink(font_, 1, r, 1 - c);
+      setDot(expected, 1, r, c, flipped);
+      setDot(expected, 2, 2 + r, 1 + c, flipped);
+    }
+  }
+  EXPECT_EQ(folder_.Read(kFont), expected);
+}
+
 }  // namespace
 }  // namespace mojikit::test

@@ -178,8 +178,10 @@ TEST(Selection, NeverRecordedInAMacro) {
 // rectangle from where it began to where it is let go; it puts no dot.
 TEST(SelectionMouse, DragMarksTheRectangle) {
   const KeyWord mouse = FakePlatform::kMouseEvent;
-  for (const auto& [button, shift] : std::vector<std::pair<MouseButton, bool>>{
-           {MouseButton::Left, true}, {MouseButton::Middle, false}}) {
+  for (const auto& kind : std::vector<std::pair<MouseButton, bool>>{{MouseButton::Left, true},
+                                                                    {MouseButton::Middle, false}}) {
+    const MouseButton button = kind.first;
+    const bool shift = kind.second;
     const auto at = [&](MouseAction action, uint16_t row, uint16_t column) {
       return MouseEvent{action, button, CursorPos{row, column}, shift};
     };
