@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/selection.h"
+#include "platform/terminal/terminal_keys.h"
 #include "tests/editor_test_support.h"
 
 namespace mojikit {
@@ -214,6 +215,17 @@ TEST(SelectionMouse, MarkShownWhileDragging) {
   EXPECT_EQ(*r.platform.view.markFrom, (CursorPos{1, 3}));
   EXPECT_EQ(r.platform.view.markTo, (CursorPos{4, 5}));
   EXPECT_EQ(r.platform.view.cursor, (CursorPos{4, 5}));
+}
+
+// The SGR report's Shift bit reaches the event, with the button and motion.
+TEST(SelectionMouse, ShiftOfTheReportIsKept) {
+  const MouseEvent press = MouseEventOf({4, 0, 0, false});
+  EXPECT_TRUE(press.shift);
+  EXPECT_EQ(press.button, MouseButton::Left);
+  const MouseEvent drag = MouseEventOf({36, 0, 0, false});
+  EXPECT_TRUE(drag.shift);
+  EXPECT_EQ(drag.action, MouseAction::Motion);
+  EXPECT_FALSE(MouseEventOf({32, 0, 0, false}).shift);
 }
 
 TEST(DotClipTest, TurnsFourTimesRoundAndFlipsTwiceBack) {
