@@ -239,7 +239,8 @@ void ShowCompareView(EditorState& ed) {
   DrawCurrentGlyphAt(ed, CompareViewColumn(ed.fonts.font.width));
 }
 
-void DescribeView(EditorState& ed, bool glyphShown, bool prompting) {
+void DescribeView(EditorState& ed, bool glyphShown, bool prompting,
+                  const std::vector<std::string>* overlay) {
   RunState& run = ed.run;
   const uint16_t width = glyphShown ? ed.fonts.font.width : 0;
   const CursorPos cursor = {ed.cursor.row, ed.cursor.column};
@@ -270,6 +271,7 @@ void DescribeView(EditorState& ed, bool glyphShown, bool prompting) {
   view.info += ed.terminal.note.empty() ? run.options.inputName : ed.terminal.note;
   // The preview costs two reads a key: only for keys typed at a terminal.
   if (glyphShown && !run.options.keysFromInput) view.side = PreviewRows(ed);
+  if (overlay != nullptr) view.overlay = *overlay;
   run.platform.SetDotView(view);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/editor_state.h"
 #include "font/glyph_buffer.h"
@@ -49,8 +50,9 @@ bool InkKeepsAttributes(const EditorState& ed, const GlyphBuffer& glyph);
 
 // Tells the platform where the glyph views are and what the status row shows,
 // and keeps where the grid is for the mouse; `glyphShown` is false while the
-// page shows something else (the help).
-void DescribeView(EditorState& ed, bool glyphShown = true, bool prompting = false);
+// page shows something else (the help); `overlay` rows are shown over all.
+void DescribeView(EditorState& ed, bool glyphShown = true, bool prompting = false,
+                  const std::vector<std::string>* overlay = nullptr);
 
 // What the terminal's own status row tells of the glyph: its number, JIS code
 // and character, the cursor's column and row and the modified mark.

@@ -1,6 +1,9 @@
 #include "editor/help_screen.h"
 
 #include <array>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/console.h"
 #include "editor/editor.h"
@@ -58,7 +61,69 @@ std::string BuildHelpText() {
   return text;
 }
 
+constexpr size_t kOverlayLeft = 39;
+constexpr size_t kOverlayRight = 38;
+// Left and right column, row by row.
+constexpr std::array<std::pair<const char*, const char*>, 20> kOverlayLines = {{
+    {" Arrows move the cursor", " Alt-C  copy beside, to compare"},
+    {" Ins puts a dot, Del takes it away", " Alt-L  record a macro, again: end"},
+    {" Home  left, top;  End  right, bottom", " Alt-P  play it (Scroll Lock: repeat)"},
+    {" PgUp / PgDn  glyph before / after", " Alt-K  Shift-letter saves the macro,"},
+    {" ^PgUp / ^PgDn  94 glyphs back / on", "        Ctrl-letter loads it"},
+    {" ^Home  the first glyph", " Ctrl-Z  undo      Ctrl-Y  redo"},
+    {" ^Left / ^Right  glyph of the /O font", " Ctrl-G  go to: a character, U+XXXX,"},
+    {" 1-9  go to bookmark, Alt-1-9 sets it", "         JIS 3441, #glyph number"},
+    {" F1  this help", " F3  square dots / the page as is"},
+    {" F2  leave, the glyph not written", " F4  both Shift: stops a repetition"},
+    {" F8  the glyph as the file has it", " F5 Scroll  F6 Num  F7 Caps Lock"},
+    {" F9  write the glyph as shown", " Ctrl-] then a key: the second way"},
+    {" F10  write it if changed, and leave", "   1-9 0 = F1-F10,  s 1-0 = Shift-F,"},
+    {" Shift-F1-F10  store in slot 1-10", "   c 1-0 = Ctrl-F,  u d = ^PgUp ^PgDn,"},
+    {" ^F1-^F8  draw slot 1-8 on a new grid", "   h = ^Home,  < > = ^Left ^Right"},
+    {" ^F9 xor slot 9, ^F10 lays slot 10 on", " Mouse: left click or drag puts dots,"},
+    {" ^W ^X ^A ^D  move all dots", "   right click or drag takes them away"},
+    {" ^S ^F  rows to the cursor <= =>", " Ctrl-C  quits at once, not written"},
+    {" Alt-R turns left, Alt-M mirrors top", ""},
+    {" Alt-H double high, Alt-I double wide", " Alt-W  draw again; Alt-S cursor mode"},
+}};
+constexpr std::string_view kOverlayTitle = " MOJIKIT editor keys ";
+constexpr std::string_view kOverlayEnd = " Any key closes the help and is done too ";
+
+std::string OverlayColumn(const char* text, size_t width) {
+  std::string column(text);
+  column.resize(width, ' ');
+  return column;
+}
+
+// A frame row: its corners and the crossing of the columns, a text near the left.
+std::string OverlayEdge(char left, char cross, char right, std::string_view text) {
+  const char dash = static_cast<char>(0xC4);
+  std::string row = left + std::string(2, dash) + std::string(text);
+  row.resize(1 + kOverlayLeft, dash);
+  row += cross + std::string(kOverlayRight, dash) + right;
+  return row;
+}
+
+std::vector<std::string> BuildHelpOverlay() {
+  const char bar = static_cast<char>(0xB3);
+  std::vector<std::string> rows;
+  rows.push_back(OverlayEdge(static_cast<char>(0xDA), static_cast<char>(0xC2),
+                             static_cast<char>(0xBF), kOverlayTitle));
+  for (const auto& [left, right] : kOverlayLines) {
+    rows.push_back(bar + OverlayColumn(left, kOverlayLeft) + bar +
+                   OverlayColumn(right, kOverlayRight) + bar);
+  }
+  rows.push_back(OverlayEdge(static_cast<char>(0xC0), static_cast<char>(0xC1),
+                             static_cast<char>(0xD9), kOverlayEnd));
+  return rows;
+}
+
 }  // namespace
+
+const std::vector<std::string>& HelpOverlay() {
+  static const std::vector<std::string> rows = BuildHelpOverlay();
+  return rows;
+}
 
 const std::string& HelpText() {
   static const std::string text = BuildHelpText();
@@ -69,14 +134,22 @@ Key ShowHelp(EditorState& ed) {
   const EditCursor cursor = ed.cursor;
   const EditorFlags flags = ed.flags;
   CaptureScreen(ed, ed.run.buffers.work);
-  SetCursor(ed.run, 0, 0);
-  PrintText(ed.run, HelpText());
-  DescribeView(ed, false);
+  Platform& platform = ed.run.platform;
+  const bool overlay = !ed.run.options.keysFromInput && platform.ShowsSquareView();
+  if (overlay) {
+    DescribeView(ed, false, false, &HelpOverlay());
+  } else {
+    SetCursor(ed.run, 0, 0);
+    PrintText(ed.run, HelpText());
+    DescribeView(ed, false);
+  }
   const Key key = ReadEditorKey(ed);
   // DrawGlyph lays the grid afresh under the saved picture.
   DrawGlyph(ed, ed.run.buffers.work);
   ed.flags = flags;
   ed.cursor = cursor;
+  // The overlay goes at once, before the key's command takes its time.
+  if (overlay) DescribeView(ed);
   return key;
 }
 

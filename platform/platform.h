@@ -55,6 +55,10 @@ struct DotView {
   // Code page 437 rows shown beside the views, from the top, where the
   // terminal leaves room for them whole.
   std::vector<std::string> side;
+  // Code page 437 rows drawn over everything from the top left (the help),
+  // as far as the rows above the status rows go; what they covered comes back
+  // whole once they are gone.
+  std::vector<std::string> overlay;
   bool operator==(const DotView&) const = default;
 };
 
@@ -136,6 +140,9 @@ class Platform {
   virtual void SetDotView(const DotView& view) = 0;
   // Whether a terminal shows the page, and so the view: not in a headless run.
   virtual bool ShowsDotView() = 0;
+  // Whether the terminal shows the glyph views with square dots now, rather
+  // than the page cell for cell (F3).
+  virtual bool ShowsSquareView() = 0;
 
   // Keys. ReadInputByte serves /M: a byte of standard input, or nothing at its
   // end. WaitInput waits for a key press, or in full screen for the mouse too;

@@ -79,6 +79,7 @@ class FakePlatform : public Platform {
   bool fullScreen = false;
   int fullScreenEntries = 0;
   DotView view;  // the last view the editor described
+  bool squareView = true;  // F3 not pressed
 
   const TextScreen& screen() const { return screen_; }
   uint8_t CharAt(uint16_t row, uint16_t column) const { return screen_.At(row, column).character; }
@@ -115,6 +116,7 @@ class FakePlatform : public Platform {
   void LeaveFullScreen() override { fullScreen = false; }
   void SetDotView(const DotView& v) override { view = v; }
   bool ShowsDotView() override { return true; }  // so that tests see every view
+  bool ShowsSquareView() override { return squareView; }
 
   std::optional<uint8_t> ReadInputByte() override;
   std::optional<TerminalInput> WaitInput() override;

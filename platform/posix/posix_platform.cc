@@ -164,6 +164,7 @@ void PosixPlatform::LeaveFullScreen() {
 
 void PosixPlatform::SetDotView(const DotView& view) { fullScreen_.SetDotView(view); }
 bool PosixPlatform::ShowsDotView() { return fullScreen_.mirrored(); }
+bool PosixPlatform::ShowsSquareView() { return fullScreen_.mirrored() && keyboard_.squareView(); }
 
 // Keys.
 

@@ -60,6 +60,7 @@ class PosixPlatform : public Platform {
   void LeaveFullScreen() override;
   void SetDotView(const DotView& view) override;
   bool ShowsDotView() override;
+  bool ShowsSquareView() override;
 
   std::optional<uint8_t> ReadInputByte() override;
   std::optional<TerminalInput> WaitInput() override;

@@ -309,6 +309,12 @@ void TerminalScreen::Reset(const Layout& layout, std::string& out) {
 std::string TerminalScreen::Update(const TextScreen& screen, std::string_view status) {
   std::string out;
   Layout layout = view_.width != 0 && square_ ? PlanSquare() : Plan(screen);
+  if (!view_.overlay.empty()) {
+    // Above the status rows, the square view's two or the page view's one.
+    uint16_t free = rows_;
+    if (layout.infoRow) free = static_cast<uint16_t>(*layout.infoRow - (layout.square ? 1 : 0));
+    layout.overlayRows = static_cast<uint16_t>(std::min<size_t>(view_.overlay.size(), free));
+  }
   if (!valid_ || !(layout == layout_)) Reset(layout, out);
   // The status row first, so that the cells leave their attribute in force.
   std::string body;
@@ -317,7 +323,7 @@ std::string TerminalScreen::Update(const TextScreen& screen, std::string_view st
   PlaceCursor(screen.cursor(), body);
   // The square view draws a cursor of its own: the terminal's stays hidden
   // there, so that it never covers the editing cursor.
-  const bool ownCursor = layout_.square;
+  const bool ownCursor = layout_.square || layout_.overlayRows != 0;
   const bool hide = written > kHideCursorAbove || ownCursor;
   if (hide && !cursorHidden_) out += controls_.hideCursor;
   out += body;
@@ -334,8 +340,10 @@ std::string TerminalScreen::Update(const TextScreen& screen, std::string_view st
 
 size_t TerminalScreen::DrawCells(const TextScreen& screen, std::string& out) {
   size_t written = 0;
-  for (uint16_t r = 0; r < layout_.rows; ++r) {
-    for (uint16_t c = 0; c < layout_.columns; ++c) {
+  const uint16_t rows = std::max(layout_.rows, layout_.overlayRows);
+  for (uint16_t r = 0; r < rows; ++r) {
+    const uint16_t columns = r < layout_.overlayRows ? columns_ : layout_.columns;
+    for (uint16_t c = 0; c < columns; ++c) {
       const Cell want = Want(screen, r, c);
       Cell& have = Shown(r, c);
       if (want == have) continue;
@@ -362,6 +370,8 @@ std::optional<CursorPos> TerminalScreen::PageViewCellAt(uint16_t row, uint16_t c
 
 TerminalScreen::Cell TerminalScreen::Want(const TextScreen& screen, uint16_t row,
                                           uint16_t column) const {
+  if (const std::optional<Cell> over = OverlayCell(row, column)) return *over;
+  if (row >= layout_.rows || column >= layout_.columns) return {};
   if (!layout_.square) {
     const std::optional<CursorPos> at = PageViewCellAt(row, column);
     if (!at || at->row >= screen.rows() || at->column >= screen.columns()) return {};
@@ -384,6 +394,12 @@ TerminalScreen::Cell TerminalScreen::Want(const TextScreen& screen, uint16_t row
   if (view_.width >= screen.rows() || pageColumn >= screen.columns()) return {};
   const ScreenCell& cell = screen.At(view_.width, pageColumn);
   return {cell.character, cell.attribute};
+}
+
+std::optional<TerminalScreen::Cell> TerminalScreen::OverlayCell(uint16_t row,
+                                                                uint16_t column) const {
+  if (row >= layout_.overlayRows || column >= view_.overlay[row].size()) return std::nullopt;
+  return Cell{static_cast<uint8_t>(view_.overlay[row][column]), kDefaultAttribute};
 }
 
 // The rows beside the views, drawn ink on paper, where the terminal has room
@@ -441,7 +457,7 @@ TerminalScreen::Cell TerminalScreen::SquareCell(const TextScreen& screen, uint16
 
 std::optional<CursorPos> TerminalScreen::PageCellAt(uint16_t row, uint16_t column) const {
   const uint16_t w = view_.width;
-  if (!valid_) return std::nullopt;
+  if (!valid_ || OverlayCell(row, column)) return std::nullopt;
   if (!layout_.square) return PageViewCellAt(row, column);
   if (column >= columns_) return std::nullopt;
   const auto x = static_cast<uint16_t>(layout_.left + column);

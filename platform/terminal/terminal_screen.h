@@ -87,6 +87,8 @@ class TerminalScreen {
     uint16_t left = 0;
     uint16_t gridRows = 0;
     bool pinned = false;  // the row under the grid rows shows the page's status row
+    // Rows of the overlay shown; a change of it redraws all, so that nothing stays.
+    uint16_t overlayRows = 0;
     bool operator==(const Layout&) const = default;
   };
   // A terminal cell as sent: a code page 437 code and a PC attribute, or one
@@ -108,6 +110,7 @@ class TerminalScreen {
   Cell Want(const TextScreen& screen, uint16_t row, uint16_t column) const;
   Cell SquareCell(const TextScreen& screen, uint16_t row, uint16_t x) const;
   std::optional<Cell> SideCell(uint16_t row, uint16_t column) const;
+  std::optional<Cell> OverlayCell(uint16_t row, uint16_t column) const;
   std::optional<CursorPos> PageViewCellAt(uint16_t row, uint16_t column) const;
   void Reset(const Layout& layout, std::string& out);
   size_t DrawCells(const TextScreen& screen, std::string& out);
