@@ -78,16 +78,16 @@ constexpr std::array<std::pair<const char*, const char*>, 20> kOverlayLines = {{
     {" F8  the glyph as the file has it", " F5 Scroll  F6 Num  F7 Caps Lock"},
     {" F9  write the glyph as shown", " Ctrl-] then a key: the second way"},
     {" F10  write it if changed, and leave", "   1-9 0 = F1-F10,  s 1-0 = Shift-F,"},
-    {" Shift-F1-F10  store in slot 1-10", "   c 1-0 = Ctrl-F,  u d = ^PgUp ^PgDn,"},
+    {" Shift-F1-F10  store in slot 1-10", "   c 1-0 = Ctrl-F, u d = ^PgUp ^PgDn,"},
     {" ^F1-^F8  draw slot 1-8 on a new grid", "   h = ^Home,  < > = ^Left ^Right"},
     {" ^F9 xor slot 9, ^F10 lays slot 10 on", " Mouse: left click or drag puts dots,"},
-    {" ^W ^X ^A ^D  move all dots", "   right click or drag takes them away"},
+    {" ^W ^X ^A ^D  move all dots", "  right click or drag takes them away"},
     {" ^S ^F  rows to the cursor <= =>", " Ctrl-C  quits at once, not written"},
     {" Alt-R turns left, Alt-M mirrors top", ""},
     {" Alt-H double high, Alt-I double wide", " Alt-W  draw again; Alt-S cursor mode"},
 }};
 constexpr std::string_view kOverlayTitle = " MOJIKIT editor keys ";
-constexpr std::string_view kOverlayEnd = " Any key closes the help and is done too ";
+constexpr std::string_view kOverlayEnd = " Any key closes it and is done too ";
 
 std::string OverlayColumn(const char* text, size_t width) {
   std::string column(text);
@@ -137,7 +137,8 @@ Key ShowHelp(EditorState& ed) {
   Platform& platform = ed.run.platform;
   const bool overlay = !ed.run.options.keysFromInput && platform.ShowsSquareView();
   if (overlay) {
-    DescribeView(ed, false, false, &HelpOverlay());
+    // The glyph view stays under it, its status rows in sight; a click there is no key.
+    DescribeView(ed, true, true, &HelpOverlay());
   } else {
     SetCursor(ed.run, 0, 0);
     PrintText(ed.run, HelpText());

@@ -407,6 +407,48 @@ TEST_F(EditorInTmux, SmallTerminalSaysWhatItNeeds) {
   Leave();
 }
 
+// The square view's help is drawn over the view, whole on 80 x 24 with the
+// status rows under it, and lists the keys beyond the PC's; a key that
+// closes it leaves the screen as it was, character for character, also
+// after a step to another glyph.
+TEST_F(EditorInTmux, SquareViewHelpFits80x24AndLeavesNothingBehind) {
+  tmux_->Run({"resize-window", "-t", "t", "-x", "80", "-y", "24"});
+  StartEditor("", false);
+  const auto settled = [](const Screen& s) { return s[23].rfind("Scroll", 0) == 0; };
+  const Screen before = tmux_->WaitFor(settled);
+  tmux_->Keys({"F1"});
+  const Screen help = tmux_->WaitForText("Any key closes it and is done too");
+  EXPECT_EQ(help[0].rfind("┌── MOJIKIT editor keys ─", 0), 0u) << Tmux::Dump(help);
+  EXPECT_EQ(help[21].rfind("└── Any key closes it and is done too", 0), 0u) << Tmux::Dump(help);
+  std::string all;
+  for (unsigned r = 0; r < 22; ++r) {
+    EXPECT_EQ(help[r].rfind(r == 0 ? "┌" : r == 21 ? "└" : "│", 0), 0u) << "row " << r;
+    EXPECT_TRUE(help[r].ends_with(r == 0 ? "┐" : r == 21 ? "┘" : "│")) << "row " << r;
+    all += help[r];
+  }
+  EXPECT_EQ(help[22], before[22]) << "the glyph's status row stays in sight";
+  for (const char* key : {"Alt-K", "F3", "F4", "F5", "F7", "Ctrl-]", "Mouse", "Ctrl-Z", "Ctrl-Y",
+                          "Ctrl-G", "Alt-C", "^F10", "Ctrl-C"}) {
+    EXPECT_NE(all.find(key), std::string::npos) << key;
+  }
+
+  tmux_->Keys({"Escape"});
+  EXPECT_EQ(tmux_->WaitFor([&](const Screen& s) { return s == before; }), before);
+
+  // Closed by PgDn: glyph 2 comes, and the screen is the one PgDn gives.
+  tmux_->Keys({"F1"});
+  tmux_->WaitForText("Any key closes it and is done too");
+  tmux_->Keys({"NPage"});
+  const Screen second =
+      tmux_->WaitFor([](const Screen& s) { return s[kWidth].rfind(Status(2), 0) == 0; });
+  tmux_->Keys({"PPage"});
+  tmux_->WaitFor([](const Screen& s) { return s[kWidth].rfind(Status(1), 0) == 0; });
+  tmux_->Keys({"NPage"});
+  EXPECT_EQ(tmux_->WaitFor([&](const Screen& s) { return s == second; }), second);
+  Leave();
+  EXPECT_EQ(folder_.Read(kFont), font_);
+}
+
 // The square view, the default: 48 dots at 80 x 24 follow the cursor to the
 // last row and column and back, with the cursor cell and the status rows in
 // sight, and Ins there writes what the keys alone write.

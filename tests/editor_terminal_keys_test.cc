@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/go_to.h"
+#include "editor/help_screen.h"
 #include "editor/undo.h"
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_screen.h"
@@ -425,6 +426,81 @@ TEST(GoToAnswerTest, CharactersAndLayouts) {
   // Row 9 is a hole of the compact layout.
   EXPECT_EQ(std::get<std::string>(FindGoToGlyph("0x2921", false, 6874, chars)),
             "This font has no glyph for JIS 2921.");
+}
+
+// The help (F1) typed at a terminal: over the square view it is the
+// platform's overlay and the page stays as it was, so that nothing of it is
+// left when it closes; in the page view (F3) it is the text on the page.
+std::string PageText(const FakePlatform& p) {
+  const TextScreen& page = p.screen();
+  std::string text;
+  for (uint16_t r = 0; r < page.rows(); ++r) text += ScreenText(p, r, 0, page.columns()) + "\n";
+  return text;
+}
+
+TEST(HelpOverTheSquareView, ShownOverThePageAndGoneWhole) {
+  const Bytes font = PatternFont(16, 4);
+  for (const bool square : {true, false}) {
+    SCOPED_TRACE(square ? "square view" : "page view");
+    // The keys run out while the help waits: the run ends with it shown.
+    TypedRun open(font);
+    open.platform.squareView = square;
+    open.Go({kRight, kIns, kAltC, kF1});
+    TypedRun without(font);
+    without.platform.squareView = square;
+    without.Go({kRight, kIns, kAltC});
+    EXPECT_EQ(open.code, without.code);
+    EXPECT_EQ(open.platform.view.overlay.empty(), !square);
+    if (square) {
+      EXPECT_EQ(open.platform.view.overlay, HelpOverlay());
+      EXPECT_EQ(PageText(open.platform), PageText(without.platform));
+    } else {
+      EXPECT_EQ(ScreenText(open.platform, 20, 0, 77), HelpText().substr(20 * 79, 77));
+    }
+    // Closed by a key without a meaning: the view as if F1 was never typed.
+    TypedRun closed(font);
+    closed.platform.squareView = square;
+    closed.Go({kRight, kIns, kAltC, kF1, Chr('q')});
+    EXPECT_EQ(closed.code, without.code);
+    EXPECT_TRUE(closed.platform.view.overlay.empty());
+    if (square) {
+      EXPECT_EQ(PageText(closed.platform), PageText(without.platform));
+    }
+    EXPECT_EQ(closed.platform.view.info, without.platform.view.info);
+  }
+}
+
+// Every row of the overlay is 80 columns, framed, and 22 of them leave the
+// two status rows of 80 x 24 free.
+TEST(HelpOverTheSquareView, FitsEightyByTwentyFourWithTheStatusRows) {
+  const std::vector<std::string>& help = HelpOverlay();
+  ASSERT_EQ(help.size(), 22u);
+  for (size_t r = 0; r < help.size(); ++r) {
+    ASSERT_EQ(help[r].size(), 80u) << r;
+    const std::string edge = r == 0 ? "\xDA\xBF" : r == 21 ? "\xC0\xD9" : "\xB3\xB3";
+    EXPECT_EQ(help[r].front(), edge[0]) << r;
+    EXPECT_EQ(help[r].back(), edge[1]) << r;
+    // A text cut at the frame would end right at it, without a blank.
+    if (r != 0 && r != 21) {
+      EXPECT_EQ(help[r][39], ' ') << r;
+      EXPECT_EQ(help[r][78], ' ') << r;
+    }
+  }
+}
+
+// The help's keys are recorded as they are in the page view and under /M:
+// F1 and the key that closes it; played back, the macro does the same.
+TEST(HelpOverTheSquareView, RecordedAsInThePageView) {
+  const Bytes font = PatternFont(16, 4);
+  std::vector<Bytes> recorded;
+  for (const bool square : {true, false}) {
+    TypedRun r(font);
+    r.platform.squareView = square;
+    ASSERT_EQ(r.Go({kAltL, kF1, kIns, kAltL, kAltK, Chr('B'), kF10}), 0);
+    recorded.push_back(r.platform.files.at("tanukiB"));
+  }
+  EXPECT_EQ(recorded[0], recorded[1]);
+  EXPECT_EQ(recorded[0], (Bytes{0, kScanF1, 0, kScanIns, 0, 0}));
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ class FakePlatform : public Platform {
   int restores = 0;
   bool fullScreen = false;
   int fullScreenEntries = 0;
-  DotView view;  // the last view the editor described
+  DotView view;            // the last view the editor described
   bool squareView = true;  // F3 not pressed
 
   const TextScreen& screen() const { return screen_; }

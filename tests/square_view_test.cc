@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/editor_screen.h"
+#include "editor/help_screen.h"
 #include "editor/mouse_keys.h"
 #include "platform/terminal/cp437.h"
 #include "platform/terminal/terminal_screen.h"
@@ -306,6 +307,58 @@ TEST(SquareView, ClicksNameTheDotDrawnThere) {
   s.view = {};  // no glyph view on the page: no dots
   s.renderer.SetDotView(s.view);
   EXPECT_EQ(s.DotAt(3, 5), std::nullopt);
+}
+
+// The help drawn over either view: its rows from the top left, cut above the
+// status rows, no click landing on a dot under it; once it goes, every cell
+// shows what it showed before, text and colour.
+TEST(SquareView, HelpOverlayLeavesNothingBehind) {
+  struct Case {
+    const char* name;
+    uint16_t rows, columns;
+    bool square;
+    size_t overlayRows;  // of the help's 22: those above the status rows
+  };
+  for (const Case& c :
+       {Case{"square 80x24", 24, 80, true, 22}, Case{"page 80x24", 24, 80, false, 22},
+        Case{"square 100x40", 40, 100, true, 22}, Case{"square 80x20", 20, 80, true, 18},
+        Case{"page 80x20", 20, 80, false, 19}}) {
+    SCOPED_TRACE(c.name);
+    Stage s(16, c.rows, c.columns, true);
+    s.renderer.SetSquare(c.square);
+    const DotView plain = ViewOf(16, {3, 5}, CursorMode::Regular, true);
+    s.Show(plain);
+    std::vector<std::string> text, sgr;
+    for (uint16_t r = 0; r < c.rows; ++r) {
+      text.push_back(s.model.Row(r));
+      for (uint16_t col = 0; col < c.columns; ++col) sgr.push_back(s.model.Sgr(r, col));
+    }
+    const std::vector<std::string>& help = HelpOverlay();
+    DotView withHelp = plain;
+    withHelp.overlay = help;
+    s.Show(withHelp);
+    for (uint16_t r = 0; r < c.rows; ++r) {
+      if (r < c.overlayRows) {
+        EXPECT_EQ(s.model.Text(r, 0, 80), Cp437ToUtf8(help[r])) << "row " << r;
+        EXPECT_EQ(s.model.Text(r, 80, c.columns - 80),
+                  text[r].substr(text[r].size() - (c.columns - 80)))
+            << "row " << r;
+      } else {
+        EXPECT_EQ(s.model.Row(r), text[r]) << "row " << r;
+      }
+    }
+    EXPECT_EQ(s.DotAt(3, 10), std::nullopt);
+    EXPECT_EQ(s.renderer.PageCellAt(3, 40), std::nullopt);
+    s.Show(plain);
+    size_t cell = 0;
+    for (uint16_t r = 0; r < c.rows; ++r) {
+      EXPECT_EQ(s.model.Row(r), text[r]) << "row " << r;
+      for (uint16_t col = 0; col < c.columns; ++col, ++cell) {
+        ASSERT_EQ(s.model.Sgr(r, col), sgr[cell]) << r << "," << col;
+      }
+    }
+    EXPECT_EQ(s.DotAt(3, 10), (c.square ? GridDot{3, 5} : GridDot{3, 10}));
+  }
 }
 
 // However narrow the terminal, the last row keeps the F3 hint whole and the
