@@ -272,11 +272,12 @@ Continuation Dispatch(EditorState& ed, Key key, bool drawDue) {
       PutEditCursor(ed);
       DescribeView(ed);
       key = ReadEditorKey(ed);
-      const TerminalOutcome taken = TakeTerminalKey(ed, key);
-      if (taken != TerminalOutcome::NotMine) {
-        next = taken == TerminalOutcome::Read ? C::Read : C::Key;
-        continue;
-      }
+    }
+    // The key that closed the help is one of the terminal's as much as any.
+    const TerminalOutcome taken = TakeTerminalKey(ed, key);
+    if (taken != TerminalOutcome::NotMine) {
+      next = taken == TerminalOutcome::Read ? C::Read : C::Key;
+      continue;
     }
     next = Dispatch(ed, key, drawDue);
     AfterTerminalKey(ed, key);

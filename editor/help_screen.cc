@@ -8,6 +8,7 @@
 #include "core/console.h"
 #include "editor/editor.h"
 #include "editor/editor_screen.h"
+#include "editor/terminal_commands.h"
 
 namespace mojikit {
 namespace {
@@ -134,6 +135,9 @@ Key ShowHelp(EditorState& ed) {
   const EditCursor cursor = ed.cursor;
   const EditorFlags flags = ed.flags;
   CaptureScreen(ed, ed.run.buffers.work);
+  // The key that closes the help may be one of the terminal's: made ready
+  // for it as for any, while the page still shows the glyph.
+  BeforeTerminalKey(ed);
   Platform& platform = ed.run.platform;
   const bool overlay = !ed.run.options.keysFromInput && platform.ShowsSquareView();
   if (overlay) {

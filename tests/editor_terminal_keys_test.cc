@@ -503,5 +503,21 @@ TEST(HelpOverTheSquareView, RecordedAsInThePageView) {
   EXPECT_EQ(recorded[0], (Bytes{0, kScanF1, 0, kScanIns, 0, 0}));
 }
 
+// The key that closes the help is done as any key typed: the terminal's own
+// keys too, and they stay out of a recording.
+TEST(HelpOverTheSquareView, TheTerminalsKeysCloseItAndAreDone) {
+  const Bytes font = PatternFont(16, 4);
+  TypedRun undone(font);
+  ASSERT_EQ(undone.Go({kIns, kF1, kUndo, kF10}), 0);
+  EXPECT_EQ(undone.Font(), font);
+  TypedRun bookmark(font);
+  bookmark.Go({kF1, Chr('4')});
+  EXPECT_TRUE(bookmark.Says("Bookmark 4 is not set: Alt-4 sets it.")) << bookmark.Info();
+  EXPECT_EQ(bookmark.ShownGlyph(), 1);
+  TypedRun recorded(font);
+  ASSERT_EQ(recorded.Go({kAltL, kF1, kUndo, kIns, kAltL, kAltK, Chr('B'), kF10}), 0);
+  EXPECT_EQ(recorded.platform.files.at("tanukiB"), (Bytes{0, kScanF1, 0, kScanIns, 0, 0}));
+}
+
 }  // namespace
 }  // namespace mojikit
