@@ -428,7 +428,7 @@ TEST_F(EditorInTmux, SquareViewHelpFits80x24AndLeavesNothingBehind) {
   }
   EXPECT_EQ(help[22], before[22]) << "the glyph's status row stays in sight";
   for (const char* key : {"Alt-K", "F3", "F4", "F5", "F7", "Ctrl-]", "Mouse", "Ctrl-Z", "Ctrl-Y",
-                          "Ctrl-G", "Alt-C", "^F10", "Ctrl-C"}) {
+                          "Ctrl-G", "Alt-B", "Alt-V", "Alt-C", "^F10", "Ctrl-C"}) {
     EXPECT_NE(all.find(key), std::string::npos) << key;
   }
 
