@@ -956,5 +956,45 @@ TEST_F(EditorInTmux, SelectionMarkedFlippedAndPastedIntoTheNextGlyph) {
   EXPECT_EQ(folder_.Read(kFont), expected);
 }
 
+// /S past glyph 6860 and as a JIS code opens that glyph of a full-layout
+// font; past a compact font's end the run ends with its real range.
+TEST_F(EditorInTmux, StartGlyphByNumberAndJisCode) {
+  // A clear screen, so that the next run's words are its own.
+  const auto startFromClearScreen = [this](const std::string& option) {
+    tmux_->Line("clear");
+    tmux_->WaitFor([](const Screen& s) {
+      return std::none_of(s.begin(), s.end(),
+                          [](const std::string& l) { return l.find("EXIT=") != l.npos; });
+    });
+    tmux_->Line(std::string(MOJIKIT_BINARY) + " " + kFont + " /E /S " + option + "; echo EXIT=$?");
+  };
+  font_ = MakeFont(kWidth, kFullLayoutGlyphs);
+  folder_.Write(kFont, font_);
+  struct Start {
+    const char* option;
+    uint32_t glyph;
+  };
+  for (const Start& c : {Start{"7000", 7000}, Start{"0x3441", 19 * 94 + 33}}) {
+    SCOPED_TRACE(c.option);
+    startFromClearScreen(c.option);
+    tmux_->WaitForRow(kWidth, Status(c.glyph));
+    tmux_->Keys({"F3"});
+    tmux_->WaitFor([&](const Screen& s) { return ShowsGlyph(s, font_, c.glyph); });
+    Leave();
+  }
+  EXPECT_EQ(folder_.Read(kFont), font_);
+  const auto compact = MakeFont(kWidth, kCompactLayoutGlyphs, 0);
+  folder_.Write(kFont, compact);
+  startFromClearScreen("7000");
+  const Screen shell = tmux_->WaitForText("EXIT=1");
+  bool said = false;
+  for (const std::string& line : shell) {
+    said = said || line == "The character number must be in the range 1 - 6874.";
+  }
+  EXPECT_TRUE(said) << Tmux::Dump(shell);
+  EXPECT_EQ(tmux_->Show("#{alternate_on}"), "0");
+  EXPECT_EQ(folder_.Read(kFont), compact);
+}
+
 }  // namespace
 }  // namespace mojikit::test
