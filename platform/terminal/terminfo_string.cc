@@ -169,22 +169,22 @@ class Expansion {
 
   // %[[:]flags][width[.precision]][doxX]: the number printed as printf would.
   void Format(char first) {
-    std::string spec = "%";
+    std::string format = "%";
     char c = first;
     if (c == ':') c = Next();
     while (c == '-' || c == '+' || c == '#' || c == ' ') {
-      spec += c;
+      format += c;
       c = Next();
     }
     while ((c >= '0' && c <= '9') || c == '.') {
-      spec += c;
+      format += c;
       c = Next();
     }
     if (c != 'd' && c != 'o' && c != 'x' && c != 'X') return;  // not one of ours: dropped
-    spec += c;
-    if (spec.size() > 16) return;
+    format += c;
+    if (format.size() > 16) return;
     std::array<char, 64> buffer{};
-    const int n = std::snprintf(buffer.data(), buffer.size(), spec.c_str(), Pop());
+    const int n = std::snprintf(buffer.data(), buffer.size(), format.c_str(), Pop());
     if (n > 0) out_.append(buffer.data(), std::min<size_t>(static_cast<size_t>(n), 63));
   }
 
