@@ -5,7 +5,6 @@ namespace {
 
 constexpr const char* kClosingMessage = " Font transformation ended.\r\n";
 constexpr const char* kThreeBells = "\a\a\a";
-constexpr size_t kClearLineWidth = 70;
 
 struct DosErrorText {
   uint16_t code;
@@ -95,7 +94,7 @@ void WriteCell(RunState& run, uint16_t row, uint16_t column, uint8_t character) 
 
 void ClearLine(RunState& run, uint16_t row, uint16_t column) {
   // Written cell by cell so the cursor stays where the line starts.
-  for (size_t i = 0; i < kClearLineWidth; ++i) {
+  for (uint16_t i = 0; i < kClearLineWidth; ++i) {
     run.platform.SetCursor({row, static_cast<uint16_t>(column + i)});
     run.platform.WriteCell(' ', run.options.attribute);
   }

@@ -37,6 +37,8 @@ CursorPos GetCursor(RunState& run);
 void SetCursor(RunState& run, uint16_t row, uint16_t column);
 uint8_t ReadCell(RunState& run, uint16_t row, uint16_t column);
 void WriteCell(RunState& run, uint16_t row, uint16_t column, uint8_t character);
+// Blanks kClearLineWidth cells from `column` on and leaves the cursor there.
+inline constexpr uint16_t kClearLineWidth = 70;
 void ClearLine(RunState& run, uint16_t row, uint16_t column);
 
 }  // namespace mojikit

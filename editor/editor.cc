@@ -318,8 +318,12 @@ std::string UnwrittenReport(const EditorState& ed, const IoStatus& closed) {
 
 void NextCursorMode(EditorState& ed) {
   ed.mode = NextMode(ed.mode);
-  ClearLine(ed.run, ed.fonts.font.height, kModeNameColumn);
+  ClearStatusRow(ed, kModeNameColumn);
   PrintText(ed.run, LookOf(ed.mode).name);
+  // Over the status's letter, which stays its first.
+  std::string& status = ed.statusRow.status;
+  status.resize(kModeNameColumn, ' ');
+  status += LookOf(ed.mode).name;
 }
 
 void LeaveEditor(EditorState& ed) { EndEditor(ed, true); }

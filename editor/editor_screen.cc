@@ -114,6 +114,19 @@ void PutEditCursorAt(EditorState& ed, uint16_t left) {
   SetCursor(ed.run, ed.cursor.row, static_cast<uint16_t>(left + ed.cursor.column));
 }
 
+// A status text written at `left` on the status row: over the start of what
+// stood there (the mode name keeps its tail), or the compare view's own.
+void KeepStatus(EditorState& ed, const std::string& status, uint16_t left) {
+  StatusRowTexts& texts = ed.statusRow;
+  if (left != kEditViewColumn) {
+    texts.compareStatus = status;
+  } else if (texts.status.size() > status.size()) {
+    texts.status.replace(0, status.size(), status);
+  } else {
+    texts.status = status;
+  }
+}
+
 // The glyph with its status text (the number of `f`'s current glyph), drawn
 // in `f`'s box with its left edge at screen column `left`; the cursor is left
 // on the EditCursor there.
@@ -130,6 +143,7 @@ void DrawGlyphAt(EditorState& ed, const GlyphFile& f, const GlyphBuffer& source,
   SetCursor(ed.run, f.width, left);
   const std::string status = StatusText(f.glyphNumber, ModeLetter(ed.mode));
   PrintText(ed.run, status);
+  KeepStatus(ed, status, left);
   PutEditCursorAt(ed, left);
 }
 
@@ -269,6 +283,10 @@ void DescribeView(EditorState& ed, bool glyphShown, bool prompting,
   view.info =
       GlyphInfoText({glyph, ed.describedJis, ed.describedCharacter, cursor, ShowsChanges(ed)});
   view.info += ed.terminal.note.empty() ? run.options.inputName : ed.terminal.note;
+  view.infoNote = !ed.terminal.note.empty();
+  view.status = ed.statusRow.status;
+  view.compareStatus = ed.compareShown ? ed.statusRow.compareStatus : "";
+  view.message = ed.statusRow.message;
   // The preview costs two reads a key: only for keys typed at a terminal.
   if (glyphShown && !run.options.keysFromInput) view.side = PreviewRows(ed);
   if (overlay != nullptr) view.overlay = *overlay;
@@ -289,7 +307,24 @@ std::string GlyphInfoText(const GlyphInfo& info) {
 
 void ClearMessageLine(EditorState& ed) {
   ed.messagePosition = {ed.fonts.font.width, 0};
-  ClearLine(ed.run, ed.messagePosition.row, ed.messagePosition.column);
+  ClearStatusRow(ed, ed.messagePosition.column);
+}
+
+void ClearStatusRow(EditorState& ed, uint16_t column) {
+  ClearLine(ed.run, ed.fonts.font.width, column);
+  StatusRowTexts& texts = ed.statusRow;
+  // Every text starts at a column of its own; one with cells in the cleared
+  // ones is gone, but for the status's head left of them.
+  const auto end = static_cast<uint16_t>(column + kClearLineWidth);
+  if (texts.status.size() > column) texts.status.resize(column);
+  if (texts.message.size() > column) texts.message.clear();
+  const uint16_t compare = CompareViewColumn(ed.fonts.font.width);
+  if (compare + texts.compareStatus.size() > column && compare < end) texts.compareStatus.clear();
+}
+
+void PrintMessage(EditorState& ed, std::string_view text) {
+  PrintText(ed.run, text);
+  ed.statusRow.message = text;
 }
 
 }  // namespace mojikit

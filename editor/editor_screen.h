@@ -67,5 +67,10 @@ std::string GlyphInfoText(const GlyphInfo& info);
 
 // Blanks the status row and leaves the cursor at its start for a message.
 void ClearMessageLine(EditorState& ed);
+// Blanks the status row from `column` on, as ClearLine does, and forgets the
+// texts that stood there.
+void ClearStatusRow(EditorState& ed, uint16_t column);
+// Text written at the cursor after ClearMessageLine, kept as the message.
+void PrintMessage(EditorState& ed, std::string_view text);
 
 }  // namespace mojikit

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "core/key_reader.h"
@@ -68,6 +69,16 @@ struct EditorFonts {
   GlyphFile second;
 };
 
+// The texts on the page's status row as the editor wrote them, for a
+// terminal that lays them out apart: the editing view's status (the mode name
+// over its letter after Alt-S), the compare view's, and the message printed
+// last. Each goes once the editor clears the cells it stands on.
+struct StatusRowTexts {
+  std::string status;
+  std::string compareStatus;
+  std::string message;
+};
+
 struct EditorState {
   EditorState(RunState& r, const EditorFonts& f)
       : run(r),
@@ -86,6 +97,7 @@ struct EditorState {
   CursorMode mode = CursorMode::Regular;
   uint8_t cursorPhase = 0x00;  // inverted by every ApplyCursorMode
   CursorPos messagePosition;
+  StatusRowTexts statusRow;
   std::array<Bookmark, kBookmarkCount> bookmarks{};
   std::array<GlyphBuffer, kStoreSlotCount> slots{};
   RunKeys runKeys;

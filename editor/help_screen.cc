@@ -146,6 +146,8 @@ Key ShowHelp(EditorState& ed) {
   } else {
     SetCursor(ed.run, 0, 0);
     PrintText(ed.run, HelpText());
+    // Its rows cover the status row of a box below their count, texts and all.
+    if (ed.fonts.font.width <= kHelpLines.size()) ed.statusRow = {};
     DescribeView(ed, false);
   }
   const Key key = ReadEditorKey(ed);

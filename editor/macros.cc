@@ -62,8 +62,8 @@ IoStatus LoadMacro(EditorState& ed, char letter) {
 }
 
 void ShowOnMessageLine(EditorState& ed, std::string_view text) {
-  ClearLine(ed.run, ed.messagePosition.row, ed.messagePosition.column);
-  PrintText(ed.run, text);
+  ClearMessageLine(ed);
+  PrintMessage(ed, text);
 }
 
 void ReportFileOutcome(EditorState& ed, const IoStatus& outcome) {
@@ -86,8 +86,7 @@ void ShowDiskError(EditorState& ed, uint16_t code) {
   Beep(ed.run);
   std::string message = kDiskError;
   message += static_cast<char>(code + 64);
-  ClearMessageLine(ed);
-  PrintText(ed.run, message);
+  ShowOnMessageLine(ed, message);
 }
 
 bool MacroState::NextKeyAtPointer(KeyWord& key) {
@@ -153,7 +152,7 @@ void ToggleRecording(EditorState& ed) {
   MacroState& m = ed.macros;
   ClearMessageLine(ed);
   if (!m.recording) {
-    PrintText(ed.run, kRecordingStarted);
+    PrintMessage(ed, kRecordingStarted);
     m.pointer = 0;
     m.recordedAltLEnd = -1;
     m.recording = true;
@@ -164,7 +163,7 @@ void ToggleRecording(EditorState& ed) {
   m.buffer[at + 1] = 0;
   m.pointer = m.end = static_cast<uint16_t>(at + kTerminatorBytes);
   m.recordedAltLEnd = -1;
-  PrintText(ed.run, m.end == kTerminatorBytes ? kNothingRecorded : kRecorded);
+  PrintMessage(ed, m.end == kTerminatorBytes ? kNothingRecorded : kRecorded);
   m.recording = false;
 }
 
@@ -179,7 +178,7 @@ void StartPlayback(EditorState& ed) {
 void MacroFileCommand(EditorState& ed) {
   MacroState& m = ed.macros;
   ClearMessageLine(ed);
-  PrintText(ed.run, kFilePrompt);
+  PrintMessage(ed, kFilePrompt);
   DescribeView(ed, true, true);
   const Key key = ReadEditorKey(ed);
   const uint8_t c = key.extended ? 0 : key.code;

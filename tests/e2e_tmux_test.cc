@@ -850,6 +850,53 @@ TEST_F(EditorInTmux, StatusRowSaysWhatKeysDid) {
   EXPECT_EQ(folder_.Read(kFont), font_);
 }
 
+// The square view's status row at 80 x 24 with a 24-dot full-layout font:
+// each message whole beside the glyph's status and the compare view's, never
+// written over by them, until the editor clears it; the glyph's row says what
+// the terminal's keys did.
+TEST_F(EditorInTmux, StatusRowMessagesNeverOverlapAt80x24) {
+  constexpr uint16_t kBox = 24;
+  constexpr size_t kStatusRow = 21;
+  constexpr size_t kInfoRow = 22;
+  const std::string recording = "Alt-L ends macro recording. Alt-P plays it.";
+  folder_.Write("K24X24.F00", MakeFont(kBox, kFullLayoutGlyphs));
+  tmux_->Run({"resize-window", "-t", "t", "-x", "80", "-y", "24"});
+  tmux_->Line(std::string(MOJIKIT_BINARY) + " K24X24.F00 /E; echo EXIT=$?");
+  tmux_->WaitForRow(kStatusRow, Status(1));
+  struct Step {
+    std::vector<std::string> keys;
+    std::string statusRow;  // the whole row, as tmux gives it
+    std::string infoNote;   // what the glyph's row ends with, if anything
+  };
+  const Step steps[] = {
+      {{"M-l"}, recording, ""},
+      {{"M-c"}, recording + std::string(7, ' ') + Status(1), ""},
+      {{"NPage"}, Status(2) + "  " + recording + "  " + Status(1), ""},
+      {{"Right", "M-l"}, "Macro recorded.", ""},
+      {{"M-s"}, "      Ins", ""},
+      {{"NPage"}, "    3 Ins", ""},
+      {{"M-k"}, "Shift A-Z mem->disk, ^A-^Z disk->mem.", ""},
+      {{"C-b"}, "Disk error B", ""},
+      {{"NPage"}, "    4 I  Disk error B", ""},
+      {{"S-F1"}, "    4 I  Disk error B", "Slot 1 stored."},
+      {{"M-2"}, "    4 I  Disk error B", "Bookmark 2 set at glyph 4."},
+      {{"7"}, "    4 I  Disk error B", "Bookmark 7 is not set: Alt-7 sets it."},
+      {{"F9"}, "    4 I  Disk error B", "Glyph 4 written."},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.keys.back());
+    tmux_->Keys(step.keys);
+    const Screen screen = tmux_->WaitFor([&](const Screen& s) {
+      return s[kStatusRow] == step.statusRow &&
+             (step.infoNote.empty() ? s[kInfoRow].find("K24X24.F00") != std::string::npos
+                                    : s[kInfoRow].find(step.infoNote) != std::string::npos);
+    });
+    ASSERT_EQ(screen[kStatusRow], step.statusRow) << Tmux::Dump(screen);
+  }
+  tmux_->Keys({"F10"});
+  tmux_->WaitForText("EXIT=0");
+}
+
 // The terminal columns of a captured row, one code point each (the square
 // view draws nothing wider).
 std::u32string Columns(const std::string& utf8) {

@@ -119,6 +119,9 @@ DotView ViewOf(uint16_t w, CursorPos cursor, CursorMode mode = CursorMode::Regul
   view.cursor = cursor;
   view.cursorLook = LookOf(mode).cursor;
   view.info = GlyphInfoText({1411, 0x3021, U'\u4E9C', cursor, false}) + "K16X16.F00";
+  // The status texts DrawPage writes.
+  view.status = StatusText(123, ModeLetter(CursorMode::Regular));
+  if (compare) view.compareStatus = view.status;
   return view;
 }
 
@@ -380,6 +383,64 @@ TEST(SquareView, NarrowTerminalsKeepTheF3HintAndTheSizeNote) {
       EXPECT_NE(s.model.Row(13).find("32 x 19 shows all"), std::string::npos)
           << columns << ": " << s.model.Row(13);
     }
+  }
+}
+
+// The page's status row with its texts apart: the glyph's status, the
+// message after it, the compare view's status under that view or, where the
+// message needs the room, after it; the message cut only by the row's end.
+TEST(SquareView, StatusRowTextsNeverCutEachOther) {
+  const std::string recording = "Alt-L ends macro recording. Alt-P plays it.";
+  const std::string status = StatusText(2, 'r');
+  const std::string copy = StatusText(1, 'r');
+  struct Case {
+    const char* name;
+    uint16_t width;
+    uint16_t columns;
+    std::string status, message, compareStatus;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"StatusAlone", 16, 80, status, "", "", status},
+      {"MessageAlone", 16, 80, "", recording, "", recording},
+      {"MessageAfterTheStatus", 16, 80, status, recording, "", status + "  " + recording},
+      {"CompareUnderItsView", 16, 80, status, "", copy, status + std::string(27, ' ') + copy},
+      {"CompareAfterALongMessage", 16, 80, status, recording, copy,
+       status + "  " + recording + "  " + copy},
+      {"CompareWhereTheMessageEnds", 24, 100, "", recording, copy,
+       recording + std::string(7, ' ') + copy},
+      {"CompareLeftOutWithoutRoom", 16, 60, status, recording, copy, status + "  " + recording},
+      {"MessageCutAtTheRowsEnd", 16, 40, status, recording, "",
+       (status + "  " + recording).substr(0, 40)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool compare = !c.compareStatus.empty();
+    Stage s(c.width, c.width + 3, c.columns, compare);
+    DotView view = ViewOf(c.width, {0, 0}, CursorMode::Regular, compare);
+    view.status = c.status;
+    view.message = c.message;
+    view.compareStatus = c.compareStatus;
+    s.Show(view);
+    std::string shown = c.shown;
+    shown.resize(c.columns, ' ');
+    EXPECT_EQ(s.model.Row(c.width), shown);
+  }
+}
+
+// Where the glyph's row cannot hold the size note too, what a key did stays
+// whole until the next key; the file name gives way to the note as before.
+TEST(SquareView, KeyNoteNotCutForTheSizeNote) {
+  const std::string note = "Bookmark 7 is not set: Alt-7 sets it.";
+  for (const bool isNote : {true, false}) {
+    Stage s(24, 24, 80);
+    DotView view = ViewOf(24, {0, 0});
+    view.info = GlyphInfoText({3, 0x2123, U'\u3002', {1, 0}, false}) + note;
+    view.infoNote = isNote;
+    s.Show(view);
+    const std::string row = s.model.Row(22);
+    EXPECT_EQ(row.find("48 x 27 shows all") == std::string::npos, isNote) << row;
+    EXPECT_EQ(row.find(note) != std::string::npos, isNote) << row;
   }
 }
 

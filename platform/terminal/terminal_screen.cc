@@ -316,6 +316,8 @@ std::string TerminalScreen::Update(const TextScreen& screen, std::string_view st
     layout.overlayRows = static_cast<uint16_t>(std::min<size_t>(view_.overlay.size(), free));
   }
   if (!valid_ || !(layout == layout_)) Reset(layout, out);
+  statusRow_.clear();
+  if (layout_.square && layout_.pinned) statusRow_ = LayStatusRow(screen);
   // The status row first, so that the cells leave their attribute in force.
   std::string body;
   size_t written = DrawInfo(status, body);
@@ -382,18 +384,40 @@ TerminalScreen::Cell TerminalScreen::Want(const TextScreen& screen, uint16_t row
   if (const std::optional<Cell> side = SideCell(row, column)) return *side;
   if (row < layout_.gridRows)
     return SquareCell(screen, static_cast<uint16_t>(layout_.top + row), x);
-  // The page's status row, unscrolled so that it stays in sight; its part
-  // from the compare view's column on goes under the compare view.
-  uint16_t pageColumn = column;
-  const auto compareX = static_cast<uint16_t>(2 * view_.width + kViewGap);
-  if (view_.compareShown && column >= compareX) {
-    pageColumn = static_cast<uint16_t>(view_.compareColumn + (column - compareX));
-  } else if (view_.compareShown && column >= view_.compareColumn) {
-    return {};
+  // The page's status row, unscrolled so that it stays in sight.
+  return column < statusRow_.size() ? statusRow_[column] : Cell{};
+}
+
+// The page's status row with its texts apart, where the page lets a later one
+// cover an earlier: the first view's status, then the message, then the
+// compare view's status under that view, or after the message where the
+// message needs its place. The message is cut only by the row's end, and the
+// compare view's status is shown whole or not at all.
+std::vector<TerminalScreen::Cell> TerminalScreen::LayStatusRow(const TextScreen& screen) const {
+  std::vector<Cell> row(columns_);
+  const uint16_t w = view_.width;
+  const auto attributeAt = [&](uint16_t column) {
+    if (w >= screen.rows() || column >= screen.columns()) return uint16_t{kDefaultAttribute};
+    return uint16_t{screen.At(w, column).attribute};
+  };
+  const auto put = [&](std::string_view text, size_t at, uint16_t attribute) {
+    for (size_t i = 0; i < text.size() && at + i < row.size(); ++i) {
+      row[at + i] = {static_cast<uint8_t>(text[i]), attribute};
+    }
+    return at + text.size();
+  };
+  size_t end = put(view_.status, 0, attributeAt(0));
+  if (!view_.message.empty()) {
+    end = put(view_.message, end == 0 ? 0 : end + kViewGap, attributeAt(0));
   }
-  if (view_.width >= screen.rows() || pageColumn >= screen.columns()) return {};
-  const ScreenCell& cell = screen.At(view_.width, pageColumn);
-  return {cell.character, cell.attribute};
+  if (view_.compareShown && !view_.compareStatus.empty()) {
+    size_t at = 2u * w + kViewGap;
+    if (end != 0 && end + kViewGap > at) at = end + kViewGap;
+    if (at + view_.compareStatus.size() <= row.size()) {
+      put(view_.compareStatus, at, attributeAt(view_.compareColumn));
+    }
+  }
+  return row;
 }
 
 std::optional<TerminalScreen::Cell> TerminalScreen::OverlayCell(uint16_t row,
@@ -489,14 +513,8 @@ size_t TerminalScreen::DrawInfo(std::string_view status, std::string& out) {
   size_t written = 0;
   std::string text;
   if (layout_.square) {
-    text = view_.info;
-    if (needRows_ != 0) {
-      const std::string note =
-          std::to_string(needColumns_) + " x " + std::to_string(needRows_) + " shows all";
-      // Where the row cannot hold both, the note goes first, so that it stays in sight.
-      text = Cells(text) + 3 + note.size() <= room ? text + "   " + note : note + "   " + text;
-    }
-    written += DrawTextRow(static_cast<uint16_t>(*layout_.infoRow - 1), text, glyphInfo_, out);
+    written += DrawTextRow(static_cast<uint16_t>(*layout_.infoRow - 1), GlyphInfoRow(room),
+                           glyphInfo_, out);
     text.clear();
   } else if (needRows_ != 0) {
     const std::string columns = std::to_string(needColumns_);
@@ -527,6 +545,23 @@ size_t TerminalScreen::DrawInfo(std::string_view status, std::string& out) {
     text += locks + hints + std::string(viewHint);
   }
   return written + DrawTextRow(*layout_.infoRow, text, info_, out);
+}
+
+// The glyph's row of the square view, and the size note where the view is
+// cut. Where the row cannot hold both, the note goes first, so that it stays
+// in sight; but what a key did, until the next key, is not cut for it.
+std::string TerminalScreen::GlyphInfoRow(size_t room) const {
+  const std::string& text = view_.info;
+  if (needRows_ == 0) return text;
+  const std::string note =
+      std::to_string(needColumns_) + " x " + std::to_string(needRows_) + " shows all";
+  // DrawTextRow leaves one cell more after a wide character.
+  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return c >= 0; });
+  const size_t fit = ascii || room == 0 ? room : room - 1;
+  const size_t cells = Cells(text);
+  if (cells + 3 + note.size() <= fit) return text + "   " + note;
+  if (view_.infoNote && cells <= fit) return text;
+  return note + "   " + text;
 }
 
 // A row of text in the status colours, sent when it differs from `shown`.

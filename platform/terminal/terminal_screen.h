@@ -110,11 +110,13 @@ class TerminalScreen {
   Cell Want(const TextScreen& screen, uint16_t row, uint16_t column) const;
   Cell SquareCell(const TextScreen& screen, uint16_t row, uint16_t x) const;
   std::optional<Cell> SideCell(uint16_t row, uint16_t column) const;
+  std::vector<Cell> LayStatusRow(const TextScreen& screen) const;
   std::optional<Cell> OverlayCell(uint16_t row, uint16_t column) const;
   std::optional<CursorPos> PageViewCellAt(uint16_t row, uint16_t column) const;
   void Reset(const Layout& layout, std::string& out);
   size_t DrawCells(const TextScreen& screen, std::string& out);
   size_t DrawInfo(std::string_view status, std::string& out);
+  std::string GlyphInfoRow(size_t room) const;
   size_t DrawTextRow(uint16_t row, std::string text, std::string& shown, std::string& out);
   void PlaceCursor(CursorPos pos, std::string& out);
   void MoveTo(uint16_t row, uint16_t column, std::string& out);
@@ -144,6 +146,7 @@ class TerminalScreen {
   bool square_ = true;
   uint16_t top_ = 0;  // where a following view stands, kept between updates
   uint16_t left_ = 0;
+  std::vector<Cell> statusRow_;  // the square view's page status row, as laid out
   std::string info_;
   std::string glyphInfo_;
   std::string hint_;
