@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "font/bitmap_ops.h"
 #include "font/row_bytes.h"
@@ -95,10 +96,94 @@ const Lane* ClipMask(const Plan& plan, int clip) {
   if constexpr (sizeof(Lane) == 8) return plan.clipMasks[clip];
 }
 
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+using Bytes32 = uint8_t __attribute__((vector_size(32)));
+
+// Rows moved between the glyph's bytes and the lanes of a vector by byte
+// shuffles, which AVX2 does in one instruction where row by row takes a load,
+// a byte swap and an insert per row. Each half of a vector is one 16-byte load
+// or store of whole rows; the last half's load ends at the glyph's end, so no
+// access leaves the glyph. Glyphs of 1-byte rows are too small for it.
+template <int kBytes>
+struct RowShuffles {
+  using Lane = RowLane<kBytes>;
+  static constexpr int kLane = sizeof(Lane);
+  static constexpr int kHalfRows = 16 / kLane;
+  static constexpr int kHalfBytes = kHalfRows * kBytes;
+  static constexpr int kGlyphBytes = kBytes * 8 * kBytes;
+  static constexpr int kVectors = 8 * kBytes / (2 * kHalfRows);
+  static_assert(kBytes >= 2 && kHalfBytes <= 16 && kGlyphBytes >= 32);
+
+  // Where the 16 bytes of half h are loaded from.
+  static constexpr int LoadAt(int h) { return std::min(h * kHalfBytes, kGlyphBytes - 16); }
+  // The byte of a load that goes to byte p of half h: the row's first byte
+  // to the lane's top. Lane bytes below the row get one of its bytes.
+  static constexpr int LoadIndex(int h, int p) {
+    const int fromTop = std::min(kLane - 1 - p % kLane, kBytes - 1);
+    return h * kHalfBytes - LoadAt(h) + p / kLane * kBytes + fromTop;
+  }
+  // The lane byte that goes to byte i of half h's rows.
+  static constexpr int StoreIndex(int i) {
+    if (i >= kHalfBytes) return 0;
+    return i / kBytes * kLane + kLane - 1 - i % kBytes;
+  }
+
+  template <bool kLast, size_t... I>
+  [[gnu::always_inline]] static void Load(const uint8_t* glyph, int vector, Bytes32& v,
+                                          std::index_sequence<I...>) {
+    constexpr int kH = kLast ? 2 * (kVectors - 1) : 0;
+    const int at = kLast ? 0 : 2 * vector * kHalfBytes;
+    Bytes16 low, high;
+    std::memcpy(&low, glyph + at + LoadAt(kH), 16);
+    std::memcpy(&high, glyph + at + LoadAt(kH + 1), 16);
+    v = __builtin_shufflevector(low, high, (LoadIndex(kH + int{I / 16}, I % 16) + I / 16 * 16)...);
+  }
+
+  template <bool kLast, size_t... I>
+  [[gnu::always_inline]] static void Store(uint8_t* glyph, int vector, const Bytes32& v,
+                                           std::index_sequence<I...>) {
+    const Bytes32 rows = __builtin_shufflevector(v, v, (StoreIndex(I % 16) + I / 16 * 16)...);
+    uint8_t* at = glyph + 2 * vector * kHalfBytes;
+    std::memcpy(at, &rows, 16);
+    if (!kLast || kHalfBytes == 16) {
+      std::memcpy(at + kHalfBytes, reinterpret_cast<const uint8_t*>(&rows) + 16, 16);
+    } else {
+      // The last rows exactly, as 16 bytes would run past the glyph.
+      alignas(32) uint8_t spill[32];
+      std::memcpy(spill, &rows, 32);
+      std::memcpy(at + kHalfBytes, spill + 16, kHalfBytes);
+    }
+  }
+};
+
+// Vector k of the rows of a glyph (the rows kPer * k on) to their lanes, and back.
+template <int kBytes, typename V>
+[[gnu::always_inline]] inline void LoadRowVector(const uint8_t* glyph, int k, V& v) {
+  using S = RowShuffles<kBytes>;
+  Bytes32 bytes;
+  if (k == S::kVectors - 1) {
+    S::template Load<true>(glyph, k, bytes, std::make_index_sequence<32>{});
+  } else {
+    S::template Load<false>(glyph, k, bytes, std::make_index_sequence<32>{});
+  }
+  v = reinterpret_cast<V>(bytes);
+}
+
+template <int kBytes, typename V>
+[[gnu::always_inline]] inline void StoreRowVector(uint8_t* glyph, int k, const V& v) {
+  using S = RowShuffles<kBytes>;
+  const Bytes32 bytes = reinterpret_cast<Bytes32>(v);
+  if (k == S::kVectors - 1) {
+    S::template Store<true>(glyph, k, bytes, std::make_index_sequence<32>{});
+  } else {
+    S::template Store<false>(glyph, k, bytes, std::make_index_sequence<32>{});
+  }
+}
+
 // Output rows from kPer * kFirst, kCount vectors of them: every pass gathered
 // in registers, then the overlay merged, the glyph's own ink cleared, and the
 // rows stored first to last. `clipped` holds the clipped copies.
-template <int kBytes, typename Lane, int kFirst, int kCount>
+template <int kBytes, typename Lane, bool kShuffle, int kFirst, int kCount>
 [[gnu::always_inline]] inline void OutlineRows(const Plan& plan, const Lane* clipped,
                                                const uint8_t* overlay, uint8_t* out,
                                                uint8_t* moved) {
@@ -138,13 +223,22 @@ template <int kBytes, typename Lane, int kFirst, int kCount>
     const int r = kRow + kPer * k;
     if (overlay != nullptr) {
       V paper;
+      if constexpr (kShuffle) {
+        LoadRowVector<kBytes>(overlay, kFirst + k, paper);
+      } else {
 #pragma GCC unroll 16
-      for (int j = 0; j < kPer; ++j) {
-        paper[j] = static_cast<Lane>(LoadRowWord<kBytes, kWidth>(overlay, r + j) >> kDrop);
+        for (int j = 0; j < kPer; ++j) {
+          paper[j] = static_cast<Lane>(LoadRowWord<kBytes, kWidth>(overlay, r + j) >> kDrop);
+        }
       }
       ink[k] |= ~paper;
     }
     const V result = ~(ink[k] & ~glyph);
+    if constexpr (kShuffle) {
+      StoreRowVector<kBytes>(out, kFirst + k, result);
+      if (moved != nullptr) StoreRowVector<kBytes>(moved, kFirst + k, V(~glyph));
+      continue;
+    }
 #pragma GCC unroll 16
     for (int j = 0; j < kPer; ++j) {
       StoreRowWord<kBytes, kWidth>(out, r + j, uint64_t{result[j]} << kDrop);
@@ -160,22 +254,23 @@ template <int kBytes, typename Lane, int kFirst, int kCount>
 
 // The vectors of rows from kFirst on, kBand at a time (as many as the
 // registers hold).
-template <int kBytes, typename Lane, int kBand, int kFirst = 0>
+template <int kBytes, typename Lane, bool kShuffle, int kBand, int kFirst = 0>
 [[gnu::always_inline]] inline void OutlineBands(const Plan& plan, const Lane* clipped,
                                                 const uint8_t* overlay, uint8_t* out,
                                                 uint8_t* moved) {
   constexpr int kVectors = 8 * kBytes / Lanes<Lane>::kPerVector;
   if constexpr (kFirst < kVectors) {
     constexpr int kCount = std::min(kBand, kVectors - kFirst);
-    OutlineRows<kBytes, Lane, kFirst, kCount>(plan, clipped, overlay, out, moved);
-    OutlineBands<kBytes, Lane, kBand, kFirst + kCount>(plan, clipped, overlay, out, moved);
+    OutlineRows<kBytes, Lane, kShuffle, kFirst, kCount>(plan, clipped, overlay, out, moved);
+    OutlineBands<kBytes, Lane, kShuffle, kBand, kFirst + kCount>(plan, clipped, overlay, out,
+                                                                 moved);
   }
 }
 
 // Ink rows, one lane each, for boxes of 8 * kBytes dots. Bits below a row's
 // last dot are cleared by every clip, so no shift brings them into the box;
 // the largest shift, 14 dots, stays inside the narrowest lane.
-template <int kBytes, int kBand>
+template <int kBytes, int kBand, bool kShuffle>
 [[gnu::always_inline]] inline void OutlineBody(const Plan& plan, const uint8_t* in,
                                                const uint8_t* overlay, uint8_t* out,
                                                uint8_t* moved) {
@@ -187,9 +282,19 @@ template <int kBytes, int kBand>
   constexpr int kStride = kTop + kWidth + kBottom;
   static_assert(kWidth % kPer == 0 && kTop % kPer == 0);
   alignas(32) Lane ink[kWidth];
+  if constexpr (kShuffle) {
+#pragma GCC unroll 16
+    for (int k = 0; k < kWidth / kPer; ++k) {
+      V v;
+      LoadRowVector<kBytes>(in, k, v);
+      v = ~v;
+      MOJIKIT_STORE4(ink + kPer * k, v);
+    }
+  } else {
 #pragma GCC unroll 64
-  for (int r = 0; r < kWidth; ++r) {
-    ink[r] = static_cast<Lane>(~LoadRowWord<kBytes, kWidth>(in, r) >> kDrop);
+    for (int r = 0; r < kWidth; ++r) {
+      ink[r] = static_cast<Lane>(~LoadRowWord<kBytes, kWidth>(in, r) >> kDrop);
+    }
   }
   // Room past the last copy for the vector that stores its paper below.
   alignas(32) Lane clipped[OutlineKernel::kMaxClips * kStride + kPer];
@@ -209,22 +314,24 @@ template <int kBytes, int kBand>
     }
     MOJIKIT_STORE4(to + kTop + kWidth, zero);
   }
-  OutlineBands<kBytes, Lane, kBand>(plan, clipped, overlay, out, moved);
+  OutlineBands<kBytes, Lane, kShuffle, kBand>(plan, clipped, overlay, out, moved);
 }
 
 // The registers hold eight vectors of ink with AVX2 and four with SSE2 pairs.
 template <int kBytes>
 void OutlineBaseline(const Plan& plan, const uint8_t* in, const uint8_t* overlay, uint8_t* out,
                      uint8_t* moved) {
-  OutlineBody<kBytes, 4>(plan, in, overlay, out, moved);
+  OutlineBody<kBytes, 4, false>(plan, in, overlay, out, moved);
 }
 
+// Rows of one byte are moved row by row, as their glyph is shorter than a
+// vector.
 template <int kBytes>
 __attribute__((target("avx2"))) void OutlineAvx2(const Plan& plan, const uint8_t* in,
                                                  const uint8_t* overlay, uint8_t* out,
                                                  uint8_t* moved) {
   // At 48 dots all twelve vectors of the glyph fit, with room for a load.
-  OutlineBody<kBytes, kBytes == 6 ? 12 : 8>(plan, in, overlay, out, moved);
+  OutlineBody<kBytes, kBytes == 6 ? 12 : 8, (kBytes >= 2)>(plan, in, overlay, out, moved);
 }
 
 }  // namespace
