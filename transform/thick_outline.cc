@@ -296,8 +296,7 @@ template <int kBytes, int kBand, bool kShuffle>
       ink[r] = static_cast<Lane>(~LoadRowWord<kBytes, kWidth>(in, r) >> kDrop);
     }
   }
-  // Room past the last copy for the vector that stores its paper below.
-  alignas(32) Lane clipped[OutlineKernel::kMaxClips * kStride + kPer];
+  alignas(32) Lane clipped[OutlineKernel::kMaxCopies * kStride];
   const V zero = {};
   for (int c = 0; c < plan.clips; ++c) {
     Lane* to = clipped + c * kStride;
@@ -313,6 +312,35 @@ template <int kBytes, int kBand, bool kShuffle>
       MOJIKIT_STORE4(to + kTop + r, v);
     }
     MOJIKIT_STORE4(to + kTop + kWidth, zero);
+  }
+  // The paired copies, each from one made before it: paper above, and the
+  // rows below the box that its passes read.
+  for (int p = 0; p < plan.pairs; ++p) {
+    const Plan::Pair& pair = plan.pair[p];
+    Lane* to = clipped + (plan.clips + p) * kStride;
+    const Lane* from = clipped + pair.source * kStride + kTop;
+    const int shift = pair.shift;
+#pragma GCC unroll 4
+    for (int r = 0; r < kTop; r += kPer) MOJIKIT_STORE4(to + r, zero);
+    if (pair.left) {
+#pragma GCC unroll 17
+      for (int r = 0; r <= kWidth; r += kPer) {
+        V v, w;
+        MOJIKIT_LOAD4(v, from + r);
+        MOJIKIT_LOAD4(w, from + r - pair.down);
+        v |= w << shift;
+        MOJIKIT_STORE4(to + kTop + r, v);
+      }
+    } else {
+#pragma GCC unroll 17
+      for (int r = 0; r <= kWidth; r += kPer) {
+        V v, w;
+        MOJIKIT_LOAD4(v, from + r);
+        MOJIKIT_LOAD4(w, from + r - pair.down);
+        v |= w >> shift;
+        MOJIKIT_STORE4(to + kTop + r, v);
+      }
+    }
   }
   OutlineBands<kBytes, Lane, kShuffle, kBand>(plan, clipped, overlay, out, moved);
 }
@@ -336,6 +364,112 @@ __attribute__((target("avx2"))) void OutlineAvx2(const Plan& plan, const uint8_t
 
 }  // namespace
 
+namespace {
+
+// One pass of the walk: copy `copy` moved down `y` rows and `shift` dots to
+// the left or right.
+struct Pass {
+  int copy, y, shift;
+  bool left;
+};
+
+// Passes over one copy that lie `down` rows and `shift` dots apart in pairs
+// cost one pass each over a copy that holds both, made once per glyph; where
+// the walk goes down a diagonal, pairs of those pair again. A pair is taken
+// only where a copy saves at least kMinPairs passes, and only towards larger
+// shifts in the pass's own direction, so that no dot pushed out of a lane
+// comes back.
+constexpr int kMinPairs = 3, kMaxPairDown = 8, kMaxPairShift = 8;
+
+// Pairs each pass of one copy and direction with the pass `down` rows and
+// `shift` dots further, if not yet taken, along each chain of them from its
+// start, which pairs as many as can be; in `order` by shift, then row.
+template <typename Paired>
+int MatchPairs(const Pass* passes, const int* order, int n, int down, int shift, Paired paired) {
+  bool taken[OutlineKernel::kMaxPasses] = {};
+  int pairs = 0;
+  for (int i = 0; i < n; ++i) {
+    const Pass& p = passes[order[i]];
+    if (taken[i]) continue;
+    for (int j = i + 1; j < n; ++j) {
+      const Pass& q = passes[order[j]];
+      if (!taken[j] && q.y == p.y + down && q.shift == p.shift + shift) {
+        taken[i] = taken[j] = true;
+        paired(order[i], order[j]);
+        ++pairs;
+        break;
+      }
+    }
+  }
+  return pairs;
+}
+
+void PairPasses(Pass* passes, int& count, Plan& plan) {
+  while (plan.pairs < OutlineKernel::kMaxPairs) {
+    int best = 0;
+    Plan::Pair chosen;
+    for (int i = 0; i < count; ++i) {
+      const Pass& key = passes[i];
+      const auto same = [&](const Pass& p) { return p.copy == key.copy && p.left == key.left; };
+      bool first = true;  // each copy and direction once
+      for (int j = 0; j < i && first; ++j) first = !same(passes[j]);
+      if (!first) continue;
+      int order[OutlineKernel::kMaxPasses], n = 0;
+      for (int j = 0; j < count; ++j) {
+        if (same(passes[j])) order[n++] = j;
+      }
+      if (n < 2 * kMinPairs) continue;
+      std::sort(order, order + n, [&](int u, int v) {
+        return std::pair(passes[u].shift, passes[u].y) < std::pair(passes[v].shift, passes[v].y);
+      });
+      // The distances that enough pairs of passes lie apart.
+      int apart[kMaxPairDown + 1][kMaxPairShift + 1] = {};
+      for (int u = 0; u < n; ++u) {
+        for (int v = u + 1; v < n; ++v) {
+          const int down = passes[order[v]].y - passes[order[u]].y;
+          const int shift = passes[order[v]].shift - passes[order[u]].shift;
+          if (down >= 0 && down <= kMaxPairDown && shift <= kMaxPairShift) ++apart[down][shift];
+        }
+      }
+      for (int down = 0; down <= kMaxPairDown; ++down) {
+        for (int shift = 0; shift <= kMaxPairShift; ++shift) {
+          if (apart[down][shift] <= best || apart[down][shift] < kMinPairs) continue;
+          if (down == 0 && shift == 0) continue;
+          const int pairs = MatchPairs(passes, order, n, down, shift, [](int, int) {});
+          if (pairs > best) {
+            best = pairs;
+            chosen = {static_cast<uint8_t>(key.copy), static_cast<uint8_t>(down),
+                      static_cast<uint8_t>(shift), key.left};
+          }
+        }
+      }
+    }
+    if (best < kMinPairs) return;
+    // The first of each pair moves to the new copy; the second goes.
+    const int copy = plan.clips + plan.pairs;
+    plan.pair[plan.pairs++] = chosen;
+    int order[OutlineKernel::kMaxPasses], n = 0;
+    for (int j = 0; j < count; ++j) {
+      if (passes[j].copy == chosen.source && passes[j].left == chosen.left) order[n++] = j;
+    }
+    std::sort(order, order + n, [&](int u, int v) {
+      return std::pair(passes[u].shift, passes[u].y) < std::pair(passes[v].shift, passes[v].y);
+    });
+    bool gone[OutlineKernel::kMaxPasses] = {};
+    MatchPairs(passes, order, n, chosen.down, chosen.shift, [&](int kept, int second) {
+      passes[kept].copy = copy;
+      gone[second] = true;
+    });
+    int kept = 0;
+    for (int j = 0; j < count; ++j) {
+      if (!gone[j]) passes[kept++] = passes[j];
+    }
+    count = kept;
+  }
+}
+
+}  // namespace
+
 // Where the walk puts the glyph is a sum of one-dot moves from the glyph as
 // read, and a dot survives to a step only if no earlier move pushed it out of
 // the box: the glyph at a step is the input, clipped to the columns and rows
@@ -348,7 +482,7 @@ OutlineKernel::OutlineKernel(const GlyphGeometry& g, const ThickSettings& s) : w
   plan_.stride = kTop + g.width + kBottom;
   int x = 0, y = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
   // The clip of the glyph where the walk is, as a clipped copy and a shift.
-  const auto step = [&](bool& left) {
+  const auto step = [&] {
     const int firstRow = y == minY ? 0 : -minY, lastRow = y == maxY ? last : last - maxY;
     const int firstColumn = x == minX ? 0 : -minX;
     const int lastColumn = x == maxX ? last : last - maxX;
@@ -367,15 +501,15 @@ OutlineKernel::OutlineKernel(const GlyphGeometry& g, const ThickSettings& s) : w
       }
       ++plan_.clips;
     }
-    left = x < 0;
-    return Step{static_cast<uint16_t>(clip * plan_.stride + kTop - y),
-                static_cast<uint8_t>(left ? -x : x)};
+    return Pass{clip, y, x < 0 ? -x : x, x < 0};
   };
   struct Place {
     int x, y;
   };
   Place seen[kMaxPasses];
   int count = 0;
+  Pass passes[kMaxPasses];
+  int passCount = 0;
   const auto add = [&] {
     for (int i = 0; i < count; ++i) {
       if (seen[i].x == x && seen[i].y == y) return;
@@ -383,13 +517,7 @@ OutlineKernel::OutlineKernel(const GlyphGeometry& g, const ThickSettings& s) : w
     seen[count++] = {x, y};
     // Nothing of the glyph left inside the box.
     if (-minX > last - maxX || -minY > last - maxY) return;
-    bool left;
-    const Step st = step(left);
-    if (left) {
-      plan_.left[plan_.lefts++] = st;
-    } else {
-      plan_.right[plan_.rights++] = st;
-    }
+    passes[passCount++] = step();
   };
   const auto move = [&](Move m) {
     x += m == Move::Right ? 1 : m == Move::Left ? -1 : 0;
@@ -410,7 +538,21 @@ OutlineKernel::OutlineKernel(const GlyphGeometry& g, const ThickSettings& s) : w
   move(Move::Right);
   // Even with nothing of the glyph left, the clip keeps only dots that land
   // outside the box.
-  plan_.last = step(plan_.lastLeft);
+  const Pass lastPass = step();
+  PairPasses(passes, passCount, plan_);
+  const auto at = [&](const Pass& p) {
+    return Step{static_cast<uint16_t>(p.copy * plan_.stride + kTop - p.y),
+                static_cast<uint8_t>(p.shift)};
+  };
+  for (int i = 0; i < passCount; ++i) {
+    if (passes[i].left) {
+      plan_.left[plan_.lefts++] = at(passes[i]);
+    } else {
+      plan_.right[plan_.rights++] = at(passes[i]);
+    }
+  }
+  plan_.last = at(lastPass);
+  plan_.lastLeft = lastPass.left;
 }
 
 void OutlineKernel::operator()(const uint8_t* in, const uint8_t* overlay, uint8_t* out,

@@ -38,10 +38,11 @@ class OutlineKernel {
   void operator()(const uint8_t* in, const uint8_t* overlay, uint8_t* out, uint8_t* moved,
                   VectorIsa isa) const;
 
-  // Rows of paper above and below each clipped copy, for the largest moves
-  // up and down (14 and 1 dots).
-  static constexpr int kTop = 16, kBottom = 4;
+  // Rows of paper above and below each clipped copy: above for the largest
+  // move down (14 dots), below for a vector of rows past the box.
+  static constexpr int kTop = 16, kBottom = 16;
   static constexpr int kMaxClips = 8, kMaxPasses = 48;  // 6 and 36 at most
+  static constexpr int kMaxPairs = 8, kMaxCopies = kMaxClips + kMaxPairs;
 
   // A clipped copy moved sideways: its source rows start at row `from` of the
   // copies (which holds the move up or down), shifted `shift` dots.
@@ -57,7 +58,15 @@ class OutlineKernel {
     alignas(32) uint32_t clipMasks32[kMaxClips][64] = {};
     alignas(32) uint16_t clipMasks16[kMaxClips][64] = {};
     int clips = 0;
-    int stride = 0;  // rows per clipped copy
+    int stride = 0;  // rows per copy
+    // A copy that holds two passes of copy `source` at once: it, and it moved
+    // `down` rows and `shift` dots further. Copy clips + i is pair i.
+    struct Pair {
+      uint8_t source = 0, down = 0, shift = 0;
+      bool left = false;
+    };
+    Pair pair[kMaxPairs];
+    int pairs = 0;
     Step right[kMaxPasses], left[kMaxPasses];
     int rights = 0, lefts = 0;
     Step last;  // where the walk leaves the glyph
