@@ -897,6 +897,93 @@ TEST_F(EditorInTmux, StatusRowMessagesNeverOverlapAt80x24) {
   tmux_->WaitForText("EXIT=0");
 }
 
+// The colours of each cell that `capture-pane -e` gives, one string a column
+// and a vector a row: "foreground/background", with "r" after where reverse
+// video is on. A row goes on in the colours the one before it ended with.
+std::vector<std::vector<std::string>> CellColours(const std::string& row) {
+  std::vector<std::vector<std::string>> rows(1);
+  std::string foreground, background;
+  bool reverse = false;
+  for (size_t i = 0; i < row.size();) {
+    if (row[i] == '\n') {
+      rows.emplace_back();
+      ++i;
+      continue;
+    }
+    if (row.compare(i, 2, "\x1b[") == 0) {
+      const size_t end = row.find('m', i);
+      std::vector<std::string> p;
+      std::stringstream params(row.substr(i + 2, end - i - 2));
+      for (std::string n; std::getline(params, n, ';');) p.push_back(n);
+      if (p.empty()) p.push_back("0");
+      for (size_t k = 0; k < p.size(); ++k) {
+        const int n = std::stoi(p[k].empty() ? "0" : p[k]);
+        if (n == 0) {
+          foreground.clear(), background.clear(), reverse = false;
+        } else if (n == 7) {
+          reverse = true;
+        } else if (n == 38 || n == 48) {
+          const size_t count = p[k + 1] == "5" ? 2 : 4;
+          std::string colour;
+          for (size_t j = 1; j <= count; ++j) colour += (j > 1 ? ";" : "") + p[k + j];
+          (n == 38 ? foreground : background) = colour;
+          k += count;
+        } else if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97)) {
+          foreground = p[k];
+        } else if ((n >= 40 && n <= 47) || (n >= 100 && n <= 107)) {
+          background = p[k];
+        }
+      }
+      i = end + 1;
+      continue;
+    }
+    const auto lead = static_cast<uint8_t>(row[i]);
+    i += lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    rows.back().push_back(foreground + "/" + background + (reverse ? "r" : ""));
+  }
+  return rows;
+}
+
+// The square view's colours as the terminal holds them: ink, paper and
+// guide lines and the cursor over ink, from the 16 colours, the 256 and
+// direct colour, each apart from the others.
+TEST_F(EditorInTmux, SquareViewColoursUnderEachColourSet) {
+  struct Set {
+    const char* environment;
+    std::string ink, paper, guide, cursorOnInk;
+  };
+  const Set sets[] = {
+      {"TERM=screen", "30/40", "30/107", "30/47", "34/40r"},
+      {"TERM=screen-256color", "5;16/5;16", "5;16/5;231", "5;16/5;250", "5;33/5;16"},
+      {"TERM=screen-256color COLORTERM=truecolor", "2;0;0;0/2;0;0;0", "2;0;0;0/2;255;255;255",
+       "2;0;0;0/2;188;188;188", "2;0;135;255/2;0;0;0"},
+  };
+  ASSERT_TRUE(Ink(font_, 1, 0, 0)) << "the cursor's dot is ink";
+  for (const Set& set : sets) {
+    SCOPED_TRACE(set.environment);
+    tmux_->Line(std::string("env ") + set.environment + " " + MOJIKIT_BINARY + " " + kFont +
+                " /E; echo EXIT=$?");
+    tmux_->WaitForRow(kWidth, Status(1));
+    const auto rows = CellColours(tmux_->Run({"capture-pane", "-e", "-p", "-t", "t"}));
+    ASSERT_GE(rows.size(), size_t{kWidth});
+    for (unsigned r = 0; r < kWidth; ++r) {
+      ASSERT_GE(rows[r].size(), 2u * kWidth) << "row " << r;
+      for (unsigned c = 0; c < kWidth; ++c) {
+        if (r == 0 && c == 0) continue;
+        const bool guide = r % 8 == 0 || r % 8 == 7 || c % 8 == 0 || c % 8 == 7;
+        const std::string& want = Ink(font_, 1, r, c) ? set.ink : guide ? set.guide : set.paper;
+        ASSERT_EQ(rows[r][2 * c], want) << r << ", " << c;
+        ASSERT_EQ(rows[r][2 * c + 1], want) << r << ", " << c;
+      }
+    }
+    EXPECT_EQ(rows[0][0], set.cursorOnInk);
+    tmux_->Keys({"F10"});
+    tmux_->WaitForText("EXIT=0");
+    tmux_->Line("clear");
+    tmux_->WaitFor([](const Screen& s) { return s[0] == "$"; });
+  }
+}
+
 // The terminal columns of a captured row, one code point each (the square
 // view draws nothing wider).
 std::u32string Columns(const std::string& utf8) {

@@ -203,10 +203,10 @@ TEST(SquareView, CursorShowsItsModeOnInkAndOnPaper) {
     std::string_view onPaper;
     std::string_view onInk;
   } const cases[] = {
-      {CursorMode::Regular, "[]", "0;1;30;104", "0;1;94;40"},
-      {CursorMode::Insert, "++", "0;1;30;102", "0;1;92;40"},
-      {CursorMode::Delete, "--", "0;1;30;101", "0;1;91;40"},
-      {CursorMode::Negative, "~~", "0;1;30;105", "0;1;95;40"},
+      {CursorMode::Regular, "[]", "0;7;34;107", "0;7;34;40"},
+      {CursorMode::Insert, "++", "0;7;32;107", "0;7;32;40"},
+      {CursorMode::Delete, "--", "0;7;31;107", "0;7;31;40"},
+      {CursorMode::Negative, "~~", "0;7;35;107", "0;7;35;40"},
   };
   for (const auto& c : cases) {
     for (const CursorPos at : {CursorPos{2, 5}, CursorPos{4, 4}}) {  // paper, ink
@@ -238,6 +238,56 @@ TEST(SquareView, MonochromeTerminalsGetTheGuideLinesAsCharacters) {
   EXPECT_EQ(model.Text(1, 2, 2), "██");      // ink
   EXPECT_EQ(model.Text(2, 10, 2), "[]");
   EXPECT_EQ(model.Sgr(2, 10), "0;1");
+}
+
+// Paper, guide lines, ink, the marked rectangle and the cursor on paper and
+// on ink, each in colours of its own: of the 16 those that palettes keep
+// apart, with the cursor in reverse video; else from the 256-colour cube and
+// grey ramp, which no palette remaps, as such or as direct colour.
+TEST(SquareView, ColoursOfEachPartUnderEachColourSet) {
+  struct Set {
+    const char* name;
+    bool many, direct;
+    std::string_view paper, guide, ink, mark, cursorOnPaper, cursorOnInk;
+  };
+  const Set sets[] = {
+      {"16", false, false, "0;30;107", "0;30;47", "0;30;40", "0;34;107", "0;7;34;107", "0;7;34;40"},
+      {"256", true, false, "0;38;5;16;48;5;231", "0;38;5;16;48;5;250", "0;38;5;16;48;5;16",
+       "0;38;5;16;48;5;153", "0;1;38;5;16;48;5;33", "0;1;38;5;33;48;5;16"},
+      {"direct", true, true, "0;38;2;0;0;0;48;2;255;255;255", "0;38;2;0;0;0;48;2;188;188;188",
+       "0;38;2;0;0;0;48;2;0;0;0", "0;38;2;0;0;0;48;2;175;215;255", "0;1;38;2;0;0;0;48;2;0;135;255",
+       "0;1;38;2;0;135;255;48;2;0;0;0"},
+  };
+  for (const Set& set : sets) {
+    SCOPED_TRACE(set.name);
+    TerminalControls controls;
+    controls.manyColours = set.many;
+    controls.directColour = set.direct;
+    TextScreen page(50, 80);
+    DrawPage(page, 16, false);
+    TerminalScreen renderer(controls);
+    renderer.SetSize(24, 80);
+    Model model(24, 80);
+    for (const CursorPos cursor : {CursorPos{2, 5}, CursorPos{4, 4}}) {  // paper, ink
+      DotView view = ViewOf(16, cursor);
+      view.markFrom = CursorPos{9, 1};
+      view.markTo = {10, 2};
+      renderer.SetDotView(view);
+      page.SetCursor(cursor);
+      model.Feed(renderer.Update(page, kLocks));
+      const auto sgrAt = [&](uint16_t r, uint16_t c) { return model.Sgr(r, 2 * c + 1); };
+      if (cursor.row == 2) {
+        EXPECT_EQ(sgrAt(2, 5), set.cursorOnPaper);
+        EXPECT_EQ(sgrAt(2, 6), set.paper);
+        EXPECT_EQ(sgrAt(1, 0), set.guide);
+        EXPECT_EQ(sgrAt(3, 3), set.ink);
+        EXPECT_EQ(model.Text(10, 2, 2), "░░");
+        EXPECT_EQ(sgrAt(10, 1), set.mark);
+      } else {
+        EXPECT_EQ(sgrAt(4, 4), set.cursorOnInk);
+      }
+    }
+  }
 }
 
 // 48 dots need 96 x 51 in the square view: at 80 x 24 the view follows the

@@ -4,23 +4,42 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace mojikit {
 namespace {
 
-// The controls for `term`, TERM put back as it was afterwards.
-TerminalControls ControlsFor(const char* term) {
-  const char* before = std::getenv("TERM");
-  const std::string saved = before != nullptr ? before : "";
-  setenv("TERM", term, 1);
-  const TerminalControls controls = LoadTerminalControls(-1);
-  if (before != nullptr) {
-    setenv("TERM", saved.c_str(), 1);
-  } else {
-    unsetenv("TERM");
+// The environment variable set to `value` (unset for nullptr) while it lives.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    const char* before = std::getenv(name);
+    if (before != nullptr) saved_ = before;
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
   }
-  return controls;
+  ~ScopedEnv() {
+    if (saved_) {
+      setenv(name_, saved_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+// The controls for `term` (and COLORTERM), both put back as they were afterwards.
+TerminalControls ControlsFor(const char* term, const char* colourTerm = nullptr) {
+  const ScopedEnv termVariable("TERM", term);
+  const ScopedEnv colourVariable("COLORTERM", colourTerm);
+  return LoadTerminalControls(-1);
 }
 
 // vt100's entry pads nearly every control; none of it may be sent.
@@ -42,6 +61,28 @@ TEST(TerminalControls, Vt52MovesByItsOwnCursorAddress) {
   ASSERT_FALSE(controls.cursorAddress.empty());
   EXPECT_EQ(controls.MoveTo(3, 7), "\x1bY#'");
   EXPECT_EQ(controls.MoveTo(0, 0), "\x1bY  ");
+}
+
+// The colours the square view takes: terminfo's count, and direct colour
+// where COLORTERM says so.
+TEST(TerminalControls, ColourSetFromTerminfoAndColorterm) {
+  struct Case {
+    const char* term;
+    const char* colourTerm;
+    bool colour, many, direct;
+  };
+  for (const Case& c :
+       {Case{"xterm", nullptr, true, false, false},
+        Case{"xterm-256color", nullptr, true, true, false},
+        Case{"xterm", "truecolor", true, true, true},
+        Case{"xterm-256color", "24bit", true, true, true}, Case{"xterm", "yes", true, false, false},
+        Case{"xterm-mono", nullptr, false, false, false}}) {
+    const TerminalControls controls = ControlsFor(c.term, c.colourTerm);
+    SCOPED_TRACE(std::string(c.term) + " " + (c.colourTerm ? c.colourTerm : "-"));
+    EXPECT_EQ(controls.colour, c.colour);
+    EXPECT_EQ(controls.manyColours, c.many);
+    EXPECT_EQ(controls.directColour, c.direct);
+  }
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ TerminalControls LoadTerminalControls(int fd) {
   controls.colour = tigetnum("colors") >= 8;
   const char* colourTerm = std::getenv("COLORTERM");
   const std::string_view direct = colourTerm != nullptr ? colourTerm : "";
-  controls.manyColours = tigetnum("colors") >= 256 || direct == "truecolor" || direct == "24bit";
+  controls.directColour = direct == "truecolor" || direct == "24bit";
+  controls.manyColours = tigetnum("colors") >= 256 || controls.directColour;
   std::string cup;
   if (TakeCapability("cup", cup) && !IsAnsiCursorAddress(cup)) controls.cursorAddress = cup;
   del_curterm(cur_term);

@@ -42,19 +42,30 @@ constexpr std::string_view kPageViewHint = ", F3 the page";
 // The square view: two terminal columns a dot, with styles of its own beyond
 // the PC attributes. On colour terminals paper and ink have colours of their
 // own, so that the terminal's background plays no part, and the cursor takes
-// the colour of its mode (as its background on paper, its characters' colour
-// on ink); on monochrome terminals the characters carry it all.
+// the colour of its mode; on monochrome terminals the characters carry it all.
 constexpr uint16_t kSquareStyle = 0x100;
 constexpr uint16_t kPaper = kSquareStyle;
 constexpr uint16_t kGuide = kSquareStyle + 1;  // paper on the edges of an 8 x 8 block
 constexpr uint16_t kInk = kSquareStyle + 2;
-constexpr uint16_t kCursor = kSquareStyle + 3;  // then two a colour: over paper, over ink
-constexpr std::string_view kSquareSgr[] = {"\x1b[0;30;107m", "\x1b[0;30;47m", "\x1b[0;30;40m"};
-// Paper white (231), guide lines grey (250), ink black (16) of the 256 colours.
-constexpr std::string_view kManyColourSgr[] = {
-    "\x1b[0;38;5;16;48;5;231m", "\x1b[0;38;5;16;48;5;250m", "\x1b[0;38;5;16;48;5;16m"};
-// Then the cursor's: over paper, over ink, for each PC colour.
+constexpr uint16_t kMark = kSquareStyle + 3;    // the paper of a marked rectangle
+constexpr uint16_t kCursor = kSquareStyle + 4;  // then two a colour: over paper, over ink
 constexpr unsigned kCursorColours = 8;
+// Of the 16 colours, those that palettes such as Solarized keep apart: bright
+// white and white (its two lightest tones), black, and the six hues, which
+// they keep as hues where they turn the bright ones into greys. The cursor is
+// its mode's hue in reverse video, its characters in the colour of the dot.
+constexpr std::string_view kSquareSgr[] = {"\x1b[0;30;107m", "\x1b[0;30;47m", "\x1b[0;30;40m",
+                                           "\x1b[0;34;107m"};
+// From the 256-colour cube and grey ramp, which palettes leave alone: paper
+// white, guide lines grey, ink black, the mark pale blue, as characters on
+// background; then the cursor's colour for each PC colour.
+struct ColourPair {
+  uint8_t foreground;
+  uint8_t background;
+};
+constexpr ColourPair kManyColours[] = {{16, 231}, {16, 250}, {16, 16}, {16, 153}};
+constexpr uint8_t kCursorManyColours[kCursorColours] = {244, 33, 40, 44, 196, 201, 214, 246};
+constexpr uint8_t kManyBlack = 16;
 constexpr std::string_view kMonochromePaper = "\x1b[0m";
 constexpr std::string_view kMonochromeCursor[] = {"\x1b[0;1m", "\x1b[0;7m"};
 constexpr uint8_t kFullBlock = 0xDB;
@@ -114,11 +125,47 @@ bool Visible(const ScreenCell& cell) {
 
 void AppendNumber(std::string& out, unsigned n) { out += std::to_string(n); }
 
-// The cursor in a bright colour: as the background over paper, as the
-// characters' colour over ink.
-std::string CursorSgr(unsigned colour, bool overInk) {
-  const std::string bright = std::to_string((overInk ? 90 : 100) + kAnsiColour[colour]);
-  return overInk ? "\x1b[0;1;" + bright + ";40m" : "\x1b[0;1;30;" + bright + "m";
+// A colour of the 256 as SGR parameters, or as the red, green and blue that
+// xterm gives it where the terminal takes direct colour.
+void AppendColour(std::string& sgr, bool background, uint8_t colour, bool direct) {
+  sgr += background ? "48;" : "38;";
+  if (!direct) {
+    sgr += "5;" + std::to_string(colour);
+    return;
+  }
+  unsigned rgb[3];
+  if (colour >= 232) {
+    rgb[0] = rgb[1] = rgb[2] = 8 + 10 * (colour - 232u);
+  } else {
+    const unsigned cube = colour - 16u;
+    const unsigned levels[3] = {cube / 36, cube / 6 % 6, cube % 6};
+    for (int i = 0; i < 3; ++i) rgb[i] = levels[i] == 0 ? 0 : 55 + 40 * levels[i];
+  }
+  sgr +=
+      "2;" + std::to_string(rgb[0]) + ";" + std::to_string(rgb[1]) + ";" + std::to_string(rgb[2]);
+}
+
+// The SGR sequence of a square-view style on a colour terminal.
+std::string SquareStyleSgr(uint16_t style, const TerminalControls& controls) {
+  const bool cursor = style >= kCursor;
+  const unsigned colour = cursor ? (style - kCursor) / 2 % kCursorColours : 0;
+  const bool overInk = cursor && (style - kCursor) % 2 != 0;
+  if (!controls.manyColours) {
+    if (!cursor) return std::string(kSquareSgr[style - kSquareStyle]);
+    return "\x1b[0;7;" + std::to_string(30 + kAnsiColour[colour]) + (overInk ? ";40m" : ";107m");
+  }
+  ColourPair pair;
+  if (cursor) {
+    const uint8_t hue = kCursorManyColours[colour];
+    pair = overInk ? ColourPair{hue, kManyBlack} : ColourPair{kManyBlack, hue};
+  } else {
+    pair = kManyColours[style - kSquareStyle];
+  }
+  std::string sgr = cursor ? "\x1b[0;1;" : "\x1b[0;";
+  AppendColour(sgr, false, pair.foreground, controls.directColour);
+  sgr += ';';
+  AppendColour(sgr, true, pair.background, controls.directColour);
+  return sgr + "m";
 }
 
 }  // namespace
@@ -471,7 +518,7 @@ TerminalScreen::Cell TerminalScreen::SquareCell(const TextScreen& screen, uint16
   if (ink) return {kFullBlock, kInk};
   if (editing && view_.markFrom && row >= view_.markFrom->row && row <= view_.markTo.row &&
       dot >= view_.markFrom->column && dot <= view_.markTo.column) {
-    return {kLightShade, kGuide};
+    return {kLightShade, kMark};
   }
   if (!GridCharacter(c)) return {left ? c : static_cast<uint8_t>(' '), kPaper};
   const bool guide = row % 8 == 0 || row % 8 == 7 || dot % 8 == 0 || dot % 8 == 7;
@@ -642,12 +689,8 @@ void TerminalScreen::UseAttribute(uint16_t style, std::string& out) {
   if (style == attribute_) return;
   if (style < kSquareStyle) {
     out += AttributeSgr(static_cast<uint8_t>(style));
-  } else if (controls_.colour && controls_.manyColours && style < kCursor) {
-    out += kManyColourSgr[style - kSquareStyle];
-  } else if (controls_.colour && style < kCursor) {
-    out += kSquareSgr[style - kSquareStyle];
   } else if (controls_.colour) {
-    out += CursorSgr((style - kCursor) / 2, (style - kCursor) % 2 != 0);
+    out += SquareStyleSgr(style, controls_);
   } else if (style >= kCursor) {
     out += kMonochromeCursor[(style - kCursor) % 2];
   } else {

@@ -22,9 +22,11 @@ struct TerminalControls {
   std::string showCursor = "\x1b[?25h";
   std::string resetAttributes = "\x1b[m";
   bool colour = true;  // false: a monochrome terminal, characters carry the square view
-  // 256 colours or direct colour: paper, guide lines and ink from the 256-colour
-  // set, which palettes leave apart where the 16 colours may meet.
+  // 256 colours or direct colour: paper, guide lines, ink, the mark and the
+  // cursor from the 256-colour set, which palettes leave apart where the 16
+  // colours may meet; sent as red, green and blue where the terminal takes them.
   bool manyColours = false;
+  bool directColour = false;
   std::string cursorAddress;  // terminfo's cup, kept only when it is not ANSI's
 
   std::string MoveTo(uint16_t row, uint16_t column) const;
