@@ -466,7 +466,7 @@ TEST_F(EditorInTmux, SquareViewFollowsTheCursorAt80x24) {
   tmux_->Keys({"End", "End"});
   Screen corner = tmux_->WaitFor([&](const Screen& s) { return shows(s, "col 47 row 47", 22); });
   EXPECT_EQ(corner[20].substr(corner[20].size() - 2), "[]") << Tmux::Dump(corner);
-  EXPECT_EQ(tmux_->Show("#{cursor_x},#{cursor_y}"), "78,20");
+  EXPECT_EQ(tmux_->Show("#{cursor_x},#{cursor_y}"), "52,20");
   EXPECT_EQ(corner[21], "    1 r");
   EXPECT_TRUE(shows(corner, "96 x 51 shows all", 22)) << corner[22];
   EXPECT_TRUE(shows(corner, "Scroll off", 23)) << corner[23];
@@ -478,6 +478,71 @@ TEST_F(EditorInTmux, SquareViewFollowsTheCursorAt80x24) {
   tmux_->WaitForText("EXIT=0");
   big[kHeaderBytes + kBig * kBig / 8 - 1] = 0xFE;  // the last dot of glyph 1
   EXPECT_EQ(folder_.Read("K48X48.F00"), big);
+}
+
+// The terminal columns of a captured row, one code point each (the square
+// view draws nothing wider).
+std::u32string Columns(const std::string& utf8) {
+  std::u32string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<uint8_t>(utf8[i]);
+    const size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    char32_t c = n == 1 ? lead : lead & (0x7F >> n);
+    for (size_t k = 1; k < n && i + k < utf8.size(); ++k) c = c << 6 | (utf8[i + k] & 0x3F);
+    out += c;
+    i += n;
+  }
+  return out;
+}
+
+// Whether the braille overview whose first cell is at (row, column) shows
+// the `width`-dot glyph `glyph` of `font` dot for dot (its dots as the
+// pattern's bits, two dots wide and four high a cell).
+bool OverviewShows(const Screen& screen, size_t row, size_t column,
+                   const std::vector<uint8_t>& font, uint16_t width, uint32_t glyph) {
+  static constexpr uint8_t kBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
+  const size_t glyphBytes = size_t{width} * width / 8;
+  for (unsigned r = 0; r < width; ++r) {
+    const std::u32string cells = Columns(screen[row + r / 4]);
+    for (unsigned c = 0; c < width; ++c) {
+      const size_t at = kHeaderBytes + (glyph - 1) * glyphBytes + r * (width / 8) + c / 8;
+      const bool ink = (font[at] & (0x80 >> (c % 8))) == 0;
+      const size_t x = column + c / 2;
+      const char32_t cell = x < cells.size() ? cells[x] : U' ';
+      const bool shown =
+          cell >= 0x2800 && cell <= 0x28FF && ((cell - 0x2800) & kBit[r % 4][c % 2]) != 0;
+      if (shown != ink) return false;
+    }
+  }
+  return true;
+}
+
+// A 48-dot glyph and its compare copy (Alt-C) both whole on 80 x 24: two
+// overviews right of the window, the glyph's following an edit, the copy's
+// staying as it was taken.
+TEST_F(EditorInTmux, GlyphAndCompareCopyBothWholeAt80x24) {
+  constexpr uint16_t kBig = 48;
+  std::vector<uint8_t> big = MakeFont(kBig, 2);
+  folder_.Write("K48X48.F00", big);
+  tmux_->Run({"resize-window", "-t", "t", "-x", "80", "-y", "24"});
+  tmux_->Line(std::string(MOJIKIT_BINARY) + " K48X48.F00 /E; echo EXIT=$?");
+  tmux_->WaitForText("col 0 row 0");
+  tmux_->Keys({"M-c"});
+  tmux_->WaitFor([&](const Screen& s) {
+    return OverviewShows(s, 0, 30, big, kBig, 1) && OverviewShows(s, 0, 56, big, kBig, 1);
+  });
+  std::vector<uint8_t> edited = big;
+  edited[kHeaderBytes + kBig / 8 * 40 + 5] |= 0x01;  // the dot at row 40, column 47 goes
+  ASSERT_NE(edited, big);
+  tmux_->Keys({"End", "End", "Up", "Up", "Up", "Up", "Up", "Up", "Up", "DC"});
+  const Screen after = tmux_->WaitFor([&](const Screen& s) {
+    return OverviewShows(s, 0, 30, edited, kBig, 1) && OverviewShows(s, 0, 56, big, kBig, 1);
+  });
+  EXPECT_NE(after[22].find("[+]"), std::string::npos) << Tmux::Dump(after);
+  EXPECT_NE(after[22].find("194 x 51 shows all"), std::string::npos) << after[22];
+  tmux_->Keys({"F10"});
+  tmux_->WaitForText("EXIT=0");
+  EXPECT_EQ(folder_.Read("K48X48.F00"), edited);
 }
 
 // F3 is handled below the editor: it switches the view, and a macro
@@ -982,21 +1047,6 @@ TEST_F(EditorInTmux, SquareViewColoursUnderEachColourSet) {
     tmux_->Line("clear");
     tmux_->WaitFor([](const Screen& s) { return s[0] == "$"; });
   }
-}
-
-// The terminal columns of a captured row, one code point each (the square
-// view draws nothing wider).
-std::u32string Columns(const std::string& utf8) {
-  std::u32string out;
-  for (size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<uint8_t>(utf8[i]);
-    const size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    char32_t c = n == 1 ? lead : lead & (0x7F >> n);
-    for (size_t k = 1; k < n && i + k < utf8.size(); ++k) c = c << 6 | (utf8[i + k] & 0x3F);
-    out += c;
-    i += n;
-  }
-  return out;
 }
 
 // The preview beside the square view, its half blocks read back as dots,

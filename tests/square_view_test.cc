@@ -292,15 +292,15 @@ TEST(SquareView, ColoursOfEachPartUnderEachColourSet) {
 
 // 48 dots need 96 x 51 in the square view: at 80 x 24 the view follows the
 // cursor to the last row and column and back, the cursor and the status rows
-// always in sight.
+// always in sight. The window is 27 dots wide, the overview right of it.
 TEST(SquareView, FollowsTheCursorWhereTheTerminalIsTooSmall) {
   struct {
     uint16_t rows;
     CursorPos cursor;
     CursorPos shown;  // where the cursor cell shows
   } const cases[] = {
-      {24, {0, 0}, {0, 0}},   {24, {47, 47}, {20, 78}}, {24, {47, 0}, {20, 0}},
-      {24, {0, 47}, {0, 78}}, {50, {47, 47}, {46, 78}}, {50, {0, 0}, {0, 0}},
+      {24, {0, 0}, {0, 0}},   {24, {47, 47}, {20, 52}}, {24, {47, 0}, {20, 0}},
+      {24, {0, 47}, {0, 52}}, {50, {47, 47}, {46, 52}}, {50, {0, 0}, {0, 0}},
   };
   for (const auto& c : cases) {
     Stage s(48, c.rows, 80);
@@ -324,17 +324,171 @@ TEST(SquareView, FollowsTheCursorWhereTheTerminalIsTooSmall) {
   }
 }
 
+// The window (21 rows of 27 dots) moves only when the cursor comes within
+// three dots of its edge, and then just enough to keep those three in view.
 TEST(SquareView, KeepsItsWindowWhileTheCursorStaysInIt) {
   Stage s(48, 24, 80);
   const uint16_t path[][2] = {{47, 47}, {30, 40}, {26, 8}, {25, 7}, {0, 0}};
-  const uint16_t top[] = {27, 27, 26, 25, 0};
-  const uint16_t left[] = {16, 16, 16, 14, 0};  // terminal columns cut off at the left
+  const uint16_t top[] = {27, 27, 23, 22, 0};
+  const uint16_t left[] = {21, 21, 5, 4, 0};  // dots cut off at the left
   for (size_t i = 0; i < std::size(path); ++i) {
     s.Show(ViewOf(48, {path[i][0], path[i][1]}));
     EXPECT_EQ(s.model.cursor(), (CursorPos{static_cast<uint16_t>(path[i][0] - top[i]),
-                                           static_cast<uint16_t>(2 * path[i][1] - left[i])}))
+                                           static_cast<uint16_t>(2 * (path[i][1] - left[i]))}))
         << i;
-    EXPECT_EQ(s.DotAt(0, 0), (GridDot{top[i], static_cast<uint16_t>(left[i] / 2)})) << i;
+    EXPECT_EQ(s.DotAt(0, 0), (GridDot{top[i], left[i]})) << i;
+  }
+}
+
+// Walked across and down the glyph a dot at a time, the cursor keeps three
+// dots of the glyph beyond it in view on every side, until the window meets
+// the glyph's edge.
+TEST(SquareView, ScrollsWithAMarginAroundTheCursor) {
+  Stage s(48, 24, 80);
+  const uint16_t windowRows = 21, windowDots = 27, margin = 3;
+  for (const bool down : {false, true}) {
+    for (const bool back : {false, true}) {
+      for (uint16_t i = 0; i < 48; ++i) {
+        const auto at = static_cast<uint16_t>(back ? 47 - i : i);
+        const CursorPos cursor = down ? CursorPos{at, 5} : CursorPos{5, at};
+        s.Show(ViewOf(48, cursor));
+        const uint16_t shown = down ? s.model.cursor().row : s.model.cursor().column / 2;
+        const uint16_t window = down ? windowRows : windowDots;
+        const uint16_t first = static_cast<uint16_t>(at - shown);  // the dot at the window's edge
+        SCOPED_TRACE(testing::Message()
+                     << (down ? "row " : "column ") << at << (back ? " back" : ""));
+        if (first > 0) {
+          EXPECT_GE(shown, margin);
+        }
+        if (first + window < 48) {
+          EXPECT_LT(shown, window - margin);
+        }
+        EXPECT_EQ(s.DotAt(s.model.cursor().row, s.model.cursor().column),
+                  (GridDot{cursor.row, cursor.column}));
+      }
+    }
+  }
+}
+
+// The dots of the braille pattern a terminal cell shows as its bits, or -1
+// where the cell holds no braille pattern.
+int BrailleDots(const std::string& utf8) {
+  if (utf8.size() != 3 || static_cast<uint8_t>(utf8[0]) != 0xE2) return -1;
+  const int c = (utf8[0] & 0x0F) << 12 | (utf8[1] & 0x3F) << 6 | (utf8[2] & 0x3F);
+  return c >= 0x2800 && c <= 0x28FF ? c - 0x2800 : -1;
+}
+
+// Whether an overview whose first cell is at `at` shows dot (r, c) as ink:
+// two dots wide and four high a cell, in braille's order of dots.
+bool OverviewInk(const Model& model, CursorPos at, uint16_t r, uint16_t c) {
+  static constexpr uint8_t kBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
+  const int dots = BrailleDots(model.Text(static_cast<uint16_t>(at.row + r / 4),
+                                          static_cast<uint16_t>(at.column + c / 2), 1));
+  return dots >= 0 && (dots & kBit[r % 4][c % 2]) != 0;
+}
+
+// A 48-dot glyph at 80 x 24: the overview right of the window holds every
+// dot of it, follows an edit of the page, dims the cells outside the window
+// in view and shows the cursor's cell in the cursor's colour; the window's
+// move moves the marked part.
+TEST(SquareView, OverviewShowsTheWholeGlyphAndThePartInView) {
+  Stage s(48, 24, 80);
+  const CursorPos overview = {0, 56};
+  std::vector<std::vector<bool>> ink(48, std::vector<bool>(48));
+  for (uint16_t r = 0; r < 48; ++r) {
+    for (uint16_t c = 0; c < 48; ++c) ink[r][c] = Ink(r, c);
+  }
+  struct Step {
+    CursorPos cursor;
+    uint16_t top, left;  // the window's first dot
+    std::vector<CursorPos> inked, erased;
+  } const steps[] = {
+      {{30, 40}, 13, 17, {}, {}},
+      {{2, 2}, 0, 0, {{40, 2}, {47, 46}, {13, 30}}, {{0, 0}, {20, 20}}},
+  };
+  for (const Step& step : steps) {
+    for (const CursorPos dot : step.inked) {
+      s.page.SetCursor(dot);
+      s.page.WriteCell(kDot, 7);
+      ink[dot.row][dot.column] = true;
+    }
+    for (const CursorPos dot : step.erased) {
+      s.page.SetCursor(dot);
+      s.page.WriteCell(' ', 7);
+      ink[dot.row][dot.column] = false;
+    }
+    s.Show(ViewOf(48, step.cursor));
+    SCOPED_TRACE(testing::Message() << "cursor " << step.cursor.row << "," << step.cursor.column);
+    EXPECT_EQ(s.DotAt(0, 0), (GridDot{step.top, step.left}));
+    for (uint16_t r = 0; r < 48; ++r) {
+      for (uint16_t c = 0; c < 48; ++c) {
+        ASSERT_EQ(OverviewInk(s.model, overview, r, c), ink[r][c]) << r << "," << c;
+      }
+    }
+    for (uint16_t i = 0; i < 12; ++i) {
+      for (uint16_t j = 0; j < 24; ++j) {
+        const bool cursor = step.cursor.row / 4 == i && step.cursor.column / 2 == j;
+        const bool inside = 4 * i + 3 >= step.top && 4 * i < step.top + 21 &&
+                            2 * j + 1 >= step.left && 2 * j < step.left + 27;
+        const std::string_view sgr = cursor ? "0;7;34;107" : inside ? "0;30;107" : "0;30;47";
+        ASSERT_EQ(s.model.Sgr(overview.row + i, overview.column + j), sgr) << i << "," << j;
+      }
+    }
+    EXPECT_EQ(s.renderer.PageCellAt(0, 56), std::nullopt);  // no dot under an overview
+    EXPECT_EQ(s.model.Text(21, 0, 7), "  123 r");
+    EXPECT_NE(s.model.Row(22).find("96 x 51 shows all"), std::string::npos) << s.model.Row(22);
+  }
+}
+
+// The compare copy shows where it fits: beside the grid, below it, or as an
+// overview beside the glyph's own (side by side where the rows are short,
+// else one above the other); the glyph whole either on its grid or in its
+// overview. The copy holds the glyph's mirror image.
+TEST(SquareView, CompareCopyShowsWhereItFits) {
+  struct Case {
+    const char* name;
+    uint16_t w, rows, columns;
+    std::optional<CursorPos> overview;  // of the edited glyph
+    CursorPos compare;                  // the copy's first cell
+    bool compareOverview;
+    uint16_t statusRow;
+    uint16_t compareStatus;  // where the copy's part of the status row goes
+  } const cases[] = {
+      {"48 at 80x24", 48, 24, 80, CursorPos{0, 30}, {0, 56}, true, 21, 56},
+      {"24 at 80x24", 24, 24, 80, CursorPos{0, 50}, {7, 50}, true, 21, 50},
+      {"16 at 40x40", 16, 40, 40, std::nullopt, {17, 0}, false, 33, 9},
+      {"16 at 80x24", 16, 24, 80, std::nullopt, {0, 34}, false, 16, 34},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stage s(c.w, c.rows, c.columns, true);
+    s.Show(ViewOf(c.w, {1, 1}, CursorMode::Regular, true));
+    for (uint16_t r = 0; r < c.w; ++r) {
+      for (uint16_t x = 0; x < c.w; ++x) {
+        const bool mirrored = Ink(r, static_cast<uint16_t>(c.w - 1 - x));
+        if (c.overview) {
+          ASSERT_EQ(OverviewInk(s.model, *c.overview, r, x), Ink(r, x)) << r << "," << x;
+        }
+        if (c.compareOverview) {
+          ASSERT_EQ(OverviewInk(s.model, c.compare, r, x), mirrored) << r << "," << x;
+          continue;
+        }
+        const auto row = static_cast<uint16_t>(c.compare.row + r);
+        const auto column = static_cast<uint16_t>(c.compare.column + 2 * x);
+        ASSERT_EQ(s.model.Text(row, column, 2), mirrored ? "██" : "  ") << r << "," << x;
+        ASSERT_EQ(s.renderer.PageCellAt(row, column),
+                  (CursorPos{r, static_cast<uint16_t>(CompareViewColumn(c.w) + x)}));
+      }
+    }
+    if (!c.overview) {  // the whole grid, right of the cursor's column
+      for (uint16_t r = 0; r < c.w; ++r) {
+        for (uint16_t x = 2; x < c.w; ++x) {
+          ASSERT_EQ(s.model.Text(r, 2 * x, 2), Expected(r, x)) << r << "," << x;
+        }
+      }
+    }
+    EXPECT_EQ(s.model.Text(c.statusRow, 0, 7), "  123 r");
+    EXPECT_EQ(s.model.Text(c.statusRow, c.compareStatus, 7), "  123 r");
   }
 }
 

@@ -66,6 +66,11 @@ struct ColourPair {
 constexpr ColourPair kManyColours[] = {{16, 231}, {16, 250}, {16, 16}, {16, 153}};
 constexpr uint8_t kCursorManyColours[kCursorColours] = {244, 33, 40, 44, 196, 201, 214, 246};
 constexpr uint8_t kManyBlack = 16;
+// The cells of an overview outside the window in view.
+constexpr uint16_t kOutside = kCursor + 2 * kCursorColours;
+constexpr std::string_view kMonochromeOutside = "\x1b[0;2m";
+// Cell characters from here on are braille patterns, the dots the low bits.
+constexpr uint16_t kBraille = 0x100;
 constexpr std::string_view kMonochromePaper = "\x1b[0m";
 constexpr std::string_view kMonochromeCursor[] = {"\x1b[0;1m", "\x1b[0;7m"};
 constexpr uint8_t kFullBlock = 0xDB;
@@ -77,6 +82,29 @@ constexpr uint16_t kViewGap = 2;  // terminal columns between the two views
 // view has the glyph's row between them.
 constexpr uint16_t kRowsUnderGrid = 2;
 constexpr uint16_t kRowsUnderSquareGrid = 3;
+// Dots kept in view beyond the cursor while there is more of the glyph there.
+constexpr uint16_t kScrollMargin = 3;
+// A window narrower than this many terminal columns leaves out the overviews.
+constexpr uint16_t kNarrowestWindow = 16;
+
+uint16_t Less(uint16_t a, unsigned b) { return a > b ? static_cast<uint16_t>(a - b) : 0; }
+
+// The first of `window` dots in view out of `size`, moved as little as keeps
+// the cursor in view, and `kScrollMargin` dots beyond it where the glyph goes on.
+uint16_t Scroll(uint16_t start, uint16_t cursor, uint16_t window, uint16_t size) {
+  if (window == 0 || size <= window) return 0;
+  const auto margin = std::min<uint16_t>(kScrollMargin, static_cast<uint16_t>((window - 1) / 2));
+  if (cursor < start + margin) start = Less(cursor, margin);
+  if (cursor + margin >= start + window)
+    start = static_cast<uint16_t>(cursor + margin + 1 - window);
+  return std::min<uint16_t>(start, static_cast<uint16_t>(size - window));
+}
+
+// The bit of a braille pattern for the dot `dy` rows and `dx` columns into its cell.
+uint8_t BrailleBit(unsigned dy, unsigned dx) {
+  if (dy == 3) return dx == 0 ? 0x40 : 0x80;
+  return static_cast<uint8_t>((dx == 0 ? 0x01 : 0x08) << dy);
+}
 
 // What the grid is drawn with, and the blank of Del: plain paper.
 bool GridCharacter(uint8_t c) {
@@ -228,9 +256,11 @@ TerminalScreen::TerminalScreen(TerminalControls controls) : controls_(std::move(
 
 void TerminalScreen::SetNarrow(bool narrow) {
   narrow_ = narrow;
-  for (unsigned c = 0; c < 256; ++c) {
+  for (unsigned c = 0; c < std::size(glyphs_); ++c) {
     std::string bytes;
-    if (narrow) {
+    if (c >= kBraille) {
+      AppendUtf8(bytes, 0x2800 + (c - kBraille));  // never drawn wide
+    } else if (narrow) {
       bytes = NarrowForm(static_cast<uint8_t>(c));
     } else {
       AppendUtf8(bytes, kCp437Unicode[c]);
@@ -300,27 +330,92 @@ TerminalScreen::Layout TerminalScreen::Plan(const TextScreen& screen) {
 
 // The square view: the editing grid two columns a dot, the compare view to
 // its right once it was drawn, then the page's status row and the status.
+// Where that does not fit, the compare view goes below the grid, and where
+// that does not fit either it and, when the grid shows only a window, the
+// glyph become overviews right of the window, four dots to a character.
 TerminalScreen::Layout TerminalScreen::PlanSquare() {
   const uint16_t w = view_.width;
-  const auto width = static_cast<uint16_t>(view_.compareShown ? 4 * w + kViewGap : 2 * w);
-  const auto needRows = static_cast<uint16_t>(w + kRowsUnderSquareGrid);
-  const bool clipped = needRows > rows_ || width > columns_;
-  needRows_ = clipped ? needRows : 0;
-  needColumns_ = clipped ? width : 0;
   Layout layout;
   layout.square = true;
   layout.follows = true;
   layout.columns = columns_;
+  uint16_t room = rows_;  // rows above the glyph's row and the status
   if (rows_ > kRowsUnderSquareGrid) {
-    layout.gridRows = std::min<uint16_t>(w, rows_ - kRowsUnderSquareGrid);
+    room = static_cast<uint16_t>(rows_ - kRowsUnderSquareGrid);
     layout.pinned = true;
     layout.infoRow = static_cast<uint16_t>(rows_ - 1);
-  } else {
-    layout.gridRows = rows_;  // no room for more than the grid
   }
-  layout.rows = static_cast<uint16_t>(layout.gridRows + (layout.pinned ? 1 : 0));
-  const auto x = static_cast<uint16_t>(2 * view_.cursor.column);
-  Follow(layout, view_.cursor.row, x, static_cast<uint16_t>(x + 1), w, width);
+  SquarePlaces& at = layout.places;
+  const uint16_t frame = at.frame;
+  const auto wide = static_cast<uint16_t>(2 * w + 2 * frame);  // a whole grid in its frame
+  const auto tall = static_cast<uint16_t>(w + 2 * frame);
+  const auto width = static_cast<uint16_t>(view_.compareShown ? 2 * wide + kViewGap : wide);
+  const auto needRows = static_cast<uint16_t>(tall + kRowsUnderSquareGrid);
+  const bool clipped = needRows > rows_ || width > columns_;
+  needRows_ = clipped ? needRows : 0;
+  needColumns_ = clipped ? width : 0;
+
+  const bool gridWhole = wide <= columns_ && tall <= room;
+  if (view_.compareShown) {
+    if (gridWhole && 2 * wide + kViewGap <= columns_) {
+      at.compare = ComparePlace::Beside;
+      at.compareAt = {frame, static_cast<uint16_t>(wide + kViewGap + frame)};
+    } else if (gridWhole && 2 * tall + 1 <= room) {
+      at.compare = ComparePlace::Below;
+      at.compareAt = {static_cast<uint16_t>(tall + 1 + frame), frame};
+    } else {
+      at.compare = ComparePlace::Overview;
+    }
+  }
+  // The overviews, one above the other where the rows allow, else side by side.
+  const auto cellsWide = static_cast<uint16_t>((w + 1) / 2);
+  const auto cellsHigh = static_cast<uint16_t>((w + 3) / 4);
+  const unsigned overviews = (gridWhole ? 0 : 1) + (at.compare == ComparePlace::Overview ? 1 : 0);
+  const bool stacked = overviews * cellsHigh + overviews - 1 <= room;
+  const auto panelColumns = static_cast<uint16_t>(
+      stacked ? cellsWide : overviews * cellsWide + (overviews - 1) * kViewGap);
+  const auto panelRows =
+      static_cast<uint16_t>(stacked ? overviews * cellsHigh + overviews - 1 : cellsHigh);
+  const bool panel =
+      overviews > 0 && cellsHigh <= room &&
+      panelColumns + kViewGap + 2 * frame + std::min<unsigned>(2 * w, kNarrowestWindow) <= columns_;
+  const uint16_t beside = panel ? static_cast<uint16_t>(panelColumns + kViewGap) : 0;
+  at.gridColumns = std::min<uint16_t>(2 * w, Less(columns_, beside + 2 * frame) & ~1u);
+  at.grid = {frame, frame};
+  layout.gridRows = std::min<uint16_t>(w, Less(room, 2 * frame));
+  at.statusRow = static_cast<uint16_t>(layout.gridRows + 2 * frame);
+  if (at.compare == ComparePlace::Below) at.statusRow = static_cast<uint16_t>(2 * tall + 1);
+  uint16_t right = static_cast<uint16_t>(at.gridColumns + 2 * frame);
+  if (at.compare == ComparePlace::Beside) right = width;
+  if (panel) {
+    CursorPos place = {0, static_cast<uint16_t>(right + kViewGap)};
+    auto next = [&] {
+      const CursorPos here = place;
+      if (stacked) {
+        place.row = static_cast<uint16_t>(place.row + cellsHigh + 1);
+      } else {
+        place.column = static_cast<uint16_t>(place.column + cellsWide + kViewGap);
+      }
+      return here;
+    };
+    if (!gridWhole) at.overview = next();
+    if (at.compare == ComparePlace::Overview) at.compareAt = next();
+    right = static_cast<uint16_t>(right + kViewGap + panelColumns);
+    at.statusRow = std::max(at.statusRow, panelRows);
+  } else if (at.compare == ComparePlace::Overview) {
+    at.compare = ComparePlace::None;  // no room for it at all
+  }
+  if (!view_.side.empty()) {
+    const auto sideLeft = static_cast<uint16_t>(right + kViewGap);
+    if (sideLeft + view_.side.front().size() < columns_ && view_.side.size() <= at.statusRow) {
+      at.side = CursorPos{0, sideLeft};
+    }
+  }
+  layout.rows = layout.pinned ? static_cast<uint16_t>(at.statusRow + 1) : rows_;
+  squareTop_ = Scroll(squareTop_, view_.cursor.row, layout.gridRows, w);
+  squareLeft_ = Scroll(squareLeft_, view_.cursor.column, at.gridColumns / 2, w);
+  layout.top = squareTop_;
+  layout.left = squareLeft_;
   return layout;
 }
 
@@ -427,12 +522,25 @@ TerminalScreen::Cell TerminalScreen::Want(const TextScreen& screen, uint16_t row
     const ScreenCell& cell = screen.At(at->row, at->column);
     return {cell.character, cell.attribute};
   }
-  const auto x = static_cast<uint16_t>(layout_.left + column);
-  if (const std::optional<Cell> side = SideCell(row, column)) return *side;
-  if (row < layout_.gridRows)
-    return SquareCell(screen, static_cast<uint16_t>(layout_.top + row), x);
-  // The page's status row, unscrolled so that it stays in sight.
-  return column < statusRow_.size() ? statusRow_[column] : Cell{};
+  const Spot spot = Locate(row, column);
+  switch (spot.kind) {
+    case Spot::Kind::Edit:
+    case Spot::Kind::Compare:
+      return SquareCell(screen, spot.row, spot.column, spot.left, spot.kind == Spot::Kind::Edit);
+    case Spot::Kind::Overview:
+      return OverviewCell(screen, view_.editColumn, spot.row, spot.column, true);
+    case Spot::Kind::CompareOverview:
+      return OverviewCell(screen, view_.compareColumn, spot.row, spot.column, false);
+    case Spot::Kind::Side:
+      if (spot.row >= view_.side.size() || spot.column >= view_.side[spot.row].size()) return {};
+      return Cell{static_cast<uint8_t>(view_.side[spot.row][spot.column]), kPaper};
+    case Spot::Kind::Status:
+      // Laid out apart, unscrolled so that it stays in sight.
+      return column < statusRow_.size() ? statusRow_[column] : Cell{};
+    case Spot::Kind::None:
+      break;
+  }
+  return {};
 }
 
 // The page's status row with its texts apart, where the page lets a later one
@@ -458,7 +566,11 @@ std::vector<TerminalScreen::Cell> TerminalScreen::LayStatusRow(const TextScreen&
     end = put(view_.message, end == 0 ? 0 : end + kViewGap, attributeAt(0));
   }
   if (view_.compareShown && !view_.compareStatus.empty()) {
-    size_t at = 2u * w + kViewGap;
+    // Under the compare view or its overview; below the grid, after the rest.
+    const SquarePlaces& places = layout_.places;
+    size_t at = 0;
+    if (places.compare == ComparePlace::Beside) at = places.compareAt.column - places.frame;
+    if (places.compare == ComparePlace::Overview) at = places.compareAt.column;
     if (end != 0 && end + kViewGap > at) at = end + kViewGap;
     if (at + view_.compareStatus.size() <= row.size()) {
       put(view_.compareStatus, at, attributeAt(view_.compareColumn));
@@ -467,47 +579,57 @@ std::vector<TerminalScreen::Cell> TerminalScreen::LayStatusRow(const TextScreen&
   return row;
 }
 
+// What the square view shows at a terminal cell, as PlanSquare placed it.
+TerminalScreen::Spot TerminalScreen::Locate(uint16_t row, uint16_t column) const {
+  const SquarePlaces& at = layout_.places;
+  const uint16_t w = view_.width;
+  const auto in = [&](CursorPos from, unsigned rows, unsigned columns) {
+    return row >= from.row && row < from.row + rows && column >= from.column &&
+           column < from.column + columns;
+  };
+  if (at.side && in(*at.side, view_.side.size(), view_.side.front().size())) {
+    return {Spot::Kind::Side, static_cast<uint16_t>(row - at.side->row),
+            static_cast<uint16_t>(column - at.side->column)};
+  }
+  if (layout_.pinned && row == at.statusRow) return {Spot::Kind::Status, 0, column};
+  if (layout_.pinned && row > at.statusRow) return {};
+  if (in(at.grid, layout_.gridRows, at.gridColumns)) {
+    const auto x = static_cast<uint16_t>(column - at.grid.column);
+    return {Spot::Kind::Edit, static_cast<uint16_t>(layout_.top + row - at.grid.row),
+            static_cast<uint16_t>(layout_.left + x / 2), x % 2 == 0};
+  }
+  const auto cellsHigh = static_cast<uint16_t>((w + 3) / 4);
+  const auto cellsWide = static_cast<uint16_t>((w + 1) / 2);
+  if ((at.compare == ComparePlace::Beside || at.compare == ComparePlace::Below) &&
+      in(at.compareAt, w, 2u * w)) {
+    const auto x = static_cast<uint16_t>(column - at.compareAt.column);
+    return {Spot::Kind::Compare, static_cast<uint16_t>(row - at.compareAt.row),
+            static_cast<uint16_t>(x / 2), x % 2 == 0};
+  }
+  if (at.compare == ComparePlace::Overview && in(at.compareAt, cellsHigh, cellsWide)) {
+    return {Spot::Kind::CompareOverview, static_cast<uint16_t>(row - at.compareAt.row),
+            static_cast<uint16_t>(column - at.compareAt.column)};
+  }
+  if (at.overview && in(*at.overview, cellsHigh, cellsWide)) {
+    return {Spot::Kind::Overview, static_cast<uint16_t>(row - at.overview->row),
+            static_cast<uint16_t>(column - at.overview->column)};
+  }
+  return {};
+}
+
 std::optional<TerminalScreen::Cell> TerminalScreen::OverlayCell(uint16_t row,
                                                                 uint16_t column) const {
   if (row >= layout_.overlayRows || column >= view_.overlay[row].size()) return std::nullopt;
   return Cell{static_cast<uint8_t>(view_.overlay[row][column]), kDefaultAttribute};
 }
 
-// The rows beside the views, drawn ink on paper, where the terminal has room
-// for their whole width and height right of the views.
-std::optional<TerminalScreen::Cell> TerminalScreen::SideCell(uint16_t row, uint16_t column) const {
-  if (view_.side.empty()) return std::nullopt;
-  const uint16_t w = view_.width;
-  const auto start =
-      static_cast<uint16_t>((view_.compareShown ? 4 * w + kViewGap : 2 * w) + kViewGap);
-  const size_t sideWidth = view_.side.front().size();
-  if (column < start || start + sideWidth >= columns_ || view_.side.size() > layout_.gridRows) {
-    return std::nullopt;
-  }
-  if (row >= view_.side.size() || size_t{column} - start >= view_.side[row].size()) return Cell{};
-  return Cell{static_cast<uint8_t>(view_.side[row][column - start]), kPaper};
-}
-
-// Terminal column x of the square view on grid row `row`.
+// One of the two terminal columns of dot (row, dot) in the editing grid or
+// the compare view.
 TerminalScreen::Cell TerminalScreen::SquareCell(const TextScreen& screen, uint16_t row,
-                                                uint16_t x) const {
-  const uint16_t w = view_.width;
-  const auto compareX = static_cast<uint16_t>(2 * w + kViewGap);
-  uint16_t dot = 0;
-  uint16_t pageColumn = 0;
-  bool editing = false;
-  if (x < 2 * w) {
-    dot = x / 2;
-    pageColumn = static_cast<uint16_t>(view_.editColumn + dot);
-    editing = true;
-  } else if (view_.compareShown && x >= compareX && x < compareX + 2 * w) {
-    dot = static_cast<uint16_t>((x - compareX) / 2);
-    pageColumn = static_cast<uint16_t>(view_.compareColumn + dot);
-  } else {
-    return {};
-  }
+                                                uint16_t dot, bool left, bool editing) const {
+  const auto pageColumn =
+      static_cast<uint16_t>((editing ? view_.editColumn : view_.compareColumn) + dot);
   if (row >= screen.rows() || pageColumn >= screen.columns()) return {};
-  const bool left = x % 2 == 0;
   const uint8_t c = screen.At(row, pageColumn).character;
   const bool ink = c == view_.dotChar;
   if (editing && view_.cursor.row == row && view_.cursor.column == dot) {
@@ -526,29 +648,66 @@ TerminalScreen::Cell TerminalScreen::SquareCell(const TextScreen& screen, uint16
   return {static_cast<uint8_t>(!controls_.colour && left ? kMiddleDot : ' '), kGuide};
 }
 
-std::optional<CursorPos> TerminalScreen::PageCellAt(uint16_t row, uint16_t column) const {
+// A cell of an overview: eight dots of the glyph at page column `pageColumn`
+// as a braille pattern. On the edited glyph's overview the cells outside the
+// window in view are dimmed and the cursor's cell takes its colour.
+TerminalScreen::Cell TerminalScreen::OverviewCell(const TextScreen& screen, uint16_t pageColumn,
+                                                  uint16_t row, uint16_t column,
+                                                  bool window) const {
   const uint16_t w = view_.width;
+  unsigned dots = 0;
+  bool inside = false;
+  bool cursor = false;
+  for (unsigned dy = 0; dy < 4; ++dy) {
+    for (unsigned dx = 0; dx < 2; ++dx) {
+      const unsigned r = 4u * row + dy;
+      const unsigned c = 2u * column + dx;
+      if (r >= w || c >= w) continue;
+      if (r < screen.rows() && pageColumn + c < screen.columns() &&
+          screen.At(static_cast<uint16_t>(r), static_cast<uint16_t>(pageColumn + c)).character ==
+              view_.dotChar) {
+        dots |= BrailleBit(dy, dx);
+      }
+      inside = inside || (r >= layout_.top && r < layout_.top + layout_.gridRows &&
+                          c >= layout_.left && c < layout_.left + layout_.places.gridColumns / 2u);
+      cursor = cursor || (r == view_.cursor.row && c == view_.cursor.column);
+    }
+  }
+  const auto character = static_cast<uint16_t>(kBraille + dots);
+  if (!window) return {character, kPaper};
+  if (cursor) {
+    const unsigned colour = view_.cursorLook.colour % kCursorColours;
+    return {character, static_cast<uint16_t>(kCursor + 2 * colour)};
+  }
+  return {character, inside ? kPaper : kOutside};
+}
+
+std::optional<CursorPos> TerminalScreen::PageCellAt(uint16_t row, uint16_t column) const {
   if (!valid_ || OverlayCell(row, column)) return std::nullopt;
   if (!layout_.square) return PageViewCellAt(row, column);
-  if (column >= columns_) return std::nullopt;
-  const auto x = static_cast<uint16_t>(layout_.left + column);
-  if (row < layout_.gridRows) {
-    const auto r = static_cast<uint16_t>(layout_.top + row);
-    const auto compareX = static_cast<uint16_t>(2 * w + kViewGap);
-    if (x < 2 * w) return CursorPos{r, static_cast<uint16_t>(view_.editColumn + x / 2)};
-    if (view_.compareShown && x >= compareX && x < compareX + 2 * w) {
-      return CursorPos{r, static_cast<uint16_t>(view_.compareColumn + (x - compareX) / 2)};
+  if (row >= layout_.rows || column >= columns_) return std::nullopt;
+  const Spot spot = Locate(row, column);
+  switch (spot.kind) {
+    case Spot::Kind::Edit:
+      return CursorPos{spot.row, static_cast<uint16_t>(view_.editColumn + spot.column)};
+    case Spot::Kind::Compare:
+      return CursorPos{spot.row, static_cast<uint16_t>(view_.compareColumn + spot.column)};
+    case Spot::Kind::Status: {
+      // The page cell of the status row; beside the grid, the compare view's
+      // part of it shows under the compare view.
+      const SquarePlaces& at = layout_.places;
+      if (at.compare != ComparePlace::Beside) return CursorPos{view_.width, column};
+      const auto compareX = static_cast<uint16_t>(at.compareAt.column - at.frame);
+      if (column >= compareX) {
+        return CursorPos{view_.width,
+                         static_cast<uint16_t>(view_.compareColumn + (column - compareX))};
+      }
+      if (column >= view_.compareColumn) return std::nullopt;
+      return CursorPos{view_.width, column};
     }
-    return std::nullopt;
+    default:
+      return std::nullopt;
   }
-  // The page's status row, as Want shows it.
-  if (!layout_.pinned || row != layout_.gridRows) return std::nullopt;
-  const auto compareX = static_cast<uint16_t>(2 * w + kViewGap);
-  if (view_.compareShown && column >= compareX) {
-    return CursorPos{w, static_cast<uint16_t>(view_.compareColumn + (column - compareX))};
-  }
-  if (view_.compareShown && column >= view_.compareColumn) return std::nullopt;
-  return CursorPos{w, column};
 }
 
 // The notice and the status on the last row, as in the page view; the square
@@ -631,15 +790,23 @@ size_t TerminalScreen::DrawTextRow(uint16_t row, std::string text, std::string& 
 
 void TerminalScreen::PlaceCursor(CursorPos pos, std::string& out) {
   if (layout_.rows == 0 || layout_.columns == 0) return;
-  if (layout_.follows) {
+  if (layout_.square) {
+    // The edit cursor's cell, or the page cursor on the status row.
+    const SquarePlaces& at = layout_.places;
+    if (pos.row == view_.width && layout_.pinned) {
+      pos.row = at.statusRow;
+    } else {
+      pos.row = static_cast<uint16_t>(at.grid.row + Less(view_.cursor.row, layout_.top));
+      pos.column =
+          static_cast<uint16_t>(at.grid.column + 2 * Less(view_.cursor.column, layout_.left));
+    }
+  } else if (layout_.follows) {
     // The edit cursor's cell, or the page cursor on the status row.
     const bool onStatus = pos.row == view_.width;
     uint16_t row = layout_.pinned && onStatus
                        ? layout_.gridRows
                        : static_cast<uint16_t>(view_.cursor.row - layout_.top);
-    uint16_t column =
-        static_cast<uint16_t>(layout_.square && !onStatus ? 2 * view_.cursor.column
-                                                          : view_.editColumn + view_.cursor.column);
+    uint16_t column = static_cast<uint16_t>(view_.editColumn + view_.cursor.column);
     column = column >= layout_.left ? static_cast<uint16_t>(column - layout_.left) : 0;
     if (onStatus) column = pos.column;
     pos = {row, column};
@@ -689,6 +856,8 @@ void TerminalScreen::UseAttribute(uint16_t style, std::string& out) {
   if (style == attribute_) return;
   if (style < kSquareStyle) {
     out += AttributeSgr(static_cast<uint8_t>(style));
+  } else if (style == kOutside) {
+    out += controls_.colour ? SquareStyleSgr(kGuide, controls_) : std::string(kMonochromeOutside);
   } else if (controls_.colour) {
     out += SquareStyleSgr(style, controls_);
   } else if (style >= kCursor) {

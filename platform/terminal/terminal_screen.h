@@ -76,29 +76,55 @@ class TerminalScreen {
   std::string Update(const TextScreen& screen, std::string_view status);
 
  private:
+  // Where the square view puts what: the editing grid's window (inside its
+  // frame), the compare view whole (beside or below) or as an overview, the
+  // glyph's overview when the window cannot hold the whole glyph, and the
+  // rows of the preview.
+  enum class ComparePlace : uint8_t { None, Beside, Below, Overview };
+  struct SquarePlaces {
+    CursorPos grid;            // the first cell of the window
+    uint16_t gridColumns = 0;  // terminal columns of the window, two a dot
+    uint16_t frame = 0;        // cells of frame around a grid
+    ComparePlace compare = ComparePlace::None;
+    CursorPos compareAt;                // its first grid cell, or its overview's
+    std::optional<CursorPos> overview;  // of the edited glyph
+    std::optional<CursorPos> side;
+    uint16_t statusRow = 0;  // the page's status row
+    bool operator==(const SquarePlaces&) const = default;
+  };
   struct Layout {
     uint16_t rows = 0;  // terminal rows and columns that show the page or the views
     uint16_t columns = 0;
     std::optional<uint16_t> infoRow;  // the terminal row for notice and status
     bool square = false;
     // A view that follows the cursor: the first grid row and column shown (in
-    // the square view, terminal columns of the views side by side), how many
+    // the page view a terminal column, in the square view a dot), how many
     // rows show the grid, and then the page's status row under them.
     bool follows = false;
     uint16_t top = 0;
     uint16_t left = 0;
     uint16_t gridRows = 0;
     bool pinned = false;  // the row under the grid rows shows the page's status row
+    SquarePlaces places;
     // Rows of the overlay shown; a change of it redraws all, so that nothing stays.
     uint16_t overlayRows = 0;
     bool operator==(const Layout&) const = default;
   };
-  // A terminal cell as sent: a code page 437 code and a PC attribute, or one
-  // of the square view's own styles (kSquareStyle and up).
+  // A terminal cell as sent: a code page 437 code (or one of kBraille and up)
+  // and a PC attribute, or one of the square view's own styles (kSquareStyle
+  // and up).
   struct Cell {
-    uint8_t character = ' ';
+    uint16_t character = ' ';
     uint16_t style = 0x07;
     bool operator==(const Cell&) const = default;
+  };
+  // What a terminal cell of the square view shows.
+  struct Spot {
+    enum class Kind : uint8_t { None, Edit, Compare, Overview, CompareOverview, Side, Status };
+    Kind kind = Kind::None;
+    uint16_t row = 0;  // a dot, an overview cell, a side cell, or the status row
+    uint16_t column = 0;
+    bool left = false;  // the left column of a dot
   };
   struct Glyph {
     char bytes[4];
@@ -109,9 +135,12 @@ class TerminalScreen {
   Layout PlanSquare();
   void Follow(Layout& layout, uint16_t cursorRow, uint16_t cursorLeft, uint16_t cursorRight,
               uint16_t height, uint16_t width);
+  Spot Locate(uint16_t row, uint16_t column) const;
+  Cell OverviewCell(const TextScreen& screen, uint16_t pageColumn, uint16_t row, uint16_t column,
+                    bool window) const;
   Cell Want(const TextScreen& screen, uint16_t row, uint16_t column) const;
-  Cell SquareCell(const TextScreen& screen, uint16_t row, uint16_t x) const;
-  std::optional<Cell> SideCell(uint16_t row, uint16_t column) const;
+  Cell SquareCell(const TextScreen& screen, uint16_t row, uint16_t dot, bool left,
+                  bool editing) const;
   std::vector<Cell> LayStatusRow(const TextScreen& screen) const;
   std::optional<Cell> OverlayCell(uint16_t row, uint16_t column) const;
   std::optional<CursorPos> PageViewCellAt(uint16_t row, uint16_t column) const;
@@ -132,7 +161,7 @@ class TerminalScreen {
 
   TerminalControls controls_;
   bool narrow_ = false;
-  Glyph glyphs_[256];
+  Glyph glyphs_[512];  // code page 437, then the braille patterns
   uint16_t rows_ = 24;
   uint16_t columns_ = 80;
 
@@ -148,6 +177,8 @@ class TerminalScreen {
   bool square_ = true;
   uint16_t top_ = 0;  // where a following view stands, kept between updates
   uint16_t left_ = 0;
+  uint16_t squareTop_ = 0;  // the square view's window, in dots
+  uint16_t squareLeft_ = 0;
   std::vector<Cell> statusRow_;  // the square view's page status row, as laid out
   std::string info_;
   std::string glyphInfo_;
