@@ -108,4 +108,20 @@ GoToAnswer FindGoToGlyph(std::string_view text, bool fullLayout, uint32_t glyphs
   return GlyphOfJis(jis, fullLayout, glyphs);
 }
 
+std::vector<TextGlyph> GlyphsOfText(std::string_view text, bool fullLayout, uint32_t glyphs,
+                                    JisCharConverter& chars) {
+  std::vector<TextGlyph> out;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<uint8_t>(text[i]);
+    const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    const std::optional<std::u32string> c = Decode(text.substr(i, length));
+    i += length;
+    if (!c || c->size() != 1) continue;
+    const uint16_t jis = JisOfCharacter((*c)[0], chars);
+    const std::optional<uint32_t> n = jis != 0 ? GlyphNumberOfJis(fullLayout, jis) : std::nullopt;
+    out.push_back({(*c)[0], n && *n <= glyphs ? *n : 0});
+  }
+  return out;
+}
+
 }  // namespace mojikit

@@ -68,7 +68,7 @@ constexpr size_t kOverlayRight = 38;
 constexpr std::array<std::pair<const char*, const char*>, 20> kOverlayLines = {{
     {" Arrows move; Ins dot, Del no dot", " Ctrl-Z  undo      Ctrl-Y  redo"},
     {" Home left, top;  End right, bottom", " Ctrl-G  go to: a character, U+XXXX,"},
-    {" PgUp / PgDn  glyph before / after", "         JIS 3441, #glyph number"},
+    {" PgUp / PgDn  glyph before / after", "   JIS 3441, #N; Ctrl-T preview text"},
     {" ^PgUp / ^PgDn  94 glyphs back / on", " Alt-B  mark a rectangle (again: off)"},
     {" ^Home first; ^Left ^Right 2nd font", " Alt-O copy  Alt-X cut  Alt-V paste"},
     {" 1-9  go to bookmark, Alt-1-9 sets it", " Alt-F Alt-U flip, Alt-T Alt-Q turn"},

@@ -20,9 +20,12 @@ namespace {
 constexpr uint8_t kUndoKey = ControlCode('Z');
 constexpr uint8_t kRedoKey = ControlCode('Y');
 constexpr uint8_t kGoToKey = ControlCode('G');
-constexpr uint32_t kMostGlyphs = 0xFFFF;  // glyph numbers are 16-bit
+constexpr uint8_t kPreviewTextKey = ControlCode('T');
+constexpr size_t kMostPreviewCharacters = 6;  // two lines, as high as the grid
+constexpr uint32_t kMostGlyphs = 0xFFFF;      // glyph numbers are 16-bit
 
 constexpr std::string_view kGoToPrompt = "Go to (character, U+XXXX, JIS 3441, #number): ";
+constexpr std::string_view kPreviewPrompt = "Preview text (Enter alone: the neighbours): ";
 constexpr std::string_view kNothingToUndo = "Nothing to undo.";
 constexpr std::string_view kNothingToRedo = "Nothing to redo.";
 constexpr std::string_view kLeaveQuestion = "F2 again leaves without writing the changes.";
@@ -68,10 +71,10 @@ TerminalOutcome Turn(EditorState& ed, bool undo) {
 
 // The answer typed or pasted on the status row; nothing when it was given
 // up (Esc). Straight from the terminal: it is never recorded.
-std::optional<std::string> ReadAnswer(EditorState& ed) {
+std::optional<std::string> ReadAnswer(EditorState& ed, std::string_view prompt) {
   std::string answer;
   for (;;) {
-    ed.terminal.note = std::string(kGoToPrompt) + answer + "_";
+    ed.terminal.note = std::string(prompt) + answer + "_";
     DescribeView(ed, true, true);
     const std::optional<TerminalInput> input = ed.runKeys.NextInput();
     if (!input) return std::nullopt;
@@ -96,7 +99,7 @@ std::optional<std::string> ReadAnswer(EditorState& ed) {
 }
 
 TerminalOutcome GoTo(EditorState& ed) {
-  const std::optional<std::string> answer = ReadAnswer(ed);
+  const std::optional<std::string> answer = ReadAnswer(ed, kGoToPrompt);
   ed.terminal.note.clear();
   if (!answer) return TerminalOutcome::Done;
   const GoToAnswer found =
@@ -111,6 +114,30 @@ TerminalOutcome GoTo(EditorState& ed) {
   ed.fonts.font.glyphNumber = n;
   ed.fonts.font.position = GlyphOffset(ed, n);
   return TerminalOutcome::Read;
+}
+
+// The preview shows the glyphs of the text typed or pasted, the edited one as
+// the screen shows it; Enter alone brings back the glyph among its neighbours.
+TerminalOutcome SetPreviewText(EditorState& ed) {
+  TerminalTools& t = ed.terminal;
+  const std::optional<std::string> answer = ReadAnswer(ed, kPreviewPrompt);
+  t.note.clear();
+  if (!answer) return TerminalOutcome::Done;
+  std::vector<TextGlyph> text =
+      GlyphsOfText(*answer, IsFullLayout(ed.run.header), FontGlyphCount(ed), ed.jisChars);
+  if (text.size() > kMostPreviewCharacters) {
+    text.resize(kMostPreviewCharacters);
+    t.note =
+        "The preview shows the first " + std::to_string(kMostPreviewCharacters) + " characters.";
+  }
+  t.previewGlyphs.clear();
+  std::string missing;
+  for (const TextGlyph& g : text) {
+    t.previewGlyphs.push_back(g.glyph);
+    if (g.glyph == 0) AppendUtf8(missing, g.character);
+  }
+  if (!missing.empty()) t.note = "This font has no glyph for " + missing + ".";
+  return TerminalOutcome::Done;
 }
 
 }  // namespace
@@ -159,6 +186,7 @@ TerminalOutcome TakeOwnKey(EditorState& ed, Key key) {
   if (TakeSelectionKey(ed, key)) return TerminalOutcome::Done;
   if (key.extended) return TerminalOutcome::NotMine;
   if (key.code == kGoToKey) return GoTo(ed);
+  if (key.code == kPreviewTextKey) return SetPreviewText(ed);
   if (key.code == kUndoKey || key.code == kRedoKey) return Turn(ed, key.code == kUndoKey);
   return TerminalOutcome::NotMine;
 }

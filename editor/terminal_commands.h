@@ -1,4 +1,5 @@
-// The keys that only a terminal gives the editor: undo, redo and go to. They
+// The keys that only a terminal gives the editor: undo, redo, go to, the
+// preview's text and the selection's. They
 // act on what the square view shows, are never recorded in a macro and mean
 // nothing in a key stream of /M or a macro played, where the keys keep the
 // meaning the PC gave them.
@@ -7,6 +8,7 @@
 #include <bitset>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/key_reader.h"
 #include "editor/selection.h"
@@ -22,7 +24,10 @@ struct TerminalTools {
   Selection selection;
   std::string note;             // a message on the terminal's own status row, until the next key
   std::bitset<9> bookmarksSet;  // Alt-1 to Alt-9 since the start
-  bool leaveAsked = false;      // F2 has asked about a changed glyph
+  // The glyphs of the preview's text (0: none in the font for its character);
+  // empty: the glyph among its neighbours.
+  std::vector<uint32_t> previewGlyphs;
+  bool leaveAsked = false;  // F2 has asked about a changed glyph
   // The glyph as the file has it after F8, while the screen still shows it:
   // its flags may stay set, but it shows no change.
   uint64_t reloadedAt = 0;

@@ -428,7 +428,7 @@ TEST_F(EditorInTmux, SquareViewHelpFits80x24AndLeavesNothingBehind) {
   }
   EXPECT_EQ(help[22], before[22]) << "the glyph's status row stays in sight";
   for (const char* key : {"Alt-K", "F3", "F4", "F5", "F7", "Ctrl-]", "Mouse", "Ctrl-Z", "Ctrl-Y",
-                          "Ctrl-G", "Alt-B", "Alt-V", "Alt-C", "^F10", "Ctrl-C"}) {
+                          "Ctrl-G", "Ctrl-T", "Alt-B", "Alt-V", "Alt-C", "^F10", "Ctrl-C"}) {
     EXPECT_NE(all.find(key), std::string::npos) << key;
   }
 
@@ -1075,6 +1075,48 @@ TEST_F(EditorInTmux, PreviewShowsTheGlyphAtOneToOne) {
   shifted[kHeaderBytes + kGlyphBytes - 2] = shifted[kHeaderBytes + kGlyphBytes - 1] = 0xFF;
   tmux_->WaitFor(previewShows(shifted, 1));
   Leave();
+}
+
+// Ctrl-T sets the preview's text: the glyphs of the characters pasted, in two
+// lines of three, the edited one changing with the edit.
+TEST_F(EditorInTmux, PreviewShowsTheTextSetForIt) {
+  // Glyph `glyph` at place `index` of the preview's lines.
+  const auto shows = [](const Screen& s, const std::vector<uint8_t>& font, uint32_t glyph,
+                        unsigned index) {
+    const unsigned left = 34 + 17 * (index % 3);
+    for (unsigned r = 0; r < kWidth; ++r) {
+      const std::u32string row = Columns(s[index / 3 * 8 + r / 2]);
+      for (unsigned c = 0; c < kWidth; ++c) {
+        const char32_t block = left + c < row.size() ? row[left + c] : U' ';
+        const bool upper = block == U'▀' || block == U'█';
+        const bool lower = block == U'▄' || block == U'█';
+        if ((r % 2 == 0 ? upper : lower) != Ink(font, glyph, r, c)) return false;
+      }
+    }
+    return true;
+  };
+  tmux_->Run({"resize-window", "-t", "t", "-x", "100", "-y", "50"});
+  StartEditor("", false);
+  tmux_->Keys({"C-t"});
+  tmux_->WaitForText("Preview text (");
+  tmux_->Run({"send-keys", "-t", "t", "-l", " 。、・"});  // glyphs 1, 3, 2 and 6
+  tmux_->Keys({"Enter"});
+  const std::vector<uint32_t> glyphs = {1, 3, 2, 6};
+  tmux_->WaitFor([&](const Screen& s) {
+    for (unsigned i = 0; i < glyphs.size(); ++i) {
+      if (!shows(s, font_, glyphs[i], i)) return false;
+    }
+    return s[48].find("Preview text") == std::string::npos;
+  });
+  tmux_->Keys({"C-w"});
+  std::vector<uint8_t> shifted = font_;
+  std::copy(font_.begin() + kHeaderBytes + 2, font_.begin() + kHeaderBytes + kGlyphBytes,
+            shifted.begin() + kHeaderBytes);
+  shifted[kHeaderBytes + kGlyphBytes - 2] = shifted[kHeaderBytes + kGlyphBytes - 1] = 0xFF;
+  tmux_->WaitFor([&](const Screen& s) { return shows(s, shifted, 1, 0) && shows(s, font_, 3, 1); });
+  tmux_->Keys({"F2", "F2"});
+  tmux_->WaitForText("EXIT=0");
+  EXPECT_EQ(folder_.Read(kFont), font_);
 }
 
 // The square view draws its own cursor, so the terminal's is hidden there;
