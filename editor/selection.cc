@@ -35,11 +35,12 @@ void ClearDots(DotGrid& grid, const DotRect& rect) {
   }
 }
 
-DotRect PasteDots(DotGrid& grid, const DotClip& clip, uint16_t top, uint16_t left) {
+DotRect PasteDots(DotGrid& grid, const DotClip& clip, uint16_t top, uint16_t left, bool inkOnly) {
   const auto rows = static_cast<uint16_t>(std::min<int>(clip.rows, grid.size - top));
   const auto columns = static_cast<uint16_t>(std::min<int>(clip.columns, grid.size - left));
   for (uint16_t r = 0; r < rows; ++r) {
     for (uint16_t c = 0; c < columns; ++c) {
+      if (inkOnly && !clip.At(r, c)) continue;
       grid.Set(static_cast<uint16_t>(top + r), static_cast<uint16_t>(left + c), clip.At(r, c));
     }
   }
@@ -109,6 +110,7 @@ constexpr uint8_t kMarkKey = kScanAltB;
 constexpr uint8_t kCopyKey = kScanAltO;
 constexpr uint8_t kCutKey = kScanAltX;
 constexpr uint8_t kPasteKey = kScanAltV;
+constexpr uint8_t kAddInkKey = kScanAltA;  // a paste that only adds ink
 constexpr uint8_t kFlipAcrossKey = kScanAltF;
 constexpr uint8_t kFlipDownKey = kScanAltU;
 constexpr uint8_t kTurnRightKey = kScanAltT;
@@ -193,18 +195,19 @@ bool TakeSelectionKey(EditorState& ed, Key key) {
     }
     return true;
   }
-  if (code == kPasteKey) {
+  if (code == kPasteKey || code == kAddInkKey) {
     if (s.clip.ink.empty()) {
       note = kNoClip;
       return true;
     }
     const uint16_t top = rect ? rect->top : ed.cursor.row;
     const uint16_t left = rect ? rect->left : ed.cursor.column;
+    const bool inkOnly = code == kAddInkKey;
     DotRect placed;
-    EditShown(ed, [&](DotGrid& grid) { placed = PasteDots(grid, s.clip, top, left); });
+    EditShown(ed, [&](DotGrid& grid) { placed = PasteDots(grid, s.clip, top, left, inkOnly); });
     SetRect(ed, placed);
     PutEditCursor(ed);
-    note = "Pasted " + Size(s.clip) + ".";
+    note = (inkOnly ? "Ink of " + Size(s.clip) + " added." : "Pasted " + Size(s.clip) + ".");
     return true;
   }
   const Step* move = FindStep(kMoves, code);

@@ -1,6 +1,7 @@
 // A rectangle of the glyph chosen at the terminal: from a corner marked with
 // Alt-B to the cursor. Its dots can be copied, cut, pasted (into this glyph or
-// another), moved, flipped, turned and shifted inside it. Terminal keys only.
+// another, whole or only its ink), moved, flipped, turned and shifted inside
+// it. Terminal keys only.
 #pragma once
 
 #include <cstdint>
@@ -45,8 +46,9 @@ struct DotGrid {
 DotClip CopyDots(const DotGrid& grid, const DotRect& rect);
 void ClearDots(DotGrid& grid, const DotRect& rect);
 // The clip with its top left corner at (top, left), cut at the grid's edge:
-// the rectangle it covers.
-DotRect PasteDots(DotGrid& grid, const DotClip& clip, uint16_t top, uint16_t left);
+// the rectangle it covers. `inkOnly` keeps the grid's ink under the clip's paper.
+DotRect PasteDots(DotGrid& grid, const DotClip& clip, uint16_t top, uint16_t left,
+                  bool inkOnly = false);
 
 DotClip FlipAcross(const DotClip& clip);  // left to right
 DotClip FlipDown(const DotClip& clip);    // top to bottom

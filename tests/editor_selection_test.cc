@@ -18,6 +18,7 @@ constexpr KeyWord kMark = ExtendedKey(kScanAltB);
 constexpr KeyWord kCopy = ExtendedKey(kScanAltO);
 constexpr KeyWord kCut = ExtendedKey(kScanAltX);
 constexpr KeyWord kPaste = ExtendedKey(kScanAltV);
+constexpr KeyWord kAddInk = ExtendedKey(kScanAltA);
 constexpr KeyWord kFlipAcross = ExtendedKey(kScanAltF);
 constexpr KeyWord kFlipDown = ExtendedKey(kScanAltU);
 constexpr KeyWord kTurnRight = ExtendedKey(kScanAltT);
@@ -99,6 +100,35 @@ INSTANTIATE_TEST_SUITE_P(
                              {kCopy, kMark, kDown, kRight, kPaste},
                              Rows({"##", "#.", "#.", "..##", "..#.", "..#."})}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Alt-A pastes only the copy's ink: the glyph's ink under the copy's paper
+// stays, where Alt-V puts paper; one step of undo, in this glyph or another.
+TEST(Selection, AddInkKeepsTheInkUnderTheCopysPaper) {
+  const Bytes bar = GlyphOf(16, {".#", ".#", ".#"});
+  struct Case {
+    const char* name;
+    std::vector<KeyWord> keys;
+    uint32_t glyph;
+    Picture after;
+  };
+  for (const Case& c : {
+           Case{"AddInk", {kCopy, kFlipAcross, kAddInk}, 1, Rows({"##", "##", "##"})},
+           Case{"Paste", {kCopy, kFlipAcross, kPaste}, 1, Rows({"##", "#.", "#."})},
+           Case{"Undone", {kCopy, kFlipAcross, kAddInk, kUndo}, 1, Rows({"##", ".#", ".#"})},
+           Case{"IntoAnotherGlyph",
+                {kCopy, kPgDn, kHome, kHome, kAddInk},
+                2,
+                Rows({"##", "##", "##"})},
+       }) {
+    SCOPED_TRACE(c.name);
+    KeyRun r(FontOf(16, {kCorner, bar}));
+    ASSERT_EQ(r.Go(Join({kSelectCorner, c.keys, {kF10}})), 0);
+    EXPECT_EQ(r.Glyph(c.glyph), c.after);
+  }
+  KeyRun said(FontOf(16, {kCorner}));
+  ASSERT_EQ(said.Go(Join({kSelectCorner, {kCopy, kAddInk}})), 1);
+  EXPECT_TRUE(said.Says("Ink of 2 x 3 added.")) << said.platform.view.info;
+}
 
 // The rectangle moves with its dots, each move a step, and keeps them whole
 // at the edge.
