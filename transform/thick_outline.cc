@@ -281,32 +281,44 @@ template <int kBytes, int kBand, bool kShuffle>
   constexpr int kWidth = 8 * kBytes;
   constexpr int kStride = kTop + kWidth + kBottom;
   static_assert(kWidth % kPer == 0 && kTop % kPer == 0);
-  alignas(32) Lane ink[kWidth];
+  alignas(32) Lane clipped[OutlineKernel::kMaxCopies * kStride];
+  const V zero = {};
+  // Paper rows above a copy, as many as its passes read.
+  // (Unrolled, as a loop of stores would become a call to fill memory.)
+  const auto paperAbove = [&](Lane* to, int rows) {
+#pragma GCC unroll 4
+    for (int r = kTop - kPer; r >= 0; r -= kPer) {
+      if (r + rows <= kTop - kPer) break;
+      MOJIKIT_STORE4(to + r, zero);
+    }
+  };
+  // Copy 0 is the whole glyph, the bits below each row's last dot cleared.
+  Lane* whole = clipped + kTop;
+  constexpr Lane kRowDots = static_cast<Lane>(~Lane{0} << (8 * sizeof(Lane) - kWidth));
   if constexpr (kShuffle) {
 #pragma GCC unroll 16
     for (int k = 0; k < kWidth / kPer; ++k) {
       V v;
       LoadRowVector<kBytes>(in, k, v);
-      v = ~v;
-      MOJIKIT_STORE4(ink + kPer * k, v);
+      v = ~v & kRowDots;
+      MOJIKIT_STORE4(whole + kPer * k, v);
     }
   } else {
 #pragma GCC unroll 64
     for (int r = 0; r < kWidth; ++r) {
-      ink[r] = static_cast<Lane>(~LoadRowWord<kBytes, kWidth>(in, r) >> kDrop);
+      whole[r] = static_cast<Lane>(~LoadRowWord<kBytes, kWidth>(in, r) >> kDrop) & kRowDots;
     }
   }
-  alignas(32) Lane clipped[OutlineKernel::kMaxCopies * kStride];
-  const V zero = {};
-  for (int c = 0; c < plan.clips; ++c) {
+  paperAbove(clipped, plan.above[0]);
+  MOJIKIT_STORE4(whole + kWidth, zero);
+  for (int c = 1; c < plan.clips; ++c) {
     Lane* to = clipped + c * kStride;
     const Lane* mask = ClipMask<Lane>(plan, c);
-#pragma GCC unroll 4
-    for (int r = 0; r < kTop; r += kPer) MOJIKIT_STORE4(to + r, zero);
+    paperAbove(to, plan.above[c]);
 #pragma GCC unroll 16
     for (int r = 0; r < kWidth; r += kPer) {
       V v, m;
-      MOJIKIT_LOAD4(v, ink + r);
+      MOJIKIT_LOAD4(v, whole + r);
       MOJIKIT_LOAD4(m, mask + r);
       v &= m;
       MOJIKIT_STORE4(to + kTop + r, v);
@@ -320,8 +332,7 @@ template <int kBytes, int kBand, bool kShuffle>
     Lane* to = clipped + (plan.clips + p) * kStride;
     const Lane* from = clipped + pair.source * kStride + kTop;
     const int shift = pair.shift;
-#pragma GCC unroll 4
-    for (int r = 0; r < kTop; r += kPer) MOJIKIT_STORE4(to + r, zero);
+    paperAbove(to, plan.above[plan.clips + p]);
     if (pair.left) {
 #pragma GCC unroll 17
       for (int r = 0; r <= kWidth; r += kPer) {
@@ -480,6 +491,10 @@ void PairPasses(Pass* passes, int& count, Plan& plan) {
 OutlineKernel::OutlineKernel(const GlyphGeometry& g, const ThickSettings& s) : width_(g.width) {
   const int last = g.width - 1;
   plan_.stride = kTop + g.width + kBottom;
+  // Copy 0 is the whole glyph, which the kernels make first.
+  const uint64_t allColumns = ~uint64_t{0} << (64 - g.width);
+  for (int r = 0; r < g.width; ++r) plan_.clipMasks[0][r] = allColumns;
+  plan_.clips = 1;
   int x = 0, y = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
   // The clip of the glyph where the walk is, as a clipped copy and a shift.
   const auto step = [&] {
@@ -495,10 +510,6 @@ OutlineKernel::OutlineKernel(const GlyphGeometry& g, const ThickSettings& s) : w
     while (clip < plan_.clips && std::memcmp(plan_.clipMasks[clip], rows, sizeof rows) != 0) ++clip;
     if (clip == plan_.clips) {
       std::memcpy(plan_.clipMasks[clip], rows, sizeof rows);
-      for (int r = 0; r < 64; ++r) {
-        plan_.clipMasks32[clip][r] = static_cast<uint32_t>(rows[r] >> 32);
-        plan_.clipMasks16[clip][r] = static_cast<uint16_t>(rows[r] >> 48);
-      }
       ++plan_.clips;
     }
     return Pass{clip, y, x < 0 ? -x : x, x < 0};
@@ -553,6 +564,19 @@ OutlineKernel::OutlineKernel(const GlyphGeometry& g, const ThickSettings& s) : w
   }
   plan_.last = at(lastPass);
   plan_.lastLeft = lastPass.left;
+  for (int c = 0; c < plan_.clips; ++c) {
+    for (int r = 0; r < 64; ++r) {
+      plan_.clipMasks32[c][r] = static_cast<uint32_t>(plan_.clipMasks[c][r] >> 32);
+      plan_.clipMasks16[c][r] = static_cast<uint16_t>(plan_.clipMasks[c][r] >> 48);
+    }
+  }
+  // The rows above each copy that its passes, or the pairs made from it, read.
+  const auto reads = [&](int copy, int rows) {
+    plan_.above[copy] = static_cast<uint8_t>(std::max<int>(plan_.above[copy], rows));
+  };
+  for (int i = 0; i < passCount; ++i) reads(passes[i].copy, passes[i].y);
+  reads(lastPass.copy, lastPass.y);
+  for (int p = 0; p < plan_.pairs; ++p) reads(plan_.pair[p].source, plan_.pair[p].down);
 }
 
 void OutlineKernel::operator()(const uint8_t* in, const uint8_t* overlay, uint8_t* out,

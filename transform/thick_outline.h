@@ -67,6 +67,7 @@ class OutlineKernel {
     };
     Pair pair[kMaxPairs];
     int pairs = 0;
+    uint8_t above[kMaxCopies] = {};  // paper rows read above each copy
     Step right[kMaxPasses], left[kMaxPasses];
     int rights = 0, lefts = 0;
     Step last;  // where the walk leaves the glyph
