@@ -315,12 +315,21 @@ template <int kBytes, int kBand, bool kShuffle>
     Lane* to = clipped + c * kStride;
     const Lane* mask = ClipMask<Lane>(plan, c);
     paperAbove(to, plan.above[c]);
+    // Vectors of rows all inside the clip take its columns from a register;
+    // the others their rows' masks.
+    const Lane columns = static_cast<Lane>(plan.clipColumns[c] >> (64 - 8 * sizeof(Lane)));
+    const int first = plan.clipRows[c][0], last = plan.clipRows[c][1];
 #pragma GCC unroll 16
     for (int r = 0; r < kWidth; r += kPer) {
-      V v, m;
+      V v;
       MOJIKIT_LOAD4(v, whole + r);
-      MOJIKIT_LOAD4(m, mask + r);
-      v &= m;
+      if (r >= first && r + kPer - 1 <= last) {
+        v &= columns;
+      } else {
+        V m;
+        MOJIKIT_LOAD4(m, mask + r);
+        v &= m;
+      }
       MOJIKIT_STORE4(to + kTop + r, v);
     }
     MOJIKIT_STORE4(to + kTop + kWidth, zero);
@@ -510,6 +519,9 @@ OutlineKernel::OutlineKernel(const GlyphGeometry& g, const ThickSettings& s) : w
     while (clip < plan_.clips && std::memcmp(plan_.clipMasks[clip], rows, sizeof rows) != 0) ++clip;
     if (clip == plan_.clips) {
       std::memcpy(plan_.clipMasks[clip], rows, sizeof rows);
+      plan_.clipColumns[clip] = columns;
+      plan_.clipRows[clip][0] = static_cast<int16_t>(firstRow);
+      plan_.clipRows[clip][1] = static_cast<int16_t>(lastRow);
       ++plan_.clips;
     }
     return Pass{clip, y, x < 0 ? -x : x, x < 0};
