@@ -283,7 +283,7 @@ void DescribeView(EditorState& ed, bool glyphShown, bool prompting,
   view.info =
       GlyphInfoText({glyph, ed.describedJis, ed.describedCharacter, cursor, ShowsChanges(ed)});
   view.info += ed.terminal.note.empty() ? run.options.inputName : ed.terminal.note;
-  view.infoNote = !ed.terminal.note.empty();
+  view.infoNoteBytes = ed.terminal.note.size();
   view.status = ed.statusRow.status;
   view.compareStatus = ed.compareShown ? ed.statusRow.compareStatus : "";
   view.message = ed.statusRow.message;

@@ -51,8 +51,8 @@ struct DotView {
   // A rectangle of the first view marked on its paper, corners inside.
   std::optional<CursorPos> markFrom;
   CursorPos markTo;
-  std::string info;       // UTF-8 text for the terminal's own status row
-  bool infoNote = false;  // it ends with what a key did, rather than the file name
+  std::string info;          // UTF-8 text for the terminal's own status row
+  size_t infoNoteBytes = 0;  // its end that says what a key did (0: it ends in the file name)
   // The page's status row as its texts (code page 437), which the page lets
   // overlap: the first view's status, the compare view's (empty: none), and
   // the message printed last (empty: none), for the terminal to lay apart.

@@ -947,6 +947,11 @@ TEST_F(EditorInTmux, StatusRowMessagesNeverOverlapAt80x24) {
       {{"M-2"}, "    4 I  Disk error B", "Bookmark 2 set at glyph 4."},
       {{"7"}, "    4 I  Disk error B", "Bookmark 7 is not set: Alt-7 sets it."},
       {{"F9"}, "    4 I  Disk error B", "Glyph 4 written."},
+      // A question on the glyph's row keeps the answer typed in sight.
+      {{"C-g", "#", "5"},
+       "    4 I  Disk error B",
+       "Go to (character, U+XXXX, JIS 3441, #number): #5_"},
+      {{"Escape"}, "    4 I  Disk error B", ""},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.keys.back());

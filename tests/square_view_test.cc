@@ -633,18 +633,36 @@ TEST(SquareView, StatusRowTextsNeverCutEachOther) {
 }
 
 // Where the glyph's row cannot hold the size note too, what a key did stays
-// whole until the next key; the file name gives way to the note as before.
+// whole until the next key, without the glyph's text where even that leaves
+// no room (a question being answered); the file name gives way to the size
+// note as before.
 TEST(SquareView, KeyNoteNotCutForTheSizeNote) {
-  const std::string note = "Bookmark 7 is not set: Alt-7 sets it.";
-  for (const bool isNote : {true, false}) {
+  const std::string info = GlyphInfoText({3, 0x2123, U'\u3002', {1, 0}, false});
+  const std::string bookmark = "Bookmark 7 is not set: Alt-7 sets it.";
+  const std::string prompt = "Go to (character, U+XXXX, JIS 3441, #number): #52_";
+  struct Case {
+    const char* name;
+    std::string note;
+    std::string tail;  // or the file name
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"NoteWhole", bookmark, "", info + bookmark},
+      {"PromptAlone", prompt, "", prompt + "   48 x 27 shows all"},
+      {"FileNameAfterTheSizeNote", "", bookmark,
+       // 78 cells: 。 takes two and three bytes.
+       ("48 x 27 shows all   " + info + bookmark).substr(0, 79)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     Stage s(24, 24, 80);
     DotView view = ViewOf(24, {0, 0});
-    view.info = GlyphInfoText({3, 0x2123, U'\u3002', {1, 0}, false}) + note;
-    view.infoNote = isNote;
+    view.info = info + c.note + c.tail;
+    view.infoNoteBytes = c.note.size();
     s.Show(view);
-    const std::string row = s.model.Row(22);
-    EXPECT_EQ(row.find("48 x 27 shows all") == std::string::npos, isNote) << row;
-    EXPECT_EQ(row.find(note) != std::string::npos, isNote) << row;
+    std::string row = s.model.Row(22);
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    EXPECT_EQ(row, c.shown);
   }
 }
 

@@ -754,20 +754,29 @@ size_t TerminalScreen::DrawInfo(std::string_view status, std::string& out) {
 }
 
 // The glyph's row of the square view, and the size note where the view is
-// cut. Where the row cannot hold both, the note goes first, so that it stays
-// in sight; but what a key did, until the next key, is not cut for it.
+// cut. Where the row cannot hold both, the size note goes first, so that it
+// stays in sight; but what a key did (or a question being answered) is never
+// cut for it nor for the glyph's own text, which it goes without if need be.
 std::string TerminalScreen::GlyphInfoRow(size_t room) const {
   const std::string& text = view_.info;
-  if (needRows_ == 0) return text;
-  const std::string note =
-      std::to_string(needColumns_) + " x " + std::to_string(needRows_) + " shows all";
-  // DrawTextRow leaves one cell more after a wide character.
-  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return c >= 0; });
-  const size_t fit = ascii || room == 0 ? room : room - 1;
-  const size_t cells = Cells(text);
-  if (cells + 3 + note.size() <= fit) return text + "   " + note;
-  if (view_.infoNote && cells <= fit) return text;
-  return note + "   " + text;
+  const std::string note = text.substr(text.size() - std::min(view_.infoNoteBytes, text.size()));
+  const std::string size = needRows_ == 0 ? ""
+                                          : std::to_string(needColumns_) + " x " +
+                                                std::to_string(needRows_) + " shows all";
+  const auto fits = [room](const std::string& row) {
+    // DrawTextRow leaves one cell more after a wide character.
+    const bool ascii = std::all_of(row.begin(), row.end(), [](char c) { return c >= 0; });
+    return Cells(row) <= (ascii || room == 0 ? room : room - 1);
+  };
+  const auto withSize = [&](const std::string& row) {
+    return size.empty() ? row : row + "   " + size;
+  };
+  if (fits(withSize(text))) return withSize(text);
+  if (!note.empty()) {
+    if (fits(text)) return text;
+    return fits(withSize(note)) ? withSize(note) : note;
+  }
+  return size.empty() ? text : size + "   " + text;
 }
 
 // A row of text in the status colours, sent when it differs from `shown`.
