@@ -2,7 +2,11 @@
 // cursor, and where a click lands. The page is drawn as the editor draws it.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/editor_screen.h"
@@ -285,6 +289,137 @@ TEST(SquareView, ColoursOfEachPartUnderEachColourSet) {
         EXPECT_EQ(sgrAt(10, 1), set.mark);
       } else {
         EXPECT_EQ(sgrAt(4, 4), set.cursorOnInk);
+      }
+    }
+  }
+}
+
+// A terminal's palette: its 16 colours and its own foreground and background.
+struct Palette {
+  const char* name;
+  std::array<uint32_t, 16> colours;
+  uint32_t foreground, background;
+};
+constexpr std::array<uint32_t, 16> kXtermColours = {
+    0x000000, 0xcd0000, 0x00cd00, 0xcdcd00, 0x0000ee, 0xcd00cd, 0x00cdcd, 0xe5e5e5,
+    0x7f7f7f, 0xff0000, 0x00ff00, 0xffff00, 0x5c5cff, 0xff00ff, 0x00ffff, 0xffffff};
+constexpr std::array<uint32_t, 16> kSolarizedColours = {
+    0x073642, 0xdc322f, 0x859900, 0xb58900, 0x268bd2, 0xd33682, 0x2aa198, 0xeee8d5,
+    0x002b36, 0xcb4b16, 0x586e75, 0x657b83, 0x839496, 0x6c71c4, 0x93a1a1, 0xfdf6e3};
+const Palette kPalettes[] = {
+    {"Dark", kXtermColours, 0xe5e5e5, 0x000000},
+    {"Light", kXtermColours, 0x000000, 0xffffff},
+    {"SolarizedDark", kSolarizedColours, 0x839496, 0x002b36},
+    {"SolarizedLight", kSolarizedColours, 0x657b83, 0xfdf6e3},
+};
+
+struct Rgb {
+  double r, g, b;
+};
+Rgb RgbOf(uint32_t c) { return {double(c >> 16), double(c >> 8 & 0xFF), double(c & 0xFF)}; }
+double Distance(Rgb a, Rgb b) {
+  return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) +
+                   (a.b - b.b) * (a.b - b.b));
+}
+Rgb Mix(Rgb a, Rgb b, double share) {  // `share` of a
+  return {a.r * share + b.r * (1 - share), a.g * share + b.g * (1 - share),
+          a.b * share + b.b * (1 - share)};
+}
+
+// The colours a cell's SGR parameters show under `palette`: characters and
+// background, reverse video and xterm's bold-as-bright applied.
+std::pair<Rgb, Rgb> Shown(std::string_view sgr, const Palette& palette) {
+  const auto colour256 = [&](unsigned n) -> Rgb {
+    if (n < 16) return RgbOf(palette.colours[n]);
+    if (n >= 232) return {8 + 10.0 * (n - 232), 8 + 10.0 * (n - 232), 8 + 10.0 * (n - 232)};
+    const unsigned cube = n - 16;
+    const auto level = [](unsigned l) { return l == 0 ? 0.0 : 55.0 + 40 * l; };
+    return {level(cube / 36), level(cube / 6 % 6), level(cube % 6)};
+  };
+  std::vector<unsigned> p;
+  for (size_t at = 0; at <= sgr.size();) {
+    const size_t end = std::min(sgr.find(';', at), sgr.size());
+    p.push_back(static_cast<unsigned>(std::stoi(std::string(sgr.substr(at, end - at)))));
+    at = end + 1;
+  }
+  std::optional<Rgb> fg, bg;
+  std::optional<unsigned> fgIndex;
+  bool bold = false, reverse = false;
+  for (size_t k = 0; k < p.size(); ++k) {
+    const unsigned n = p[k];
+    if (n == 0) fg.reset(), bg.reset(), fgIndex.reset(), bold = reverse = false;
+    if (n == 1) bold = true;
+    if (n == 7) reverse = true;
+    if (n >= 30 && n <= 37) fgIndex = n - 30;
+    if (n >= 90 && n <= 97) fg = RgbOf(palette.colours[n - 90 + 8]), fgIndex.reset();
+    if (n >= 40 && n <= 47) bg = RgbOf(palette.colours[n - 40]);
+    if (n >= 100 && n <= 107) bg = RgbOf(palette.colours[n - 100 + 8]);
+    if ((n == 38 || n == 48) && p[k + 1] == 5) {
+      (n == 38 ? fg : bg) = colour256(p[k + 2]);
+      if (n == 38) fgIndex.reset();
+      k += 2;
+    } else if ((n == 38 || n == 48) && p[k + 1] == 2) {
+      (n == 38 ? fg : bg) = Rgb{double(p[k + 2]), double(p[k + 3]), double(p[k + 4])};
+      if (n == 38) fgIndex.reset();
+      k += 4;
+    }
+  }
+  if (fgIndex) fg = RgbOf(palette.colours[*fgIndex + (bold ? 8 : 0)]);
+  const Rgb foreground = fg.value_or(RgbOf(palette.foreground));
+  const Rgb background = bg.value_or(RgbOf(palette.background));
+  return reverse ? std::pair{background, foreground} : std::pair{foreground, background};
+}
+
+// Under a dark, a light and both Solarized palettes, each part of the square
+// view stands apart from the others by at least the step Solarized itself
+// takes between its background and its highlight (base3 and base2), in every
+// colour set: the 256 do not depend on the palette, the 16 chosen do not
+// meet, and nothing relies on the terminal's own background.
+TEST(SquareView, PartsStayApartUnderTheUsualPalettes) {
+  constexpr double kApart = 24;
+  for (const bool many : {false, true}) {
+    TerminalControls controls;
+    controls.manyColours = many;
+    TextScreen page(50, 80);
+    DrawPage(page, 16, false);
+    TerminalScreen renderer(controls);
+    renderer.SetSize(24, 80);
+    Model model(24, 80);
+    std::vector<std::string> sgr;  // paper, guide, ink, mark, cursor on paper, cursor on ink
+    for (const CursorPos cursor : {CursorPos{2, 5}, CursorPos{4, 4}}) {
+      DotView view = ViewOf(16, cursor);
+      view.markFrom = CursorPos{9, 1};
+      view.markTo = {10, 2};
+      renderer.SetDotView(view);
+      page.SetCursor(cursor);
+      model.Feed(renderer.Update(page, kLocks));
+      if (cursor.row == 2) {
+        for (const CursorPos at : {CursorPos{2, 6}, CursorPos{1, 0}, CursorPos{3, 3},
+                                   CursorPos{10, 1}, CursorPos{2, 5}}) {
+          sgr.push_back(model.Sgr(at.row, 2 * at.column + 1));
+        }
+      } else {
+        sgr.push_back(model.Sgr(4, 9));
+      }
+    }
+    for (const Palette& palette : kPalettes) {
+      SCOPED_TRACE(std::string(many ? "256 " : "16 ") + palette.name);
+      const auto shown = [&](size_t part) { return Shown(sgr[part], palette); };
+      const Rgb paper = shown(0).second, guide = shown(1).second, ink = shown(2).first;
+      EXPECT_GE(Distance(paper, guide), kApart);
+      EXPECT_GE(Distance(paper, ink), kApart);
+      EXPECT_GE(Distance(guide, ink), kApart);
+      // The shade, a quarter of its cells its characters' colour; the
+      // cursor's characters, about a third of theirs.
+      const auto [markDots, markPaper] = shown(3);
+      EXPECT_GE(Distance(markDots, markPaper), kApart);
+      const Rgb mark = Mix(markDots, markPaper, 0.25);
+      EXPECT_GE(Distance(mark, paper), kApart);
+      EXPECT_GE(Distance(mark, guide), kApart);
+      for (const auto& [part, under] : {std::pair{size_t{4}, paper}, std::pair{size_t{5}, ink}}) {
+        const auto [brackets, cell] = shown(part);
+        EXPECT_GE(Distance(brackets, cell), kApart) << part;
+        EXPECT_GE(Distance(Mix(brackets, cell, 0.3), under), kApart) << part;
       }
     }
   }
