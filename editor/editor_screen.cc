@@ -287,7 +287,7 @@ void DescribeView(EditorState& ed, bool glyphShown, bool prompting,
   view.status = ed.statusRow.status;
   view.compareStatus = ed.compareShown ? ed.statusRow.compareStatus : "";
   view.message = ed.statusRow.message;
-  // The preview costs two reads a key: only for keys typed at a terminal.
+  // The preview costs a read a glyph each key: only for keys typed at a terminal.
   if (glyphShown && !run.options.keysFromInput) view.side = PreviewRows(ed);
   if (overlay != nullptr) view.overlay = *overlay;
   run.platform.SetDotView(view);

@@ -65,9 +65,9 @@ std::vector<std::string> TextRows(EditorState& ed, const GlyphBuffer& shown) {
       glyphs.push_back(shown.bytes);
       continue;
     }
-    const uint64_t at = kHeaderBytes + uint64_t{n} * f.bytesPerGlyph - f.bytesPerGlyph;
-    if (n == 0 || !ReadGlyphAt(ed, at, read[i]))
-      std::fill_n(read[i].bytes, f.bytesPerGlyph, kPaperByte);
+    const bool held =
+        n != 0 && ReadGlyphAt(ed, kHeaderBytes + (uint64_t{n} - 1) * f.bytesPerGlyph, read[i]);
+    if (!held) std::fill_n(read[i].bytes, f.bytesPerGlyph, kPaperByte);
     glyphs.push_back(read[i].bytes);
   }
   std::vector<std::string> rows;

@@ -1,5 +1,6 @@
-// The glyph at 1x among its neighbours in the font, as a terminal shows it
-// beside the square view: half blocks, two dots high a character.
+// The glyph at 1x among its neighbours in the font (or a text of the user's),
+// as a terminal shows it beside the square view: half blocks, two dots high a
+// character.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,8 @@ std::vector<std::string> HalfBlockRows(const std::vector<const uint8_t*>& glyphs
                                        GlyphGeometry geometry, uint16_t gap);
 
 // The glyph before the current one, the current one as the screen shows it
-// (edits not yet captured and all) and the one after it.
+// (edits not yet captured and all) and the one after it; or, once Ctrl-T has
+// set a text, its glyphs in lines of three, the current one as it is shown.
 std::vector<std::string> PreviewRows(EditorState& ed);
 
 }  // namespace mojikit
