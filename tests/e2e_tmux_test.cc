@@ -33,6 +33,10 @@ constexpr uint16_t kWidth = 16;
 constexpr uint32_t kGlyphs = 6;
 constexpr uint32_t kGlyphBytes = kWidth * kWidth / 8;
 constexpr const char* kDot = "▓";
+// The square view draws a frame of one cell around the grid: the first dot
+// is at row and column 1, the page's status row under the frame.
+constexpr unsigned kFrame = 1;
+constexpr unsigned kSquareStatusRow = kWidth + 2 * kFrame;
 
 bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
@@ -211,7 +215,7 @@ class EditorInTmux : public ::testing::Test {
   // shows the page cell for cell, as these tests read it.
   void StartEditor(const std::string& options = "", bool pageView = true) {
     tmux_->Line(std::string(MOJIKIT_BINARY) + " " + kFont + " /E" + options + "; echo EXIT=$?");
-    tmux_->WaitForRow(kWidth, Status(1));
+    tmux_->WaitForRow(kSquareStatusRow, Status(1));
     if (!pageView) return;
     tmux_->Keys({"F3"});
     tmux_->WaitFor([&](const Screen& s) { return ShowsGlyph(s, font_, 1); });
@@ -440,9 +444,9 @@ TEST_F(EditorInTmux, SquareViewHelpFits80x24AndLeavesNothingBehind) {
   tmux_->WaitForText("Any key closes it and is done too");
   tmux_->Keys({"NPage"});
   const Screen second =
-      tmux_->WaitFor([](const Screen& s) { return s[kWidth].rfind(Status(2), 0) == 0; });
+      tmux_->WaitFor([](const Screen& s) { return s[kSquareStatusRow].rfind(Status(2), 0) == 0; });
   tmux_->Keys({"PPage"});
-  tmux_->WaitFor([](const Screen& s) { return s[kWidth].rfind(Status(1), 0) == 0; });
+  tmux_->WaitFor([](const Screen& s) { return s[kSquareStatusRow].rfind(Status(1), 0) == 0; });
   tmux_->Keys({"NPage"});
   EXPECT_EQ(tmux_->WaitFor([&](const Screen& s) { return s == second; }), second);
   Leave();
@@ -465,14 +469,14 @@ TEST_F(EditorInTmux, SquareViewFollowsTheCursorAt80x24) {
   };
   tmux_->Keys({"End", "End"});
   Screen corner = tmux_->WaitFor([&](const Screen& s) { return shows(s, "col 47 row 47", 22); });
-  EXPECT_EQ(corner[20].substr(corner[20].size() - 2), "[]") << Tmux::Dump(corner);
-  EXPECT_EQ(tmux_->Show("#{cursor_x},#{cursor_y}"), "52,20");
+  EXPECT_EQ(corner[19].substr(corner[19].rfind("[]")), "[]│") << Tmux::Dump(corner);
+  EXPECT_EQ(tmux_->Show("#{cursor_x},#{cursor_y}"), "51,19");
   EXPECT_EQ(corner[21], "    1 r");
-  EXPECT_TRUE(shows(corner, "96 x 51 shows all", 22)) << corner[22];
+  EXPECT_TRUE(shows(corner, "98 x 53 shows all", 22)) << corner[22];
   EXPECT_TRUE(shows(corner, "Scroll off", 23)) << corner[23];
   tmux_->Keys({"IC", "Home", "Home"});
   Screen home = tmux_->WaitFor([&](const Screen& s) { return shows(s, "col 0 row 0  [+]", 22); });
-  EXPECT_EQ(home[0].rfind("[]", 0), 0u) << Tmux::Dump(home);
+  EXPECT_EQ(home[1].rfind("│[]", 0), 0u) << Tmux::Dump(home);
   EXPECT_EQ(home[21], "    1 r");
   tmux_->Keys({"F10"});
   tmux_->WaitForText("EXIT=0");
@@ -529,17 +533,17 @@ TEST_F(EditorInTmux, GlyphAndCompareCopyBothWholeAt80x24) {
   tmux_->WaitForText("col 0 row 0");
   tmux_->Keys({"M-c"});
   tmux_->WaitFor([&](const Screen& s) {
-    return OverviewShows(s, 0, 30, big, kBig, 1) && OverviewShows(s, 0, 56, big, kBig, 1);
+    return OverviewShows(s, 1, 30, big, kBig, 1) && OverviewShows(s, 1, 56, big, kBig, 1);
   });
   std::vector<uint8_t> edited = big;
   edited[kHeaderBytes + kBig / 8 * 40 + 5] |= 0x01;  // the dot at row 40, column 47 goes
   ASSERT_NE(edited, big);
   tmux_->Keys({"End", "End", "Up", "Up", "Up", "Up", "Up", "Up", "Up", "DC"});
   const Screen after = tmux_->WaitFor([&](const Screen& s) {
-    return OverviewShows(s, 0, 30, edited, kBig, 1) && OverviewShows(s, 0, 56, big, kBig, 1);
+    return OverviewShows(s, 1, 30, edited, kBig, 1) && OverviewShows(s, 1, 56, big, kBig, 1);
   });
   EXPECT_NE(after[22].find("[+]"), std::string::npos) << Tmux::Dump(after);
-  EXPECT_NE(after[22].find("194 x 51 shows all"), std::string::npos) << after[22];
+  EXPECT_NE(after[22].find("198 x 53 shows all"), std::string::npos) << after[22];
   tmux_->Keys({"F10"});
   tmux_->WaitForText("EXIT=0");
   EXPECT_EQ(folder_.Read("K48X48.F00"), edited);
@@ -582,9 +586,9 @@ TEST_F(EditorInTmux, ClicksAndDragsAreTheKeysTheyStandFor) {
   StartEditor("", false);
   tmux_->Keys({"M-l"});
   for (const std::string& report :
-       {MouseReport(0, 2, 10), MouseReport(32, 2, 12), MouseReport(32, 3, 15),
-        MouseReport(32, 4, 14), MouseReport(0, 4, 14, true), MouseReport(2, 0, 1),
-        MouseReport(2, 0, 1, true)}) {
+       {MouseReport(0, 3, 11), MouseReport(32, 3, 13), MouseReport(32, 4, 16),
+        MouseReport(32, 5, 15), MouseReport(0, 5, 15, true), MouseReport(2, 1, 2),
+        MouseReport(2, 1, 2, true)}) {
     tmux_->Run({"send-keys", "-t", "t", "-l", report});
   }
   tmux_->WaitFor([](const Screen& s) { return s[48].find("col 0 row 0") != std::string::npos; });
@@ -612,7 +616,7 @@ TEST_F(EditorInTmux, ClickDuringAPromptIsNoAnswer) {
   StartEditor("", false);
   tmux_->Keys({"M-k"});
   tmux_->WaitForText("mem->disk");
-  for (const std::string& report : {MouseReport(0, 2, 10), MouseReport(0, 2, 10, true)}) {
+  for (const std::string& report : {MouseReport(0, 3, 11), MouseReport(0, 3, 11, true)}) {
     tmux_->Run({"send-keys", "-t", "t", "-l", report});
   }
   tmux_->Keys({"1"});  // the answer: no letter, so nothing is saved or loaded
@@ -625,9 +629,9 @@ TEST_F(EditorInTmux, ClickDuringAPromptIsNoAnswer) {
 TEST_F(EditorInTmux, BackForwardAndWheelDoNothing) {
   StartEditor("", false);
   for (const std::string& report :
-       {MouseReport(128, 2, 10), MouseReport(160, 2, 12), MouseReport(128, 2, 12, true),
-        MouseReport(129, 3, 4), MouseReport(129, 3, 4, true), MouseReport(64, 1, 1),
-        MouseReport(65, 1, 1)}) {
+       {MouseReport(128, 3, 11), MouseReport(160, 3, 13), MouseReport(128, 3, 13, true),
+        MouseReport(129, 4, 5), MouseReport(129, 4, 5, true), MouseReport(64, 2, 2),
+        MouseReport(65, 2, 2)}) {
     tmux_->Run({"send-keys", "-t", "t", "-l", report});
   }
   tmux_->Keys({"Right"});  // a key after them all: the reports have been read
@@ -661,7 +665,7 @@ TEST_F(EditorInTmux, Vt100PaddingNeverShows) {
     }
     return true;
   };
-  Screen square = tmux_->WaitForRow(kWidth, Status(1));
+  Screen square = tmux_->WaitForRow(kSquareStatusRow, Status(1));
   EXPECT_TRUE(noPadding(square)) << Tmux::Dump(square);
   tmux_->Keys({"F3"});
   Screen first =
@@ -712,7 +716,7 @@ void StartNotedEditor(Tmux& tmux, const std::vector<uint8_t>& font, bool thenNot
   tmux.Line(before + "sh -c 'echo $$ > editor.pid; exec \"$0\" \"$@\"' " +
             std::string(MOJIKIT_BINARY) + " " + kFont + " /E" +
             (thenNote ? std::string("; ") + kAfterRun : ""));
-  tmux.WaitForRow(kWidth, Status(1));
+  tmux.WaitForRow(kSquareStatusRow, Status(1));
   tmux.Keys({"F3"});  // the page view, as ExpectGlyph reads it
   const std::string top = GridRow(font, 1, 0);
   tmux.WaitFor([&](const Screen& s) { return s[0].rfind(top, 0) == 0; });
@@ -935,7 +939,7 @@ TEST_F(EditorInTmux, StatusRowMessagesNeverOverlapAt80x24) {
   };
   const Step steps[] = {
       {{"M-l"}, recording, ""},
-      {{"M-c"}, recording + std::string(7, ' ') + Status(1), ""},
+      {{"M-c"}, recording + std::string(9, ' ') + Status(1), ""},
       {{"NPage"}, Status(2) + "  " + recording + "  " + Status(1), ""},
       {{"Right", "M-l"}, "Macro recorded.", ""},
       {{"M-s"}, "      Ins", ""},
@@ -1020,33 +1024,42 @@ std::vector<std::vector<std::string>> CellColours(const std::string& row) {
 TEST_F(EditorInTmux, SquareViewColoursUnderEachColourSet) {
   struct Set {
     const char* environment;
-    std::string ink, paper, guide, cursorOnInk;
+    std::string ink, paper, guide, cursorOnInk, frame;
   };
   const Set sets[] = {
-      {"TERM=screen", "30/40", "30/107", "30/47", "34/40r"},
-      {"TERM=screen-256color", "5;16/5;16", "5;16/5;231", "5;16/5;250", "5;33/5;16"},
+      {"TERM=screen", "30/40", "30/107", "30/47", "34/40r", "30/47"},
+      {"TERM=screen-256color", "5;16/5;16", "5;16/5;231", "5;16/5;250", "5;33/5;16", "5;231/5;244"},
       {"TERM=screen-256color COLORTERM=truecolor", "2;0;0;0/2;0;0;0", "2;0;0;0/2;255;255;255",
-       "2;0;0;0/2;188;188;188", "2;0;135;255/2;0;0;0"},
+       "2;0;0;0/2;188;188;188", "2;0;135;255/2;0;0;0", "2;255;255;255/2;128;128;128"},
   };
   ASSERT_TRUE(Ink(font_, 1, 0, 0)) << "the cursor's dot is ink";
   for (const Set& set : sets) {
     SCOPED_TRACE(set.environment);
     tmux_->Line(std::string("env ") + set.environment + " " + MOJIKIT_BINARY + " " + kFont +
                 " /E; echo EXIT=$?");
-    tmux_->WaitForRow(kWidth, Status(1));
+    tmux_->WaitForRow(kSquareStatusRow, Status(1));
     const auto rows = CellColours(tmux_->Run({"capture-pane", "-e", "-p", "-t", "t"}));
-    ASSERT_GE(rows.size(), size_t{kWidth});
+    ASSERT_GE(rows.size(), size_t{kWidth + 2 * kFrame});
     for (unsigned r = 0; r < kWidth; ++r) {
-      ASSERT_GE(rows[r].size(), 2u * kWidth) << "row " << r;
+      ASSERT_GE(rows[kFrame + r].size(), 2u * kWidth + 2 * kFrame) << "row " << r;
       for (unsigned c = 0; c < kWidth; ++c) {
         if (r == 0 && c == 0) continue;
         const bool guide = r % 8 == 0 || r % 8 == 7 || c % 8 == 0 || c % 8 == 7;
         const std::string& want = Ink(font_, 1, r, c) ? set.ink : guide ? set.guide : set.paper;
-        ASSERT_EQ(rows[r][2 * c], want) << r << ", " << c;
-        ASSERT_EQ(rows[r][2 * c + 1], want) << r << ", " << c;
+        ASSERT_EQ(rows[kFrame + r][kFrame + 2 * c], want) << r << ", " << c;
+        ASSERT_EQ(rows[kFrame + r][kFrame + 2 * c + 1], want) << r << ", " << c;
       }
     }
-    EXPECT_EQ(rows[0][0], set.cursorOnInk);
+    EXPECT_EQ(rows[kFrame][kFrame], set.cursorOnInk);
+    // The frame all round the grid, in a colour of its own.
+    for (unsigned i = 0; i < 2 * kWidth + 2; ++i) {
+      ASSERT_EQ(rows[0][i], set.frame) << "top " << i;
+      ASSERT_EQ(rows[kWidth + 1][i], set.frame) << "bottom " << i;
+    }
+    for (unsigned r = 1; r <= kWidth; ++r) {
+      ASSERT_EQ(rows[r][0], set.frame) << "left " << r;
+      ASSERT_EQ(rows[r][2 * kWidth + 1], set.frame) << "right " << r;
+    }
     tmux_->Keys({"F10"});
     tmux_->WaitForText("EXIT=0");
     tmux_->Line("clear");
@@ -1060,9 +1073,9 @@ TEST_F(EditorInTmux, PreviewShowsTheGlyphAtOneToOne) {
   const auto previewShows = [](const std::vector<uint8_t>& font, uint32_t glyph) {
     return [&font, glyph](const Screen& s) {
       for (unsigned r = 0; r < kWidth; ++r) {
-        const std::u32string row = Columns(s[r / 2]);
+        const std::u32string row = Columns(s[kFrame + r / 2]);
         for (unsigned c = 0; c < kWidth; ++c) {
-          const char32_t block = 34 + c < row.size() ? row[34 + c] : U' ';
+          const char32_t block = 36 + c < row.size() ? row[36 + c] : U' ';
           const bool upper = block == U'▀' || block == U'█';
           const bool lower = block == U'▄' || block == U'█';
           if ((r % 2 == 0 ? upper : lower) != Ink(font, glyph, r, c)) return false;
@@ -1088,9 +1101,9 @@ TEST_F(EditorInTmux, PreviewShowsTheTextSetForIt) {
   // Glyph `glyph` at place `index` of the preview's lines.
   const auto shows = [](const Screen& s, const std::vector<uint8_t>& font, uint32_t glyph,
                         unsigned index) {
-    const unsigned left = 34 + 17 * (index % 3);
+    const unsigned left = 36 + 17 * (index % 3);  // right of the grid's frame
     for (unsigned r = 0; r < kWidth; ++r) {
-      const std::u32string row = Columns(s[index / 3 * 8 + r / 2]);
+      const std::u32string row = Columns(s[kFrame + index / 3 * 8 + r / 2]);
       for (unsigned c = 0; c < kWidth; ++c) {
         const char32_t block = left + c < row.size() ? row[left + c] : U' ';
         const bool upper = block == U'▀' || block == U'█';
@@ -1153,8 +1166,8 @@ TEST_F(EditorInTmux, SelectionMarkedFlippedAndPastedIntoTheNextGlyph) {
   folder_.Write(kFont, font_);
   StartEditor("", false);
   // Shift and the left button from dot (0, 0) to dot (2, 1): two columns a dot.
-  for (const std::string& report : {MouseReport(4, 0, 0), MouseReport(36, 1, 2),
-                                    MouseReport(36, 2, 3), MouseReport(4, 2, 3, true)}) {
+  for (const std::string& report : {MouseReport(4, 1, 1), MouseReport(36, 2, 3),
+                                    MouseReport(36, 3, 4), MouseReport(4, 3, 4, true)}) {
     tmux_->Run({"send-keys", "-t", "t", "-l", report});
   }
   tmux_->WaitFor([](const Screen& s) { return s[48].find("col 1 row 2") != std::string::npos; });
@@ -1162,13 +1175,14 @@ TEST_F(EditorInTmux, SelectionMarkedFlippedAndPastedIntoTheNextGlyph) {
     for (unsigned r = 0; r < 3; ++r) {
       for (unsigned c = 0; c < 2; ++c) {
         if (r == 2 && c == 1) continue;  // the cursor
-        const std::u32string row = Columns(s[r]);
-        if (!Ink(font_, 1, r, c) && (row.size() <= 2 * c || row[2 * c] != U'░')) return false;
+        const std::u32string row = Columns(s[kFrame + r]);
+        const size_t x = kFrame + 2 * c;
+        if (!Ink(font_, 1, r, c) && (row.size() <= x || row[x] != U'░')) return false;
       }
     }
     return true;
   });
-  EXPECT_EQ(Columns(marked[0]).substr(4, 2).find(U'░'), std::u32string::npos)
+  EXPECT_EQ(Columns(marked[kFrame]).substr(kFrame + 4, 2).find(U'░'), std::u32string::npos)
       << "outside the rectangle\n"
       << Tmux::Dump(marked);
   tmux_->Keys({"M-f", "M-o", "NPage"});
@@ -1208,7 +1222,7 @@ TEST_F(EditorInTmux, StartGlyphByNumberAndJisCode) {
   for (const Start& c : {Start{"7000", 7000}, Start{"0x3441", 19 * 94 + 33}}) {
     SCOPED_TRACE(c.option);
     startFromClearScreen(c.option);
-    tmux_->WaitForRow(kWidth, Status(c.glyph));
+    tmux_->WaitForRow(kSquareStatusRow, Status(c.glyph));
     tmux_->Keys({"F3"});
     tmux_->WaitFor([&](const Screen& s) { return ShowsGlyph(s, font_, c.glyph); });
     Leave();

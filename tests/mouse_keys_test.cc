@@ -108,17 +108,20 @@ TEST(MouseKeys, ClickDragAndRelease) {
     while (std::optional<KeyWord> key = mouse.NextKey()) keys.push_back(*key);
     return keys;
   };
-  EXPECT_EQ(take({0, 1, 3, false}, At(0, 0)), (Keys{kRight, kDown, kIns}));  // dot (1, 1)
-  EXPECT_EQ(take({32, 1, 2, false}, At(1, 1)), Keys{});                      // the same dot
-  EXPECT_EQ(take({32, 1, 4, false}, At(1, 1)), (Keys{kRight, kIns}));        // dot (1, 2)
-  EXPECT_EQ(take({0, 1, 4, true}, At(1, 2)), Keys{});                        // release
-  EXPECT_EQ(take({32, 1, 8, false}, At(1, 2)), Keys{});                      // moved, no button
-  EXPECT_EQ(take({2, 0, 0, false}, At(1, 2)), (Keys{kLeft, kLeft, kUp, kDel}));
-  EXPECT_EQ(take({34, 0, 2, false}, At(0, 0)), (Keys{kRight, kDel}));  // right-drag
-  EXPECT_EQ(take({1, 0, 0, false}, At(0, 1)), Keys{});                 // middle button
-  EXPECT_EQ(take({64, 0, 0, false}, At(0, 1)), Keys{});                // wheel
-  EXPECT_EQ(take({0, 20, 0, false}, At(0, 1)), Keys{});                // below the grid
-  EXPECT_EQ(take({32, 2, 0, false}, At(0, 1)), Keys{});  // a drag that began off the grid
+  // The grid starts at row 1 and column 1, inside its frame.
+  EXPECT_EQ(take({0, 2, 4, false}, At(0, 0)), (Keys{kRight, kDown, kIns}));  // dot (1, 1)
+  EXPECT_EQ(take({32, 2, 3, false}, At(1, 1)), Keys{});                      // the same dot
+  EXPECT_EQ(take({32, 2, 5, false}, At(1, 1)), (Keys{kRight, kIns}));        // dot (1, 2)
+  EXPECT_EQ(take({0, 2, 5, true}, At(1, 2)), Keys{});                        // release
+  EXPECT_EQ(take({32, 2, 9, false}, At(1, 2)), Keys{});                      // moved, no button
+  EXPECT_EQ(take({2, 1, 1, false}, At(1, 2)), (Keys{kLeft, kLeft, kUp, kDel}));
+  EXPECT_EQ(take({34, 1, 3, false}, At(0, 0)), (Keys{kRight, kDel}));  // right-drag
+  EXPECT_EQ(take({1, 1, 1, false}, At(0, 1)), Keys{});                 // middle button
+  EXPECT_EQ(take({64, 1, 1, false}, At(0, 1)), Keys{});                // wheel
+  EXPECT_EQ(take({0, 20, 1, false}, At(0, 1)), Keys{});                // below the grid
+  EXPECT_EQ(take({0, 0, 1, false}, At(0, 1)), Keys{});                 // on the frame
+  EXPECT_EQ(take({0, 1, 0, false}, At(0, 1)), Keys{});
+  EXPECT_EQ(take({32, 3, 1, false}, At(0, 1)), Keys{});  // a drag that began off the grid
 }
 
 // The back and forward buttons (SGR 128 and 129) do nothing: no dot, no

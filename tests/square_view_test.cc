@@ -19,6 +19,9 @@ namespace mojikit {
 namespace {
 
 constexpr uint8_t kDot = 0xB2;
+// The frame around the grid: dot (r, c) shows at row 1 + r, columns 1 + 2c
+// and 2 + 2c.
+constexpr uint16_t kF = 1;
 constexpr std::string_view kLocks = "Scroll Lock off  Num Lock off  Caps Lock off";
 
 // Just enough of a terminal: absolute moves, SGR, clears, text and line ends.
@@ -172,29 +175,42 @@ class SquareViewTest : public ::testing::TestWithParam<uint16_t> {};
 
 TEST_P(SquareViewTest, TwoColumnsADotWithTheGuideLinesAndTheStatusUnder) {
   const uint16_t w = GetParam();
-  Stage s(w, w + 3, std::max(4 * w + 2, 100), true);
+  Stage s(w, w + 5, std::max(4 * w + 6, 100), true);
   s.Show(ViewOf(w, {3, 5}, CursorMode::Regular, true));
+  const auto compareX = static_cast<uint16_t>(2 * w + 5);  // past the grid, its frame and a gap
   for (uint16_t r = 0; r < w; ++r) {
     for (uint16_t c = 0; c < w; ++c) {
       if (r == 3 && c == 5) continue;
       // The compare view stays clear of the grid at every box size.
       const bool ink = Ink(r, c);
-      ASSERT_EQ(s.model.Text(r, 2 * c, 2), ink ? "██" : "  ") << r << "," << c;
-      ASSERT_EQ(s.model.Sgr(r, 2 * c + 1), ExpectedSgr(ink, r, c)) << r << "," << c;
+      const auto row = static_cast<uint16_t>(kF + r);
+      ASSERT_EQ(s.model.Text(row, kF + 2 * c, 2), ink ? "██" : "  ") << r << "," << c;
+      ASSERT_EQ(s.model.Sgr(row, kF + 2 * c + 1), ExpectedSgr(ink, r, c)) << r << "," << c;
       // The compare view: the page's copy at its column, mirrored here.
-      ASSERT_EQ(s.model.Text(r, 2 * w + 2 + 2 * c, 2), Expected(r, w - 1 - c)) << r << "," << c;
+      ASSERT_EQ(s.model.Text(row, compareX + 2 * c, 2), Expected(r, w - 1 - c)) << r << "," << c;
     }
   }
-  EXPECT_EQ(s.model.Text(3, 10, 2), "[]");
-  EXPECT_EQ(s.model.cursor(), (CursorPos{3, 10}));
-  // The page's status row, the compare view's part under the compare view.
-  EXPECT_EQ(s.model.Text(w, 0, 7), "  123 r");
-  EXPECT_EQ(s.model.Text(w, 2 * w + 2, 7), "  123 r");
-  EXPECT_EQ(s.model.Row(w + 1).rfind("1411 JIS 3021 亜  col 5 row 3       K16X16.F00 ", 0), 0u)
-      << s.model.Row(w + 1);
-  EXPECT_NE(s.model.Row(w + 2).find(std::string(kLocks)), std::string::npos) << s.model.Row(w + 2);
-  EXPECT_NE(s.model.Row(w + 2).find(", F3 the page"), std::string::npos) << s.model.Row(w + 2);
-  EXPECT_EQ(s.model.Row(w + 1).find("shows all"), std::string::npos);  // everything shows
+  // Each grid in its frame.
+  for (const uint16_t left : {uint16_t{0}, static_cast<uint16_t>(compareX - kF)}) {
+    const auto right = static_cast<uint16_t>(left + 2 * w + 1);
+    EXPECT_EQ(s.model.Text(0, left, 1) + s.model.Text(0, left + 1, 1) + s.model.Text(0, right, 1),
+              "┌─┐");
+    EXPECT_EQ(s.model.Text(w + 1, left, 1) + s.model.Text(w + 1, right - 1, 1) +
+                  s.model.Text(w + 1, right, 1),
+              "└─┘");
+    EXPECT_EQ(s.model.Text(w, left, 1) + s.model.Text(w, right, 1), "││");
+    EXPECT_EQ(s.model.Sgr(w, left), "0;30;47");
+  }
+  EXPECT_EQ(s.model.Text(4, 11, 2), "[]");
+  EXPECT_EQ(s.model.cursor(), (CursorPos{4, 11}));
+  // The page's status row under the frames, the compare view's part under the compare view.
+  EXPECT_EQ(s.model.Text(w + 2, 0, 7), "  123 r");
+  EXPECT_EQ(s.model.Text(w + 2, compareX - kF, 7), "  123 r");
+  EXPECT_EQ(s.model.Row(w + 3).rfind("1411 JIS 3021 亜  col 5 row 3       K16X16.F00 ", 0), 0u)
+      << s.model.Row(w + 3);
+  EXPECT_NE(s.model.Row(w + 4).find(std::string(kLocks)), std::string::npos) << s.model.Row(w + 4);
+  EXPECT_NE(s.model.Row(w + 4).find(", F3 the page"), std::string::npos) << s.model.Row(w + 4);
+  EXPECT_EQ(s.model.Row(w + 3).find("shows all"), std::string::npos);  // everything shows
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, SquareViewTest, ::testing::Values(16, 24, 48, 64),
@@ -216,12 +232,13 @@ TEST(SquareView, CursorShowsItsModeOnInkAndOnPaper) {
     for (const CursorPos at : {CursorPos{2, 5}, CursorPos{4, 4}}) {  // paper, ink
       Stage s(16, 24, 80);
       s.Show(ViewOf(16, at, c.mode));
-      const auto x = static_cast<uint16_t>(2 * at.column);
-      EXPECT_EQ(s.model.Text(at.row, x, 2), c.characters) << ModeLetter(c.mode);
-      EXPECT_EQ(s.model.Sgr(at.row, x), at.row == at.column ? c.onInk : c.onPaper)
+      const auto x = static_cast<uint16_t>(kF + 2 * at.column);
+      const auto row = static_cast<uint16_t>(kF + at.row);
+      EXPECT_EQ(s.model.Text(row, x, 2), c.characters) << ModeLetter(c.mode);
+      EXPECT_EQ(s.model.Sgr(row, x), at.row == at.column ? c.onInk : c.onPaper)
           << ModeLetter(c.mode);
       s.Show(ViewOf(16, {0, 0}, c.mode));  // moved away, the dot shows as it is
-      EXPECT_EQ(s.model.Text(at.row, x, 2), Expected(at.row, at.column)) << ModeLetter(c.mode);
+      EXPECT_EQ(s.model.Text(row, x, 2), Expected(at.row, at.column)) << ModeLetter(c.mode);
     }
   }
 }
@@ -238,10 +255,11 @@ TEST(SquareView, MonochromeTerminalsGetTheGuideLinesAsCharacters) {
   const std::string bytes = renderer.Update(page, kLocks);
   model.Feed(bytes);
   EXPECT_EQ(bytes.find("107m"), std::string::npos);
-  EXPECT_EQ(model.Text(1, 0, 6), "· ██  ");  // guide column 0, ink, paper
-  EXPECT_EQ(model.Text(1, 2, 2), "██");      // ink
-  EXPECT_EQ(model.Text(2, 10, 2), "[]");
-  EXPECT_EQ(model.Sgr(2, 10), "0;1");
+  EXPECT_EQ(model.Text(2, 1, 6), "· ██  ");  // guide column 0, ink, paper
+  EXPECT_EQ(model.Text(2, 3, 2), "██");      // ink
+  EXPECT_EQ(model.Text(3, 11, 2), "[]");
+  EXPECT_EQ(model.Sgr(3, 11), "0;1");
+  EXPECT_EQ(model.Text(0, 0, 2) + model.Text(2, 33, 1), "┌─│");  // the frame in characters
 }
 
 // Paper, guide lines, ink, the marked rectangle and the cursor on paper and
@@ -252,15 +270,16 @@ TEST(SquareView, ColoursOfEachPartUnderEachColourSet) {
   struct Set {
     const char* name;
     bool many, direct;
-    std::string_view paper, guide, ink, mark, cursorOnPaper, cursorOnInk;
+    std::string_view paper, guide, ink, mark, cursorOnPaper, cursorOnInk, frame;
   };
   const Set sets[] = {
-      {"16", false, false, "0;30;107", "0;30;47", "0;30;40", "0;34;107", "0;7;34;107", "0;7;34;40"},
+      {"16", false, false, "0;30;107", "0;30;47", "0;30;40", "0;34;107", "0;7;34;107", "0;7;34;40",
+       "0;30;47"},
       {"256", true, false, "0;38;5;16;48;5;231", "0;38;5;16;48;5;250", "0;38;5;16;48;5;16",
-       "0;38;5;16;48;5;153", "0;1;38;5;16;48;5;33", "0;1;38;5;33;48;5;16"},
+       "0;38;5;16;48;5;153", "0;1;38;5;16;48;5;33", "0;1;38;5;33;48;5;16", "0;38;5;231;48;5;244"},
       {"direct", true, true, "0;38;2;0;0;0;48;2;255;255;255", "0;38;2;0;0;0;48;2;188;188;188",
        "0;38;2;0;0;0;48;2;0;0;0", "0;38;2;0;0;0;48;2;175;215;255", "0;1;38;2;0;0;0;48;2;0;135;255",
-       "0;1;38;2;0;135;255;48;2;0;0;0"},
+       "0;1;38;2;0;135;255;48;2;0;0;0", "0;38;2;255;255;255;48;2;128;128;128"},
   };
   for (const Set& set : sets) {
     SCOPED_TRACE(set.name);
@@ -279,14 +298,16 @@ TEST(SquareView, ColoursOfEachPartUnderEachColourSet) {
       renderer.SetDotView(view);
       page.SetCursor(cursor);
       model.Feed(renderer.Update(page, kLocks));
-      const auto sgrAt = [&](uint16_t r, uint16_t c) { return model.Sgr(r, 2 * c + 1); };
+      const auto sgrAt = [&](uint16_t r, uint16_t c) { return model.Sgr(kF + r, kF + 2 * c + 1); };
       if (cursor.row == 2) {
         EXPECT_EQ(sgrAt(2, 5), set.cursorOnPaper);
         EXPECT_EQ(sgrAt(2, 6), set.paper);
         EXPECT_EQ(sgrAt(1, 0), set.guide);
         EXPECT_EQ(sgrAt(3, 3), set.ink);
-        EXPECT_EQ(model.Text(10, 2, 2), "░░");
+        EXPECT_EQ(model.Text(11, 3, 2), "░░");
         EXPECT_EQ(sgrAt(10, 1), set.mark);
+        EXPECT_EQ(model.Sgr(0, 0), set.frame);
+        EXPECT_EQ(model.Sgr(5, 33), set.frame);
       } else {
         EXPECT_EQ(sgrAt(4, 4), set.cursorOnInk);
       }
@@ -396,10 +417,11 @@ TEST(SquareView, PartsStayApartUnderTheUsualPalettes) {
       if (cursor.row == 2) {
         for (const CursorPos at : {CursorPos{2, 6}, CursorPos{1, 0}, CursorPos{3, 3},
                                    CursorPos{10, 1}, CursorPos{2, 5}}) {
-          sgr.push_back(model.Sgr(at.row, 2 * at.column + 1));
+          sgr.push_back(model.Sgr(kF + at.row, kF + 2 * at.column + 1));
         }
       } else {
-        sgr.push_back(model.Sgr(4, 9));
+        sgr.push_back(model.Sgr(kF + 4, kF + 9));
+        sgr.push_back(model.Sgr(0, 0));  // the frame
       }
     }
     for (const Palette& palette : kPalettes) {
@@ -421,21 +443,25 @@ TEST(SquareView, PartsStayApartUnderTheUsualPalettes) {
         EXPECT_GE(Distance(brackets, cell), kApart) << part;
         EXPECT_GE(Distance(Mix(brackets, cell, 0.3), under), kApart) << part;
       }
+      // The frame, lines on its own background, apart from ink at the grid's edge.
+      const auto [lines, frame] = shown(6);
+      EXPECT_GE(Distance(lines, frame), kApart);
+      EXPECT_GE(Distance(frame, ink), kApart);
     }
   }
 }
 
-// 48 dots need 96 x 51 in the square view: at 80 x 24 the view follows the
+// 48 dots need 98 x 53 in the square view: at 80 x 24 the view follows the
 // cursor to the last row and column and back, the cursor and the status rows
-// always in sight. The window is 27 dots wide, the overview right of it.
+// always in sight. The window is 26 dots wide in its frame, the overview right of it.
 TEST(SquareView, FollowsTheCursorWhereTheTerminalIsTooSmall) {
   struct {
     uint16_t rows;
     CursorPos cursor;
     CursorPos shown;  // where the cursor cell shows
   } const cases[] = {
-      {24, {0, 0}, {0, 0}},   {24, {47, 47}, {20, 52}}, {24, {47, 0}, {20, 0}},
-      {24, {0, 47}, {0, 52}}, {50, {47, 47}, {46, 52}}, {50, {0, 0}, {0, 0}},
+      {24, {0, 0}, {1, 1}},   {24, {47, 47}, {19, 51}}, {24, {47, 0}, {19, 1}},
+      {24, {0, 47}, {1, 51}}, {50, {47, 47}, {45, 51}}, {50, {0, 0}, {1, 1}},
   };
   for (const auto& c : cases) {
     Stage s(48, c.rows, 80);
@@ -443,9 +469,9 @@ TEST(SquareView, FollowsTheCursorWhereTheTerminalIsTooSmall) {
     EXPECT_EQ(s.model.cursor(), c.shown)
         << c.rows << ": " << c.cursor.row << "," << c.cursor.column;
     EXPECT_EQ(s.model.Text(c.shown.row, c.shown.column, 2), "[]");
-    const uint16_t gridRows = std::min<uint16_t>(48, c.rows - 3);
-    EXPECT_EQ(s.model.Text(gridRows, 0, 7), "  123 r") << c.rows << ": " << c.cursor.row;
-    EXPECT_NE(s.model.Row(c.rows - 2).find("96 x 51 shows all"), std::string::npos)
+    const auto statusRow = static_cast<uint16_t>(c.rows - 3);  // under the frame
+    EXPECT_EQ(s.model.Text(statusRow, 0, 7), "  123 r") << c.rows << ": " << c.cursor.row;
+    EXPECT_NE(s.model.Row(c.rows - 2).find("98 x 53 shows all"), std::string::npos)
         << s.model.Row(c.rows - 2);
     // The dot left of the cursor's, and the one above it, are the glyph's.
     if (c.cursor.column > 0) {
@@ -459,19 +485,19 @@ TEST(SquareView, FollowsTheCursorWhereTheTerminalIsTooSmall) {
   }
 }
 
-// The window (21 rows of 27 dots) moves only when the cursor comes within
+// The window (19 rows of 26 dots) moves only when the cursor comes within
 // three dots of its edge, and then just enough to keep those three in view.
 TEST(SquareView, KeepsItsWindowWhileTheCursorStaysInIt) {
   Stage s(48, 24, 80);
-  const uint16_t path[][2] = {{47, 47}, {30, 40}, {26, 8}, {25, 7}, {0, 0}};
-  const uint16_t top[] = {27, 27, 23, 22, 0};
-  const uint16_t left[] = {21, 21, 5, 4, 0};  // dots cut off at the left
+  const uint16_t path[][2] = {{47, 47}, {33, 40}, {26, 8}, {25, 7}, {0, 0}};
+  const uint16_t top[] = {29, 29, 23, 22, 0};
+  const uint16_t left[] = {22, 22, 5, 4, 0};  // dots cut off at the left
   for (size_t i = 0; i < std::size(path); ++i) {
     s.Show(ViewOf(48, {path[i][0], path[i][1]}));
-    EXPECT_EQ(s.model.cursor(), (CursorPos{static_cast<uint16_t>(path[i][0] - top[i]),
-                                           static_cast<uint16_t>(2 * (path[i][1] - left[i]))}))
+    EXPECT_EQ(s.model.cursor(), (CursorPos{static_cast<uint16_t>(kF + path[i][0] - top[i]),
+                                           static_cast<uint16_t>(kF + 2 * (path[i][1] - left[i]))}))
         << i;
-    EXPECT_EQ(s.DotAt(0, 0), (GridDot{top[i], left[i]})) << i;
+    EXPECT_EQ(s.DotAt(kF, kF), (GridDot{top[i], left[i]})) << i;
   }
 }
 
@@ -480,14 +506,15 @@ TEST(SquareView, KeepsItsWindowWhileTheCursorStaysInIt) {
 // the glyph's edge.
 TEST(SquareView, ScrollsWithAMarginAroundTheCursor) {
   Stage s(48, 24, 80);
-  const uint16_t windowRows = 21, windowDots = 27, margin = 3;
+  const uint16_t windowRows = 19, windowDots = 26, margin = 3;
   for (const bool down : {false, true}) {
     for (const bool back : {false, true}) {
       for (uint16_t i = 0; i < 48; ++i) {
         const auto at = static_cast<uint16_t>(back ? 47 - i : i);
         const CursorPos cursor = down ? CursorPos{at, 5} : CursorPos{5, at};
         s.Show(ViewOf(48, cursor));
-        const uint16_t shown = down ? s.model.cursor().row : s.model.cursor().column / 2;
+        const uint16_t shown = static_cast<uint16_t>(down ? s.model.cursor().row - kF
+                                                          : (s.model.cursor().column - kF) / 2);
         const uint16_t window = down ? windowRows : windowDots;
         const uint16_t first = static_cast<uint16_t>(at - shown);  // the dot at the window's edge
         SCOPED_TRACE(testing::Message()
@@ -528,7 +555,7 @@ bool OverviewInk(const Model& model, CursorPos at, uint16_t r, uint16_t c) {
 // move moves the marked part.
 TEST(SquareView, OverviewShowsTheWholeGlyphAndThePartInView) {
   Stage s(48, 24, 80);
-  const CursorPos overview = {0, 56};
+  const CursorPos overview = {1, 56};
   std::vector<std::vector<bool>> ink(48, std::vector<bool>(48));
   for (uint16_t r = 0; r < 48; ++r) {
     for (uint16_t c = 0; c < 48; ++c) ink[r][c] = Ink(r, c);
@@ -538,7 +565,7 @@ TEST(SquareView, OverviewShowsTheWholeGlyphAndThePartInView) {
     uint16_t top, left;  // the window's first dot
     std::vector<CursorPos> inked, erased;
   } const steps[] = {
-      {{30, 40}, 13, 17, {}, {}},
+      {{30, 40}, 15, 18, {}, {}},
       {{2, 2}, 0, 0, {{40, 2}, {47, 46}, {13, 30}}, {{0, 0}, {20, 20}}},
   };
   for (const Step& step : steps) {
@@ -554,7 +581,7 @@ TEST(SquareView, OverviewShowsTheWholeGlyphAndThePartInView) {
     }
     s.Show(ViewOf(48, step.cursor));
     SCOPED_TRACE(testing::Message() << "cursor " << step.cursor.row << "," << step.cursor.column);
-    EXPECT_EQ(s.DotAt(0, 0), (GridDot{step.top, step.left}));
+    EXPECT_EQ(s.DotAt(kF, kF), (GridDot{step.top, step.left}));
     for (uint16_t r = 0; r < 48; ++r) {
       for (uint16_t c = 0; c < 48; ++c) {
         ASSERT_EQ(OverviewInk(s.model, overview, r, c), ink[r][c]) << r << "," << c;
@@ -563,15 +590,15 @@ TEST(SquareView, OverviewShowsTheWholeGlyphAndThePartInView) {
     for (uint16_t i = 0; i < 12; ++i) {
       for (uint16_t j = 0; j < 24; ++j) {
         const bool cursor = step.cursor.row / 4 == i && step.cursor.column / 2 == j;
-        const bool inside = 4 * i + 3 >= step.top && 4 * i < step.top + 21 &&
-                            2 * j + 1 >= step.left && 2 * j < step.left + 27;
+        const bool inside = 4 * i + 3 >= step.top && 4 * i < step.top + 19 &&
+                            2 * j + 1 >= step.left && 2 * j < step.left + 26;
         const std::string_view sgr = cursor ? "0;7;34;107" : inside ? "0;30;107" : "0;30;47";
         ASSERT_EQ(s.model.Sgr(overview.row + i, overview.column + j), sgr) << i << "," << j;
       }
     }
-    EXPECT_EQ(s.renderer.PageCellAt(0, 56), std::nullopt);  // no dot under an overview
+    EXPECT_EQ(s.renderer.PageCellAt(1, 56), std::nullopt);  // no dot under an overview
     EXPECT_EQ(s.model.Text(21, 0, 7), "  123 r");
-    EXPECT_NE(s.model.Row(22).find("96 x 51 shows all"), std::string::npos) << s.model.Row(22);
+    EXPECT_NE(s.model.Row(22).find("98 x 53 shows all"), std::string::npos) << s.model.Row(22);
   }
 }
 
@@ -589,10 +616,10 @@ TEST(SquareView, CompareCopyShowsWhereItFits) {
     uint16_t statusRow;
     uint16_t compareStatus;  // where the copy's part of the status row goes
   } const cases[] = {
-      {"48 at 80x24", 48, 24, 80, CursorPos{0, 30}, {0, 56}, true, 21, 56},
-      {"24 at 80x24", 24, 24, 80, CursorPos{0, 50}, {7, 50}, true, 21, 50},
-      {"16 at 40x40", 16, 40, 40, std::nullopt, {17, 0}, false, 33, 9},
-      {"16 at 80x24", 16, 24, 80, std::nullopt, {0, 34}, false, 16, 34},
+      {"48 at 80x24", 48, 24, 80, CursorPos{1, 30}, {1, 56}, true, 21, 56},
+      {"24 at 80x24", 24, 24, 80, CursorPos{1, 52}, {8, 52}, true, 21, 52},
+      {"16 at 40x40", 16, 40, 40, std::nullopt, {20, 1}, false, 37, 9},
+      {"16 at 80x24", 16, 24, 80, std::nullopt, {1, 37}, false, 18, 36},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -618,7 +645,7 @@ TEST(SquareView, CompareCopyShowsWhereItFits) {
     if (!c.overview) {  // the whole grid, right of the cursor's column
       for (uint16_t r = 0; r < c.w; ++r) {
         for (uint16_t x = 2; x < c.w; ++x) {
-          ASSERT_EQ(s.model.Text(r, 2 * x, 2), Expected(r, x)) << r << "," << x;
+          ASSERT_EQ(s.model.Text(kF + r, kF + 2 * x, 2), Expected(r, x)) << r << "," << x;
         }
       }
     }
@@ -630,17 +657,22 @@ TEST(SquareView, CompareCopyShowsWhereItFits) {
 TEST(SquareView, ClicksNameTheDotDrawnThere) {
   Stage s(16, 24, 80, true);
   s.Show(ViewOf(16, {0, 0}, CursorMode::Regular, true));
-  EXPECT_EQ(s.DotAt(3, 10), (GridDot{3, 5}));
-  EXPECT_EQ(s.DotAt(3, 11), (GridDot{3, 5}));
-  EXPECT_EQ(s.DotAt(15, 31), (GridDot{15, 15}));
-  EXPECT_EQ(s.DotAt(16, 0), std::nullopt);  // the status row
-  EXPECT_EQ(s.DotAt(3, 32), std::nullopt);  // between the views
-  EXPECT_EQ(s.DotAt(3, 40), std::nullopt);  // the compare view
+  EXPECT_EQ(s.DotAt(4, 11), (GridDot{3, 5}));
+  EXPECT_EQ(s.DotAt(4, 12), (GridDot{3, 5}));
+  EXPECT_EQ(s.DotAt(16, 32), (GridDot{15, 15}));
+  EXPECT_EQ(s.DotAt(18, 0), std::nullopt);  // the status row
+  EXPECT_EQ(s.DotAt(4, 34), std::nullopt);  // between the views
+  EXPECT_EQ(s.DotAt(4, 43), std::nullopt);  // the compare view
+  for (const CursorPos frame :
+       {CursorPos{0, 0}, CursorPos{4, 0}, CursorPos{4, 33}, CursorPos{17, 5}, CursorPos{4, 36}}) {
+    EXPECT_EQ(s.renderer.PageCellAt(frame.row, frame.column), std::nullopt)
+        << "the frame at " << frame.row << "," << frame.column;
+  }
   // What the terminal reports there: the page cells shown.
-  EXPECT_EQ(s.renderer.PageCellAt(3, 40), (CursorPos{3, 42}));
-  EXPECT_EQ(s.renderer.PageCellAt(16, 0), (CursorPos{16, 0}));
-  EXPECT_EQ(s.renderer.PageCellAt(16, 36), (CursorPos{16, 41}));
-  EXPECT_EQ(s.renderer.PageCellAt(3, 32), std::nullopt);
+  EXPECT_EQ(s.renderer.PageCellAt(4, 43), (CursorPos{3, 42}));
+  EXPECT_EQ(s.renderer.PageCellAt(18, 0), (CursorPos{16, 0}));
+  EXPECT_EQ(s.renderer.PageCellAt(18, 38), (CursorPos{16, 41}));
+  EXPECT_EQ(s.renderer.PageCellAt(4, 34), std::nullopt);
   s.renderer.SetSquare(false);
   s.Show(ViewOf(16, {0, 0}, CursorMode::Regular, true));
   EXPECT_EQ(s.DotAt(3, 5), (GridDot{3, 5}));
@@ -699,7 +731,8 @@ TEST(SquareView, HelpOverlayLeavesNothingBehind) {
         ASSERT_EQ(s.model.Sgr(r, col), sgr[cell]) << r << "," << col;
       }
     }
-    EXPECT_EQ(s.DotAt(3, 10), (c.square ? GridDot{3, 5} : GridDot{3, 10}));
+    EXPECT_EQ(c.square ? s.DotAt(4, 11) : s.DotAt(3, 10),
+              (c.square ? GridDot{3, 5} : GridDot{3, 10}));
   }
 }
 
@@ -719,7 +752,7 @@ TEST(SquareView, NarrowTerminalsKeepTheF3HintAndTheSizeNote) {
       const std::string last = s.model.Row(14);
       EXPECT_NE(last.find("F3 the page"), std::string::npos) << columns << ": " << last;
       EXPECT_NE(last.find("Scroll"), std::string::npos) << columns << ": " << last;
-      EXPECT_NE(s.model.Row(13).find("32 x 19 shows all"), std::string::npos)
+      EXPECT_NE(s.model.Row(13).find("34 x 21 shows all"), std::string::npos)
           << columns << ": " << s.model.Row(13);
     }
   }
@@ -743,11 +776,11 @@ TEST(SquareView, StatusRowTextsNeverCutEachOther) {
       {"StatusAlone", 16, 80, status, "", "", status},
       {"MessageAlone", 16, 80, "", recording, "", recording},
       {"MessageAfterTheStatus", 16, 80, status, recording, "", status + "  " + recording},
-      {"CompareUnderItsView", 16, 80, status, "", copy, status + std::string(27, ' ') + copy},
+      {"CompareUnderItsView", 16, 80, status, "", copy, status + std::string(29, ' ') + copy},
       {"CompareAfterALongMessage", 16, 80, status, recording, copy,
        status + "  " + recording + "  " + copy},
       {"CompareWhereTheMessageEnds", 24, 100, "", recording, copy,
-       recording + std::string(7, ' ') + copy},
+       recording + std::string(9, ' ') + copy},
       {"CompareLeftOutWithoutRoom", 16, 60, status, recording, copy, status + "  " + recording},
       {"MessageCutAtTheRowsEnd", 16, 40, status, recording, "",
        (status + "  " + recording).substr(0, 40)},
@@ -783,10 +816,10 @@ TEST(SquareView, KeyNoteNotCutForTheSizeNote) {
   };
   const Case cases[] = {
       {"NoteWhole", bookmark, "", info + bookmark},
-      {"PromptAlone", prompt, "", prompt + "   48 x 27 shows all"},
+      {"PromptAlone", prompt, "", prompt + "   50 x 29 shows all"},
       {"FileNameAfterTheSizeNote", "", bookmark,
        // 78 cells: 。 takes two and three bytes.
-       ("48 x 27 shows all   " + info + bookmark).substr(0, 79)},
+       ("50 x 29 shows all   " + info + bookmark).substr(0, 79)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

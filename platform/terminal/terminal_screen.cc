@@ -69,6 +69,11 @@ constexpr uint8_t kManyBlack = 16;
 // The cells of an overview outside the window in view.
 constexpr uint16_t kOutside = kCursor + 2 * kCursorColours;
 constexpr std::string_view kMonochromeOutside = "\x1b[0;2m";
+// The frame around a grid: black lines on grey (white on mid grey of the 256
+// colours), apart from both ink and a dark terminal's background.
+constexpr uint16_t kFrame = kOutside + 1;
+constexpr std::string_view kFrameSgr = "\x1b[0;30;47m";
+constexpr uint8_t kFrameManyColours[] = {231, 244};  // lines, background
 // Cell characters from here on are braille patterns, the dots the low bits.
 constexpr uint16_t kBraille = 0x100;
 constexpr std::string_view kMonochromePaper = "\x1b[0m";
@@ -85,7 +90,7 @@ constexpr uint16_t kRowsUnderSquareGrid = 3;
 // Dots kept in view beyond the cursor while there is more of the glyph there.
 constexpr uint16_t kScrollMargin = 3;
 // A window narrower than this many terminal columns leaves out the overviews.
-constexpr uint16_t kNarrowestWindow = 16;
+constexpr uint16_t kNarrowestWindow = 12;
 
 uint16_t Less(uint16_t a, unsigned b) { return a > b ? static_cast<uint16_t>(a - b) : 0; }
 
@@ -346,6 +351,8 @@ TerminalScreen::Layout TerminalScreen::PlanSquare() {
     layout.infoRow = static_cast<uint16_t>(rows_ - 1);
   }
   SquarePlaces& at = layout.places;
+  // A frame of one cell around each grid, where there is room for more than it.
+  at.frame = room > 2 && columns_ > 4 ? 1 : 0;
   const uint16_t frame = at.frame;
   const auto wide = static_cast<uint16_t>(2 * w + 2 * frame);  // a whole grid in its frame
   const auto tall = static_cast<uint16_t>(w + 2 * frame);
@@ -371,13 +378,13 @@ TerminalScreen::Layout TerminalScreen::PlanSquare() {
   const auto cellsWide = static_cast<uint16_t>((w + 1) / 2);
   const auto cellsHigh = static_cast<uint16_t>((w + 3) / 4);
   const unsigned overviews = (gridWhole ? 0 : 1) + (at.compare == ComparePlace::Overview ? 1 : 0);
-  const bool stacked = overviews * cellsHigh + overviews - 1 <= room;
+  const bool stacked = frame + overviews * cellsHigh + overviews - 1 <= room;
   const auto panelColumns = static_cast<uint16_t>(
       stacked ? cellsWide : overviews * cellsWide + (overviews - 1) * kViewGap);
   const auto panelRows =
       static_cast<uint16_t>(stacked ? overviews * cellsHigh + overviews - 1 : cellsHigh);
   const bool panel =
-      overviews > 0 && cellsHigh <= room &&
+      overviews > 0 && frame + cellsHigh <= room &&
       panelColumns + kViewGap + 2 * frame + std::min<unsigned>(2 * w, kNarrowestWindow) <= columns_;
   const uint16_t beside = panel ? static_cast<uint16_t>(panelColumns + kViewGap) : 0;
   at.gridColumns = std::min<uint16_t>(2 * w, Less(columns_, beside + 2 * frame) & ~1u);
@@ -388,7 +395,7 @@ TerminalScreen::Layout TerminalScreen::PlanSquare() {
   uint16_t right = static_cast<uint16_t>(at.gridColumns + 2 * frame);
   if (at.compare == ComparePlace::Beside) right = width;
   if (panel) {
-    CursorPos place = {0, static_cast<uint16_t>(right + kViewGap)};
+    CursorPos place = {frame, static_cast<uint16_t>(right + kViewGap)};
     auto next = [&] {
       const CursorPos here = place;
       if (stacked) {
@@ -401,14 +408,15 @@ TerminalScreen::Layout TerminalScreen::PlanSquare() {
     if (!gridWhole) at.overview = next();
     if (at.compare == ComparePlace::Overview) at.compareAt = next();
     right = static_cast<uint16_t>(right + kViewGap + panelColumns);
-    at.statusRow = std::max(at.statusRow, panelRows);
+    at.statusRow = std::max<uint16_t>(at.statusRow, frame + panelRows);
   } else if (at.compare == ComparePlace::Overview) {
     at.compare = ComparePlace::None;  // no room for it at all
   }
   if (!view_.side.empty()) {
     const auto sideLeft = static_cast<uint16_t>(right + kViewGap);
-    if (sideLeft + view_.side.front().size() < columns_ && view_.side.size() <= at.statusRow) {
-      at.side = CursorPos{0, sideLeft};
+    if (sideLeft + view_.side.front().size() < columns_ &&
+        frame + view_.side.size() <= at.statusRow) {
+      at.side = CursorPos{frame, sideLeft};
     }
   }
   layout.rows = layout.pinned ? static_cast<uint16_t>(at.statusRow + 1) : rows_;
@@ -534,6 +542,12 @@ TerminalScreen::Cell TerminalScreen::Want(const TextScreen& screen, uint16_t row
     case Spot::Kind::Side:
       if (spot.row >= view_.side.size() || spot.column >= view_.side[spot.row].size()) return {};
       return Cell{static_cast<uint8_t>(view_.side[spot.row][spot.column]), kPaper};
+    case Spot::Kind::Frame: {
+      // ┌─┐ │ │ └─┘ in code page 437
+      static constexpr uint8_t kParts[3][3] = {
+          {0xDA, 0xC4, 0xBF}, {0xB3, ' ', 0xB3}, {0xC0, 0xC4, 0xD9}};
+      return {kParts[spot.row][spot.column], kFrame};
+    }
     case Spot::Kind::Status:
       // Laid out apart, unscrolled so that it stays in sight.
       return column < statusRow_.size() ? statusRow_[column] : Cell{};
@@ -593,6 +607,25 @@ TerminalScreen::Spot TerminalScreen::Locate(uint16_t row, uint16_t column) const
   }
   if (layout_.pinned && row == at.statusRow) return {Spot::Kind::Status, 0, column};
   if (layout_.pinned && row > at.statusRow) return {};
+  const auto framed = [&](CursorPos inner, uint16_t rows, uint16_t columns) {
+    const CursorPos outer = {Less(inner.row, at.frame), Less(inner.column, at.frame)};
+    if (at.frame == 0 || !in(outer, rows + 2u, columns + 2u)) return std::optional<Spot>();
+    const bool top = row == outer.row, bottom = row == outer.row + rows + 1u;
+    const bool left = column == outer.column, right = column == outer.column + columns + 1u;
+    if (!top && !bottom && !left && !right) return std::optional<Spot>();
+    // Which of the eight parts of the frame: as the rows and columns of a 3 x 3.
+    return std::optional<Spot>(Spot{Spot::Kind::Frame,
+                                    static_cast<uint16_t>(top      ? 0
+                                                          : bottom ? 2
+                                                                   : 1),
+                                    static_cast<uint16_t>(left    ? 0
+                                                          : right ? 2
+                                                                  : 1)});
+  };
+  if (const auto edge = framed(at.grid, layout_.gridRows, at.gridColumns)) return *edge;
+  if (at.compare == ComparePlace::Beside || at.compare == ComparePlace::Below) {
+    if (const auto edge = framed(at.compareAt, w, static_cast<uint16_t>(2 * w))) return *edge;
+  }
   if (in(at.grid, layout_.gridRows, at.gridColumns)) {
     const auto x = static_cast<uint16_t>(column - at.grid.column);
     return {Spot::Kind::Edit, static_cast<uint16_t>(layout_.top + row - at.grid.row),
@@ -867,6 +900,14 @@ void TerminalScreen::UseAttribute(uint16_t style, std::string& out) {
     out += AttributeSgr(static_cast<uint8_t>(style));
   } else if (style == kOutside) {
     out += controls_.colour ? SquareStyleSgr(kGuide, controls_) : std::string(kMonochromeOutside);
+  } else if (style == kFrame && controls_.colour && controls_.manyColours) {
+    std::string sgr = "\x1b[0;";
+    AppendColour(sgr, false, kFrameManyColours[0], controls_.directColour);
+    sgr += ';';
+    AppendColour(sgr, true, kFrameManyColours[1], controls_.directColour);
+    out += sgr + "m";
+  } else if (style == kFrame) {
+    out += controls_.colour ? kFrameSgr : kMonochromePaper;
   } else if (controls_.colour) {
     out += SquareStyleSgr(style, controls_);
   } else if (style >= kCursor) {

@@ -120,7 +120,16 @@ class TerminalScreen {
   };
   // What a terminal cell of the square view shows.
   struct Spot {
-    enum class Kind : uint8_t { None, Edit, Compare, Overview, CompareOverview, Side, Status };
+    enum class Kind : uint8_t {
+      None,
+      Edit,
+      Compare,
+      Frame,
+      Overview,
+      CompareOverview,
+      Side,
+      Status
+    };
     Kind kind = Kind::None;
     uint16_t row = 0;  // a dot, an overview cell, a side cell, or the status row
     uint16_t column = 0;
