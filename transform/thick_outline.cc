@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -54,6 +55,7 @@ void OutlineWithBitmapOps(const GlyphGeometry& g, GlyphBuffers& b, const ThickSe
 
 using Plan = OutlineKernel::Plan;
 using Step = OutlineKernel::Step;
+using Twin = OutlineKernel::Twin;
 constexpr int kTop = OutlineKernel::kTop;
 constexpr int kBottom = OutlineKernel::kBottom;
 
@@ -183,7 +185,9 @@ template <int kBytes, typename V>
 // Output rows from kPer * kFirst, kCount vectors of them: every pass gathered
 // in registers, then the overlay merged, the glyph's own ink cleared, and the
 // rows stored first to last. `clipped` holds the clipped copies.
-template <int kBytes, typename Lane, bool kShuffle, int kFirst, int kCount>
+// What the rows end with: kTail 0 has neither an overlay nor a moved glyph,
+// 1 an overlay only, 2 either as given.
+template <int kBytes, typename Lane, bool kShuffle, int kTail, int kFirst, int kCount>
 [[gnu::always_inline]] inline void OutlineRows(const Plan& plan, const Lane* clipped,
                                                const uint8_t* overlay, uint8_t* out,
                                                uint8_t* moved) {
@@ -193,6 +197,33 @@ template <int kBytes, typename Lane, bool kShuffle, int kFirst, int kCount>
   constexpr int kWidth = 8 * kBytes;
   constexpr int kRow = kPer * kFirst;
   V ink[kCount] = {};
+  // Each twin's second pass reads the vector its first read one before.
+  for (int i = 0; i < plan.rightTwins; ++i) {
+    const Lane* from = clipped + plan.rightTwin[i].from + kRow;
+    const int shift = plan.rightTwin[i].shift, shift2 = plan.rightTwin[i].shift2;
+    V before;
+    MOJIKIT_LOAD4(before, from - kPer);
+#pragma GCC unroll 12
+    for (int k = 0; k < kCount; ++k) {
+      V v;
+      MOJIKIT_LOAD4(v, from + kPer * k);
+      ink[k] |= (v >> shift) | (before >> shift2);
+      before = v;
+    }
+  }
+  for (int i = 0; i < plan.leftTwins; ++i) {
+    const Lane* from = clipped + plan.leftTwin[i].from + kRow;
+    const int shift = plan.leftTwin[i].shift, shift2 = plan.leftTwin[i].shift2;
+    V before;
+    MOJIKIT_LOAD4(before, from - kPer);
+#pragma GCC unroll 12
+    for (int k = 0; k < kCount; ++k) {
+      V v;
+      MOJIKIT_LOAD4(v, from + kPer * k);
+      ink[k] |= (v << shift) | (before << shift2);
+      before = v;
+    }
+  }
   for (int i = 0; i < plan.rights; ++i) {
     const Lane* from = clipped + plan.right[i].from + kRow;
     const int shift = plan.right[i].shift;
@@ -214,14 +245,17 @@ template <int kBytes, typename Lane, bool kShuffle, int kFirst, int kCount>
     }
   }
   const Lane* from = clipped + plan.last.from + kRow;
-  const int shift = plan.last.shift;
+  const int left = plan.lastLeft ? plan.last.shift : 0;
+  const int right = plan.lastLeft ? 0 : plan.last.shift;
+  const bool withOverlay = kTail == 1 || (kTail == 2 && overlay != nullptr);
+  const bool withMoved = kTail == 2 && moved != nullptr;
 #pragma GCC unroll 12
   for (int k = 0; k < kCount; ++k) {
     V glyph;
     MOJIKIT_LOAD4(glyph, from + kPer * k);
-    glyph = plan.lastLeft ? glyph << shift : glyph >> shift;
+    glyph = (glyph << left) >> right;
     const int r = kRow + kPer * k;
-    if (overlay != nullptr) {
+    if (withOverlay) {
       V paper;
       if constexpr (kShuffle) {
         LoadRowVector<kBytes>(overlay, kFirst + k, paper);
@@ -236,14 +270,14 @@ template <int kBytes, typename Lane, bool kShuffle, int kFirst, int kCount>
     const V result = ~(ink[k] & ~glyph);
     if constexpr (kShuffle) {
       StoreRowVector<kBytes>(out, kFirst + k, result);
-      if (moved != nullptr) StoreRowVector<kBytes>(moved, kFirst + k, V(~glyph));
+      if (withMoved) StoreRowVector<kBytes>(moved, kFirst + k, V(~glyph));
       continue;
     }
 #pragma GCC unroll 16
     for (int j = 0; j < kPer; ++j) {
       StoreRowWord<kBytes, kWidth>(out, r + j, uint64_t{result[j]} << kDrop);
     }
-    if (moved != nullptr) {
+    if (withMoved) {
 #pragma GCC unroll 16
       for (int j = 0; j < kPer; ++j) {
         StoreRowWord<kBytes, kWidth>(moved, r + j, uint64_t{Lane(~glyph[j])} << kDrop);
@@ -254,16 +288,16 @@ template <int kBytes, typename Lane, bool kShuffle, int kFirst, int kCount>
 
 // The vectors of rows from kFirst on, kBand at a time (as many as the
 // registers hold).
-template <int kBytes, typename Lane, bool kShuffle, int kBand, int kFirst = 0>
+template <int kBytes, typename Lane, bool kShuffle, int kTail, int kBand, int kFirst = 0>
 [[gnu::always_inline]] inline void OutlineBands(const Plan& plan, const Lane* clipped,
                                                 const uint8_t* overlay, uint8_t* out,
                                                 uint8_t* moved) {
   constexpr int kVectors = 8 * kBytes / Lanes<Lane>::kPerVector;
   if constexpr (kFirst < kVectors) {
     constexpr int kCount = std::min(kBand, kVectors - kFirst);
-    OutlineRows<kBytes, Lane, kShuffle, kFirst, kCount>(plan, clipped, overlay, out, moved);
-    OutlineBands<kBytes, Lane, kShuffle, kBand, kFirst + kCount>(plan, clipped, overlay, out,
-                                                                 moved);
+    OutlineRows<kBytes, Lane, kShuffle, kTail, kFirst, kCount>(plan, clipped, overlay, out, moved);
+    OutlineBands<kBytes, Lane, kShuffle, kTail, kBand, kFirst + kCount>(plan, clipped, overlay, out,
+                                                                        moved);
   }
 }
 
@@ -362,7 +396,16 @@ template <int kBytes, int kBand, bool kShuffle>
       }
     }
   }
-  OutlineBands<kBytes, Lane, kShuffle, kBand>(plan, clipped, overlay, out, moved);
+  // The batch run's two cases each without a test per row.
+  if (moved == nullptr) {
+    if (overlay == nullptr) {
+      OutlineBands<kBytes, Lane, kShuffle, 0, kBand>(plan, clipped, overlay, out, moved);
+    } else {
+      OutlineBands<kBytes, Lane, kShuffle, 1, kBand>(plan, clipped, overlay, out, moved);
+    }
+  } else {
+    OutlineBands<kBytes, Lane, kShuffle, 2, kBand>(plan, clipped, overlay, out, moved);
+  }
 }
 
 // The registers hold eight vectors of ink with AVX2 and four with SSE2 pairs.
@@ -567,12 +610,33 @@ OutlineKernel::OutlineKernel(const GlyphGeometry& g, const ThickSettings& s) : w
     return Step{static_cast<uint16_t>(p.copy * plan_.stride + kTop - p.y),
                 static_cast<uint8_t>(p.shift)};
   };
+  // Two passes over one copy a vector of rows apart share their loads.
+  const int rowsPerVector = g.width <= 16 ? 16 : g.width <= 32 ? 8 : 4;
+  bool twinned[kMaxPasses] = {};
   for (int i = 0; i < passCount; ++i) {
-    if (passes[i].left) {
-      plan_.left[plan_.lefts++] = at(passes[i]);
-    } else {
-      plan_.right[plan_.rights++] = at(passes[i]);
+    if (twinned[i]) continue;
+    const Pass& p = passes[i];
+    int second = -1;
+    for (int j = i + 1; j < passCount && second < 0; ++j) {
+      const Pass& q = passes[j];
+      if (!twinned[j] && q.copy == p.copy && q.left == p.left &&
+          std::abs(q.y - p.y) == rowsPerVector) {
+        second = j;
+      }
     }
+    if (second < 0) {
+      if (p.left) {
+        plan_.left[plan_.lefts++] = at(p);
+      } else {
+        plan_.right[plan_.rights++] = at(p);
+      }
+      continue;
+    }
+    twinned[second] = true;
+    const Pass& upper = passes[second].y > p.y ? p : passes[second];
+    const Pass& lower = passes[second].y > p.y ? passes[second] : p;
+    Twin& twin = p.left ? plan_.leftTwin[plan_.leftTwins++] : plan_.rightTwin[plan_.rightTwins++];
+    twin = {at(upper).from, static_cast<uint8_t>(upper.shift), static_cast<uint8_t>(lower.shift)};
   }
   plan_.last = at(lastPass);
   plan_.lastLeft = lastPass.left;

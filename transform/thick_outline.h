@@ -51,6 +51,13 @@ class OutlineKernel {
     uint8_t shift = 0;
   };
 
+  // Two passes over one copy, the second a vector of rows further down:
+  // `from` and `shift` are the first's.
+  struct Twin {
+    uint16_t from = 0;
+    uint8_t shift = 0, shift2 = 0;
+  };
+
   struct Plan {
     // Per clip, per source row: the columns still inside, 0 for a row outside;
     // also as the top 32 and 16 bits, for the lanes of narrower rows.
@@ -74,6 +81,8 @@ class OutlineKernel {
     uint8_t above[kMaxCopies] = {};  // paper rows read above each copy
     Step right[kMaxPasses], left[kMaxPasses];
     int rights = 0, lefts = 0;
+    Twin rightTwin[kMaxPasses / 2], leftTwin[kMaxPasses / 2];
+    int rightTwins = 0, leftTwins = 0;
     Step last;  // where the walk leaves the glyph
     bool lastLeft = false;
   };
