@@ -59,8 +59,10 @@ struct DotView {
   std::string status;
   std::string compareStatus;
   std::string message;
-  // Code page 437 rows shown beside the views, from the top, where the
-  // terminal leaves room for them whole.
+  // A picture shown beside the views where the terminal leaves room for it
+  // whole: rows of code page 437 half blocks (blank, upper, lower, full), two
+  // dots high a character, which the terminal may draw denser where room is
+  // short.
   std::vector<std::string> side;
   // Code page 437 rows drawn over everything from the top left (the help),
   // as far as the rows above the status rows go; what they covered comes back

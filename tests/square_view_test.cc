@@ -654,6 +654,99 @@ TEST(SquareView, CompareCopyShowsWhereItFits) {
   }
 }
 
+// A picture as the editor hands it over for the preview: half blocks, two
+// dots high a character.
+std::vector<std::string> HalfBlocks(const std::vector<std::vector<bool>>& dots) {
+  std::vector<std::string> rows((dots.size() + 1) / 2);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t c = 0; c < dots[0].size(); ++c) {
+      const bool upper = dots[2 * r][c];
+      const bool lower = 2 * r + 1 < dots.size() && dots[2 * r + 1][c];
+      rows[r] += static_cast<char>(upper ? (lower ? 0xDB : 0xDF) : (lower ? 0xDC : ' '));
+    }
+  }
+  return rows;
+}
+
+// The dots a terminal cell of the preview shows, as bits: upper left 1, upper
+// right 2, lower left 4, lower right 8 for quadrants and half blocks; the
+// braille pattern's own bits for braille.
+int QuadrantDots(const std::string& utf8) {
+  static const std::pair<std::string_view, int> kCells[] = {
+      {" ", 0}, {"▘", 1}, {"▝", 2},  {"▀", 3},  {"▖", 4},  {"▌", 5},  {"▞", 6},  {"▛", 7},
+      {"▗", 8}, {"▚", 9}, {"▐", 10}, {"▜", 11}, {"▄", 12}, {"▙", 13}, {"▟", 14}, {"█", 15}};
+  for (const auto& [cell, dots] : kCells) {
+    if (utf8 == cell) return dots;
+  }
+  return -1;
+}
+
+// The preview takes the room there is: half blocks right of everything where
+// they fit, else quadrants (half as wide), else braille (half as high too),
+// right of everything or under the overviews; left out only without room.
+// Each form decodes back to the picture's dots, and follows a new picture.
+TEST(SquareView, PreviewTakesTheRoomThereIs) {
+  enum class Form { HalfBlocks, Quadrants, Braille };
+  struct Case {
+    const char* name;
+    uint16_t w, rows, columns;
+    bool compare;
+    unsigned glyphs;
+    std::optional<CursorPos> at;  // where the preview shows, if at all
+    Form form;
+  } const cases[] = {
+      {"half blocks", 16, 50, 80, false, 2, CursorPos{1, 36}, Form::HalfBlocks},
+      {"quadrants where half blocks are too wide", 16, 24, 80, false, 3, CursorPos{1, 36},
+       Form::Quadrants},
+      {"braille where the rows are short", 16, 11, 100, false, 3, CursorPos{1, 46}, Form::Braille},
+      {"quadrants under the overview", 24, 40, 80, true, 2, CursorPos{8, 52}, Form::Quadrants},
+      {"left out without room", 48, 24, 80, false, 3, std::nullopt, Form::HalfBlocks},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Stage s(c.w, c.rows, c.columns, c.compare);
+    const size_t width = c.glyphs * c.w + c.glyphs - 1;
+    for (const unsigned seed : {1u, 2u}) {
+      std::vector<std::vector<bool>> dots(c.w, std::vector<bool>(width));
+      for (size_t r = 0; r < c.w; ++r) {
+        for (size_t x = 0; x < width; ++x) dots[r][x] = (r * 7 + x * (3 + seed)) % 5 < 2;
+      }
+      DotView view = ViewOf(c.w, {0, 0}, CursorMode::Regular, c.compare);
+      view.side = HalfBlocks(dots);
+      s.Show(view);
+      if (!c.at) {
+        for (uint16_t r = 0; r < c.rows - 2; ++r) {
+          EXPECT_EQ(s.model.Row(r).find("▀"), std::string::npos) << s.model.Row(r);
+        }
+        continue;
+      }
+      for (size_t r = 0; r < c.w; ++r) {
+        for (size_t x = 0; x < width; ++x) {
+          bool shown = false;
+          if (c.form == Form::Braille) {
+            const int bits =
+                BrailleDots(s.model.Text(static_cast<uint16_t>(c.at->row + r / 4),
+                                         static_cast<uint16_t>(c.at->column + x / 2), 1));
+            static constexpr uint8_t kBit[4][2] = {
+                {0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
+            shown = bits >= 0 && (bits & kBit[r % 4][x % 2]) != 0;
+          } else {
+            const bool quadrants = c.form == Form::Quadrants;
+            const int bits = QuadrantDots(
+                s.model.Text(static_cast<uint16_t>(c.at->row + r / 2),
+                             static_cast<uint16_t>(c.at->column + (quadrants ? x / 2 : x)), 1));
+            ASSERT_GE(bits, 0) << r << "," << x;
+            // A half block is both columns of a quadrant.
+            const int bit = (r % 2 == 0 ? 1 : 4) << (quadrants ? x % 2 : 0);
+            shown = (bits & bit) != 0;
+          }
+          ASSERT_EQ(shown, dots[r][x]) << "picture " << seed << ": " << r << "," << x;
+        }
+      }
+    }
+  }
+}
+
 TEST(SquareView, ClicksNameTheDotDrawnThere) {
   Stage s(16, 24, 80, true);
   s.Show(ViewOf(16, {0, 0}, CursorMode::Regular, true));

@@ -74,8 +74,21 @@ constexpr std::string_view kMonochromeOutside = "\x1b[0;2m";
 constexpr uint16_t kFrame = kOutside + 1;
 constexpr std::string_view kFrameSgr = "\x1b[0;30;47m";
 constexpr uint8_t kFrameManyColours[] = {231, 244};  // lines, background
-// Cell characters from here on are braille patterns, the dots the low bits.
+// Cell characters from here on are braille patterns, the dots the low bits,
+// then the quadrants that code page 437 lacks.
 constexpr uint16_t kBraille = 0x100;
+constexpr uint16_t kQuadrant = 0x200;
+constexpr uint8_t kUpperHalf = 0xDF;
+constexpr uint8_t kLowerHalf = 0xDC;
+// The quadrant character of dots upper left (1), upper right (2), lower
+// left (4) and lower right (8): code page 437's halves and block where it has
+// them (drawn as it draws them), the Unicode quadrants else.
+constexpr char32_t kQuadrantCodes[] = {0x2598, 0x259D, 0x2596, 0x259E, 0x259B,
+                                       0x2597, 0x259A, 0x259C, 0x2599, 0x259F};
+constexpr uint16_t kQuadrantCharacters[16] = {
+    ' ',           kQuadrant + 0, kQuadrant + 1, kUpperHalf,    kQuadrant + 2, 0xDD,
+    kQuadrant + 3, kQuadrant + 4, kQuadrant + 5, kQuadrant + 6, 0xDE,          kQuadrant + 7,
+    kLowerHalf,    kQuadrant + 8, kQuadrant + 9, 0xDB};
 constexpr std::string_view kMonochromePaper = "\x1b[0m";
 constexpr std::string_view kMonochromeCursor[] = {"\x1b[0;1m", "\x1b[0;7m"};
 constexpr uint8_t kFullBlock = 0xDB;
@@ -263,7 +276,9 @@ void TerminalScreen::SetNarrow(bool narrow) {
   narrow_ = narrow;
   for (unsigned c = 0; c < std::size(glyphs_); ++c) {
     std::string bytes;
-    if (c >= kBraille) {
+    if (c >= kQuadrant) {
+      AppendUtf8(bytes, kQuadrantCodes[c - kQuadrant]);  // never drawn wide
+    } else if (c >= kBraille) {
       AppendUtf8(bytes, 0x2800 + (c - kBraille));  // never drawn wide
     } else if (narrow) {
       bytes = NarrowForm(static_cast<uint8_t>(c));
@@ -394,8 +409,9 @@ TerminalScreen::Layout TerminalScreen::PlanSquare() {
   if (at.compare == ComparePlace::Below) at.statusRow = static_cast<uint16_t>(2 * tall + 1);
   uint16_t right = static_cast<uint16_t>(at.gridColumns + 2 * frame);
   if (at.compare == ComparePlace::Beside) right = width;
+  const CursorPos panelAt = {frame, static_cast<uint16_t>(right + kViewGap)};
   if (panel) {
-    CursorPos place = {frame, static_cast<uint16_t>(right + kViewGap)};
+    CursorPos place = panelAt;
     auto next = [&] {
       const CursorPos here = place;
       if (stacked) {
@@ -413,10 +429,23 @@ TerminalScreen::Layout TerminalScreen::PlanSquare() {
     at.compare = ComparePlace::None;  // no room for it at all
   }
   if (!view_.side.empty()) {
-    const auto sideLeft = static_cast<uint16_t>(right + kViewGap);
-    if (sideLeft + view_.side.front().size() < columns_ &&
-        frame + view_.side.size() <= at.statusRow) {
-      at.side = CursorPos{frame, sideLeft};
+    // Its half blocks as they are, else quadrants (half as wide), else braille
+    // (half as high too): right of everything, else under the overviews.
+    std::vector<CursorPos> places = {{frame, static_cast<uint16_t>(right + kViewGap)}};
+    if (panel) places.push_back({static_cast<uint16_t>(frame + panelRows + 1), panelAt.column});
+    for (const SideForm form : {SideForm::HalfBlocks, SideForm::Quadrants, SideForm::Braille}) {
+      at.sideForm = form;
+      const CursorPos size = SideSize(form);
+      for (const CursorPos place : places) {
+        if (place.column + size.column < columns_ && place.row + size.row <= room) {
+          at.side = place;
+          break;
+        }
+      }
+      if (at.side) {
+        at.statusRow = std::max<uint16_t>(at.statusRow, at.side->row + size.row);
+        break;
+      }
     }
   }
   layout.rows = layout.pinned ? static_cast<uint16_t>(at.statusRow + 1) : rows_;
@@ -540,8 +569,7 @@ TerminalScreen::Cell TerminalScreen::Want(const TextScreen& screen, uint16_t row
     case Spot::Kind::CompareOverview:
       return OverviewCell(screen, view_.compareColumn, spot.row, spot.column, false);
     case Spot::Kind::Side:
-      if (spot.row >= view_.side.size() || spot.column >= view_.side[spot.row].size()) return {};
-      return Cell{static_cast<uint8_t>(view_.side[spot.row][spot.column]), kPaper};
+      return SideCell(spot.row, spot.column);
     case Spot::Kind::Frame: {
       // ┌─┐ │ │ └─┘ in code page 437
       static constexpr uint8_t kParts[3][3] = {
@@ -593,6 +621,52 @@ std::vector<TerminalScreen::Cell> TerminalScreen::LayStatusRow(const TextScreen&
   return row;
 }
 
+// The rows and columns the preview takes in the form chosen.
+CursorPos TerminalScreen::SideSize(SideForm form) const {
+  const auto rows = static_cast<uint16_t>(view_.side.size());
+  const auto columns = static_cast<uint16_t>(view_.side.empty() ? 0 : view_.side.front().size());
+  switch (form) {
+    case SideForm::HalfBlocks:
+      return {rows, columns};
+    case SideForm::Quadrants:
+      return {rows, static_cast<uint16_t>((columns + 1) / 2)};
+    case SideForm::Braille:
+      return {static_cast<uint16_t>((rows + 1) / 2), static_cast<uint16_t>((columns + 1) / 2)};
+  }
+  return {};
+}
+
+// A cell of the preview, ink on paper: its half blocks as they came, or their
+// dots two wide (quadrants) or two wide and four high (braille) a cell.
+TerminalScreen::Cell TerminalScreen::SideCell(uint16_t row, uint16_t column) const {
+  const SideForm form = layout_.places.sideForm;
+  if (form == SideForm::HalfBlocks) {
+    if (row >= view_.side.size() || column >= view_.side[row].size()) return {};
+    return Cell{static_cast<uint8_t>(view_.side[row][column]), kPaper};
+  }
+  // Dot (r, c) of the picture the half blocks hold, two dots high a character.
+  const auto ink = [&](size_t r, size_t c) {
+    if (r / 2 >= view_.side.size() || c >= view_.side[r / 2].size()) return false;
+    const auto block = static_cast<uint8_t>(view_.side[r / 2][c]);
+    return block == kFullBlock || block == (r % 2 == 0 ? kUpperHalf : kLowerHalf);
+  };
+  unsigned dots = 0;
+  if (form == SideForm::Quadrants) {
+    for (unsigned dy = 0; dy < 2; ++dy) {
+      for (unsigned dx = 0; dx < 2; ++dx) {
+        if (ink(2u * row + dy, 2u * column + dx)) dots |= 1u << (2 * dy + dx);
+      }
+    }
+    return {kQuadrantCharacters[dots], kPaper};
+  }
+  for (unsigned dy = 0; dy < 4; ++dy) {
+    for (unsigned dx = 0; dx < 2; ++dx) {
+      if (ink(4u * row + dy, 2u * column + dx)) dots |= BrailleBit(dy, dx);
+    }
+  }
+  return {static_cast<uint16_t>(kBraille + dots), kPaper};
+}
+
 // What the square view shows at a terminal cell, as PlanSquare placed it.
 TerminalScreen::Spot TerminalScreen::Locate(uint16_t row, uint16_t column) const {
   const SquarePlaces& at = layout_.places;
@@ -601,7 +675,7 @@ TerminalScreen::Spot TerminalScreen::Locate(uint16_t row, uint16_t column) const
     return row >= from.row && row < from.row + rows && column >= from.column &&
            column < from.column + columns;
   };
-  if (at.side && in(*at.side, view_.side.size(), view_.side.front().size())) {
+  if (at.side && in(*at.side, SideSize(at.sideForm).row, SideSize(at.sideForm).column)) {
     return {Spot::Kind::Side, static_cast<uint16_t>(row - at.side->row),
             static_cast<uint16_t>(column - at.side->column)};
   }

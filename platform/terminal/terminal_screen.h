@@ -81,6 +81,7 @@ class TerminalScreen {
   // glyph's overview when the window cannot hold the whole glyph, and the
   // rows of the preview.
   enum class ComparePlace : uint8_t { None, Beside, Below, Overview };
+  enum class SideForm : uint8_t { HalfBlocks, Quadrants, Braille };
   struct SquarePlaces {
     CursorPos grid;            // the first cell of the window
     uint16_t gridColumns = 0;  // terminal columns of the window, two a dot
@@ -89,6 +90,7 @@ class TerminalScreen {
     CursorPos compareAt;                // its first grid cell, or its overview's
     std::optional<CursorPos> overview;  // of the edited glyph
     std::optional<CursorPos> side;
+    SideForm sideForm = SideForm::HalfBlocks;
     uint16_t statusRow = 0;  // the page's status row
     bool operator==(const SquarePlaces&) const = default;
   };
@@ -151,6 +153,8 @@ class TerminalScreen {
   Cell SquareCell(const TextScreen& screen, uint16_t row, uint16_t dot, bool left,
                   bool editing) const;
   std::vector<Cell> LayStatusRow(const TextScreen& screen) const;
+  CursorPos SideSize(SideForm form) const;
+  Cell SideCell(uint16_t row, uint16_t column) const;
   std::optional<Cell> OverlayCell(uint16_t row, uint16_t column) const;
   std::optional<CursorPos> PageViewCellAt(uint16_t row, uint16_t column) const;
   void Reset(const Layout& layout, std::string& out);
@@ -170,7 +174,7 @@ class TerminalScreen {
 
   TerminalControls controls_;
   bool narrow_ = false;
-  Glyph glyphs_[512];  // code page 437, then the braille patterns
+  Glyph glyphs_[528];  // code page 437, the braille patterns, the quadrants
   uint16_t rows_ = 24;
   uint16_t columns_ = 80;
 
