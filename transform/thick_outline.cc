@@ -349,21 +349,12 @@ template <int kBytes, int kBand, bool kShuffle>
     Lane* to = clipped + c * kStride;
     const Lane* mask = ClipMask<Lane>(plan, c);
     paperAbove(to, plan.above[c]);
-    // Vectors of rows all inside the clip take its columns from a register;
-    // the others their rows' masks.
-    const Lane columns = static_cast<Lane>(plan.clipColumns[c] >> (64 - 8 * sizeof(Lane)));
-    const int first = plan.clipRows[c][0], last = plan.clipRows[c][1];
 #pragma GCC unroll 16
     for (int r = 0; r < kWidth; r += kPer) {
-      V v;
+      V v, m;
       MOJIKIT_LOAD4(v, whole + r);
-      if (r >= first && r + kPer - 1 <= last) {
-        v &= columns;
-      } else {
-        V m;
-        MOJIKIT_LOAD4(m, mask + r);
-        v &= m;
-      }
+      MOJIKIT_LOAD4(m, mask + r);
+      v &= m;
       MOJIKIT_STORE4(to + kTop + r, v);
     }
     MOJIKIT_STORE4(to + kTop + kWidth, zero);
@@ -376,12 +367,13 @@ template <int kBytes, int kBand, bool kShuffle>
     const Lane* from = clipped + pair.source * kStride + kTop;
     const int shift = pair.shift;
     paperAbove(to, plan.above[plan.clips + p]);
+    const Lane* above = from - pair.down;
     if (pair.left) {
 #pragma GCC unroll 17
       for (int r = 0; r <= kWidth; r += kPer) {
         V v, w;
         MOJIKIT_LOAD4(v, from + r);
-        MOJIKIT_LOAD4(w, from + r - pair.down);
+        MOJIKIT_LOAD4(w, above + r);
         v |= w << shift;
         MOJIKIT_STORE4(to + kTop + r, v);
       }
@@ -390,7 +382,7 @@ template <int kBytes, int kBand, bool kShuffle>
       for (int r = 0; r <= kWidth; r += kPer) {
         V v, w;
         MOJIKIT_LOAD4(v, from + r);
-        MOJIKIT_LOAD4(w, from + r - pair.down);
+        MOJIKIT_LOAD4(w, above + r);
         v |= w >> shift;
         MOJIKIT_STORE4(to + kTop + r, v);
       }
@@ -562,9 +554,6 @@ OutlineKernel::OutlineKernel(const GlyphGeometry& g, const ThickSettings& s) : w
     while (clip < plan_.clips && std::memcmp(plan_.clipMasks[clip], rows, sizeof rows) != 0) ++clip;
     if (clip == plan_.clips) {
       std::memcpy(plan_.clipMasks[clip], rows, sizeof rows);
-      plan_.clipColumns[clip] = columns;
-      plan_.clipRows[clip][0] = static_cast<int16_t>(firstRow);
-      plan_.clipRows[clip][1] = static_cast<int16_t>(lastRow);
       ++plan_.clips;
     }
     return Pass{clip, y, x < 0 ? -x : x, x < 0};

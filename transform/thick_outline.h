@@ -64,10 +64,6 @@ class OutlineKernel {
     alignas(32) uint64_t clipMasks[kMaxClips][64] = {};
     alignas(32) uint32_t clipMasks32[kMaxClips][64] = {};
     alignas(32) uint16_t clipMasks16[kMaxClips][64] = {};
-    // Each clip's columns, and its first and last rows (none when the first
-    // is past the last).
-    uint64_t clipColumns[kMaxClips] = {};
-    int16_t clipRows[kMaxClips][2] = {};
     int clips = 0;
     int stride = 0;  // rows per copy
     // A copy that holds two passes of copy `source` at once: it, and it moved
