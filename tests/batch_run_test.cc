@@ -749,6 +749,12 @@ TEST_P(OutlineKernelIsaTest, AgreesWithTheShiftWalk) {
         ASSERT_EQ(out.bytes[i], 0xA5) << "written past the glyph, width " << width;
         ASSERT_EQ(moved.bytes[i], 0xA5) << "written past the glyph, width " << width;
       }
+      // As the batch run calls it, without the moved glyph, into exactly a
+      // glyph of the output chunk.
+      Bytes streamed(g.bytesPerGlyph, 0xA5);
+      OutlineKernel(g, s)(in.data(), s.overlay ? overlay.data() : nullptr, streamed.data(), nullptr,
+                          GetParam());
+      ASSERT_EQ(streamed, Bytes(out.bytes, out.bytes + g.bytesPerGlyph)) << width << " " << variant;
     }
   }
 }
