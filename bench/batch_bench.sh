@@ -32,10 +32,14 @@ op_line() {
   plan_line "$label" "${input%?}" - "$tool" "$input" "$@"
 }
 
+# The targets: N, V and R within 1.4 of a copy, the outline within 1.5, with
+# a 3D depth within 1.8, with an overlay within 2.0.
 target_for() {
   case $1 in
-    T | TM | TS) echo 2.0 ;;
-    T[1-9]*) echo 3.0 ;;
+    *+O) echo 2.0 ;;
+    T[1-9]*) echo 1.8 ;;
+    T | TM | TS) echo 1.5 ;;
+    N | V | R | R0) echo 1.4 ;;
     *) echo 1.5 ;;
   esac
 }
@@ -48,7 +52,7 @@ report() {
     IFS=$'\t' read -r _ ref_wall ref_cpu _ _
     while IFS=$'\t' read -r label wall cpu ratio cpu_ratio; do
       local target mark=""
-      target=$(target_for "${label%% *}")
+      target=$(target_for "${label// /}")
       if (($(echo "$ratio > $target" | bc -l))); then mark="  over $target"; fi
       printf '%-18s %9d %9d %7.2f %7.2f%s\n' "$label" "$wall" "$ref_wall" "$ratio" "$cpu_ratio" "$mark"
     done
