@@ -221,6 +221,12 @@ class EditorInTmux : public ::testing::Test {
     tmux_->WaitFor([&](const Screen& s) { return ShowsGlyph(s, font_, 1); });
   }
 
+  // Starts the editor in the square view and waits until row `row` shows `text`.
+  void StartEditorAt(size_t row, const std::string& text) {
+    tmux_->Line(std::string(MOJIKIT_BINARY) + " " + kFont + " /E; echo EXIT=$?");
+    tmux_->WaitFor([&](const Screen& s) { return s[row].find(text) != std::string::npos; });
+  }
+
   void ExpectGlyph(const Screen& screen, const std::vector<uint8_t>& font, uint32_t glyph) {
     for (unsigned r = 0; r < kWidth; ++r) {
       EXPECT_EQ(screen[r].substr(0, GridRow(font, glyph, r).size()), GridRow(font, glyph, r))
@@ -547,6 +553,49 @@ TEST_F(EditorInTmux, GlyphAndCompareCopyBothWholeAt80x24) {
   tmux_->Keys({"F10"});
   tmux_->WaitForText("EXIT=0");
   EXPECT_EQ(folder_.Read("K48X48.F00"), edited);
+}
+
+// Where room is short: at 27 x 15 the overview beside a window of seven
+// dots, the size note and the F3 hint stay in sight; at 77 columns the F3
+// hint stays whole and the preview of a glyph between its two neighbours,
+// too wide in half blocks, comes in quadrants, read back here as dots.
+TEST_F(EditorInTmux, SmallTerminalsKeepTheOverviewTheNotesAndThePreview) {
+  tmux_->Run({"resize-window", "-t", "t", "-x", "27", "-y", "15"});
+  StartEditorAt(14, "F3 the page");
+  const Screen small = tmux_->WaitFor([&](const Screen& s) {
+    return s[14].find("F3 the page") != std::string::npos &&
+           OverviewShows(s, 1, 18, font_, kWidth, 1);
+  });
+  EXPECT_NE(small[13].find("34 x 21 shows all"), std::string::npos) << Tmux::Dump(small);
+  tmux_->Run({"resize-window", "-t", "t", "-x", "77", "-y", "24"});
+  tmux_->Keys({"NPage"});
+  // Quadrant bits: upper left 1, upper right 2, lower left 4, lower right 8.
+  const auto quadrantDots = [](char32_t cell) {
+    const std::u32string cells = U" ▘▝▀▖▌▞▛▗▚▐▜▄▙▟█";
+    const size_t at = cells.find(cell);
+    return at == std::u32string::npos ? -1 : static_cast<int>(at);
+  };
+  const Screen wide = tmux_->WaitFor([&](const Screen& s) {
+    if (s[23].find("F3 the page") == std::string::npos) return false;
+    for (unsigned r = 0; r < kWidth; ++r) {
+      const std::u32string row = Columns(s[kFrame + r / 2]);
+      for (unsigned g = 0; g < 3; ++g) {
+        for (unsigned c = 0; c < kWidth; ++c) {
+          const unsigned x = g * (kWidth + 1) + c;  // a dot of paper between the glyphs
+          const size_t column = 36 + x / 2;
+          const int dots = quadrantDots(column < row.size() ? row[column] : U' ');
+          if (dots < 0) return false;
+          const bool shown = (dots & ((r % 2 == 0 ? 1 : 4) << (x % 2))) != 0;
+          if (shown != Ink(font_, 1 + g, r, c)) return false;
+        }
+      }
+    }
+    return true;
+  });
+  EXPECT_NE(wide[22].find("2 JIS 2122"), std::string::npos) << Tmux::Dump(wide);
+  tmux_->Keys({"F10"});
+  tmux_->WaitForText("EXIT=0");
+  EXPECT_EQ(folder_.Read(kFont), font_);
 }
 
 // F3 is handled below the editor: it switches the view, and a macro
