@@ -274,6 +274,7 @@ TerminalScreen::TerminalScreen(TerminalControls controls) : controls_(std::move(
 
 void TerminalScreen::SetNarrow(bool narrow) {
   narrow_ = narrow;
+  static_assert(sizeof(glyphs_) / sizeof(glyphs_[0]) == kQuadrant + std::size(kQuadrantCodes));
   for (unsigned c = 0; c < std::size(glyphs_); ++c) {
     std::string bytes;
     if (c >= kQuadrant) {

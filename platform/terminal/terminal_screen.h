@@ -174,7 +174,7 @@ class TerminalScreen {
 
   TerminalControls controls_;
   bool narrow_ = false;
-  Glyph glyphs_[528];  // code page 437, the braille patterns, the quadrants
+  Glyph glyphs_[522];  // code page 437, the 256 braille patterns, the ten quadrants it lacks
   uint16_t rows_ = 24;
   uint16_t columns_ = 80;
 
