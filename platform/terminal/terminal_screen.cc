@@ -448,6 +448,7 @@ TerminalScreen::Layout TerminalScreen::PlanSquare() {
         break;
       }
     }
+    if (!at.side) at.sideForm = SideForm::HalfBlocks;  // left out
   }
   layout.rows = layout.pinned ? static_cast<uint16_t>(at.statusRow + 1) : rows_;
   squareTop_ = Scroll(squareTop_, view_.cursor.row, layout.gridRows, w);
