@@ -109,7 +109,7 @@ class Tmux {
     std::istringstream lines(Run({"capture-pane", "-p", "-t", "t"}));
     Screen screen;
     for (std::string line; std::getline(lines, line);) screen.push_back(line);
-    screen.resize(50);
+    if (screen.size() < 50) screen.resize(50);  // rows past a short pane read blank
     return screen;
   }
   std::string Show(const std::string& format) {
@@ -550,6 +550,24 @@ TEST_F(EditorInTmux, GlyphAndCompareCopyBothWholeAt80x24) {
   });
   EXPECT_NE(after[22].find("[+]"), std::string::npos) << Tmux::Dump(after);
   EXPECT_NE(after[22].find("198 x 53 shows all"), std::string::npos) << after[22];
+  // Where everything fits, the copy beside the grid, both whole in their
+  // frames, and no overview.
+  tmux_->Run({"resize-window", "-t", "t", "-x", "200", "-y", "56"});
+  constexpr size_t kBigGlyphRow = 54;  // the glyph's row of 56
+  const Screen wide = tmux_->WaitFor(
+      [](const Screen& s) { return s[kBigGlyphRow].find("K48X48.F00") != std::string::npos; });
+  for (unsigned r = 0; r < kBig + 2; ++r) {
+    const std::u32string row = Columns(wide[r]);
+    ASSERT_GE(row.size(), 198u) << Tmux::Dump(wide);
+    for (const size_t edge : {0, 97, 100, 197}) {
+      ASSERT_EQ(row[edge], r == 0          ? (edge % 100 == 0 ? U'┌' : U'┐')
+                           : r == kBig + 1 ? (edge % 100 == 0 ? U'└' : U'┘')
+                                           : U'│')
+          << r << "," << edge;
+    }
+    for (const char32_t c : row) ASSERT_FALSE(c >= 0x2800 && c <= 0x28FF) << "row " << r;
+  }
+  EXPECT_EQ(wide[kBigGlyphRow].find("shows all"), std::string::npos) << wide[kBigGlyphRow];
   tmux_->Keys({"F10"});
   tmux_->WaitForText("EXIT=0");
   EXPECT_EQ(folder_.Read("K48X48.F00"), edited);

@@ -260,6 +260,18 @@ TEST(SquareView, MonochromeTerminalsGetTheGuideLinesAsCharacters) {
   EXPECT_EQ(model.Text(3, 11, 2), "[]");
   EXPECT_EQ(model.Sgr(3, 11), "0;1");
   EXPECT_EQ(model.Text(0, 0, 2) + model.Text(2, 33, 1), "┌─│");  // the frame in characters
+
+  // A 48-dot glyph's overview: the window in view plain, the rest dim.
+  TextScreen big(50, 80);
+  DrawPage(big, 48, false);
+  TerminalScreen bigRenderer(controls);
+  bigRenderer.SetSize(24, 80);
+  bigRenderer.SetDotView(ViewOf(48, {2, 5}));
+  Model bigModel(24, 80);
+  bigModel.Feed(bigRenderer.Update(big, kLocks));
+  EXPECT_EQ(bigModel.Sgr(1, 57), "0");     // dots 0-3, 2-3: in the window
+  EXPECT_EQ(bigModel.Sgr(1, 79), "0;2");   // dots 0-3, 46-47: right of it
+  EXPECT_EQ(bigModel.Sgr(12, 57), "0;2");  // dots 44-47, 2-3: below it
 }
 
 // Paper, guide lines, ink, the marked rectangle and the cursor on paper and
