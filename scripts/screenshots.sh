@@ -35,6 +35,7 @@ shot() {
 moves=(Down Down Down Right Right Right Right M-s)
 shot square-16 80 24 K16X16.F00 "${moves[@]}"
 shot page-16 80 24 K16X16.F00 F3 "${moves[@]}"
-shot square-48 100 52 K48X48.F00 "${moves[@]}"
+shot square-48 100 53 K48X48.F00 "${moves[@]}"
+shot square-48-small 80 24 K48X48.F00 "${moves[@]}" M-c
 shot page-48 80 50 K48X48.F00 F3 "${moves[@]}"
-echo "docs/square-16.png docs/page-16.png docs/square-48.png docs/page-48.png"
+echo "docs/square-16.png docs/page-16.png docs/square-48.png docs/square-48-small.png docs/page-48.png"
