@@ -184,9 +184,8 @@ template <int kBytes, typename V>
 
 // Output rows from kPer * kFirst, kCount vectors of them: every pass gathered
 // in registers, then the overlay merged, the glyph's own ink cleared, and the
-// rows stored first to last. `clipped` holds the clipped copies.
-// What the rows end with: kTail 0 has neither an overlay nor a moved glyph,
-// 1 an overlay only, 2 either as given.
+// rows stored first to last. `clipped` holds the copies. kTail 0 has neither
+// an overlay nor a moved glyph, 1 an overlay only, 2 either as given.
 template <int kBytes, typename Lane, bool kShuffle, int kTail, int kFirst, int kCount>
 [[gnu::always_inline]] inline void OutlineRows(const Plan& plan, const Lane* clipped,
                                                const uint8_t* overlay, uint8_t* out,

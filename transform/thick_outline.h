@@ -27,7 +27,9 @@ void OutlineGlyph(const GlyphGeometry& g, GlyphBuffers& buffers, const ThickSett
 // per distinct place the walk puts the glyph, each with the part of the glyph
 // still inside the box there, computed straight from the glyph as read.
 // Passes whose parts are the same rectangle share one clipped copy of the
-// glyph, and each block of output rows gathers every pass in registers.
+// glyph; passes along the walk's diagonals are paired into copies that hold
+// two of them, and two passes a vector of rows apart share their loads. Each
+// block of output rows gathers every pass in registers.
 class OutlineKernel {
  public:
   static bool Serves(const GlyphGeometry& g) { return g.width <= 64; }
