@@ -16,16 +16,6 @@ using namespace editor_test;
 constexpr const char* kRecording = "Alt-L ends macro recording. Alt-P plays it.";
 constexpr const char* kPrompt = "Shift A-Z mem->disk, ^A-^Z disk->mem.";
 
-// A whole run with the keys typed at a terminal.
-struct TypedRun {
-  FakePlatform platform;
-  explicit TypedRun(const Bytes& font) { platform.files[kFontName] = font; }
-  int Go(const std::vector<KeyWord>& keys) {
-    platform.keyPresses.assign(keys.begin(), keys.end());
-    return RunMojikit(platform, std::string(kFontName) + " /E\r");
-  }
-};
-
 struct StatusCase {
   const char* name;
   std::vector<KeyWord> keys;

@@ -14,30 +14,10 @@ namespace {
 using namespace editor_test;
 
 constexpr KeyWord kPreviewText = Ctrl('T');
-constexpr KeyWord kGoTo = Ctrl('G');
-constexpr KeyWord kEnter = Chr(kKeyEnter);
-constexpr KeyWord kEsc = Chr(kKeyEscape);
 // Full-width A and B of JIS row 3 (typed as ASCII), and the last glyph of
 // the test font, which has no full-width z (glyph 278).
 constexpr uint32_t kGlyphOfA = 2 * 94 + ('A' - '!') + 1;
 constexpr uint32_t kFontGlyphs = 260;
-
-struct TypedRun {
-  FakePlatform platform;
-  explicit TypedRun(const Bytes& font) { platform.files[kFontName] = font; }
-  int Go(const std::vector<KeyWord>& keys) {
-    platform.keyPresses.assign(keys.begin(), keys.end());
-    return RunMojikit(platform, std::string(kFontName) + " /E\r");
-  }
-  const std::vector<std::string>& Side() const { return platform.view.side; }
-  bool Says(std::string_view note) const { return platform.view.info.ends_with(note); }
-};
-
-std::vector<KeyWord> Typed(std::string_view text) {
-  std::vector<KeyWord> keys;
-  for (const char c : text) keys.push_back(Chr(static_cast<uint8_t>(c)));
-  return keys;
-}
 
 std::vector<KeyWord> SetText(std::string_view text) {
   return Join({{kPreviewText}, Typed(text), {kEnter}});

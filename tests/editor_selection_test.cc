@@ -28,24 +28,6 @@ constexpr KeyWord kMoveDown = ExtendedKey(kScanAltDown);
 constexpr KeyWord kMoveUp = ExtendedKey(kScanAltUp);
 constexpr KeyWord kShiftRight = ExtendedKey(kScanAltEnd);
 constexpr KeyWord kShiftUp = ExtendedKey(kScanAltPgUp);
-constexpr KeyWord kUndo = Ctrl('Z');
-constexpr KeyWord kRedo = Ctrl('Y');
-
-struct KeyRun {
-  FakePlatform platform;
-  int code = -1;
-
-  explicit KeyRun(const Bytes& font) { platform.files[kFontName] = font; }
-  int Go(const std::vector<KeyWord>& keys, const std::string& options = "") {
-    platform.keyPresses.assign(keys.begin(), keys.end());
-    code = RunMojikit(platform, std::string(kFontName) + " /E" + options + "\r");
-    return code;
-  }
-  Picture Glyph(uint32_t n) const {
-    return PictureOf(16, GlyphAt(platform.files.at(kFontName), 16, n));
-  }
-  bool Says(std::string_view note) const { return platform.view.info.ends_with(note); }
-};
 
 // A corner of a frame in the top left: three rows, two columns.
 const Bytes kCorner = GlyphOf(16, {"##..............", "#...............", "#..............."});
@@ -71,15 +53,15 @@ class SelectionEdit : public testing::TestWithParam<EditCase> {};
 TEST_P(SelectionEdit, ChangesTheRectangleAndIsOneStep) {
   const EditCase& c = GetParam();
   const Bytes font = FontOf(16, {kCorner, PaperGlyph(16)});
-  KeyRun changed(font);
+  TypedRun changed(font);
   ASSERT_EQ(changed.Go(Join({kSelectCorner, c.keys, {kF10}})), 0);
   EXPECT_EQ(changed.Glyph(1), c.after);
 
-  KeyRun undone(font);
+  TypedRun undone(font);
   ASSERT_EQ(undone.Go(Join({kSelectCorner, c.keys, {kUndo, kF10}})), 0);
   EXPECT_EQ(undone.Glyph(1), PictureOf(16, kCorner));
 
-  KeyRun redone(font);
+  TypedRun redone(font);
   ASSERT_EQ(redone.Go(Join({kSelectCorner, c.keys, {kUndo, kRedo, kF10}})), 0);
   EXPECT_EQ(redone.Glyph(1), c.after);
 }
@@ -121,11 +103,11 @@ TEST(Selection, AddInkKeepsTheInkUnderTheCopysPaper) {
                 Rows({"##", "##", "##"})},
        }) {
     SCOPED_TRACE(c.name);
-    KeyRun r(FontOf(16, {kCorner, bar}));
+    TypedRun r(FontOf(16, {kCorner, bar}));
     ASSERT_EQ(r.Go(Join({kSelectCorner, c.keys, {kF10}})), 0);
     EXPECT_EQ(r.Glyph(c.glyph), c.after);
   }
-  KeyRun said(FontOf(16, {kCorner}));
+  TypedRun said(FontOf(16, {kCorner}));
   ASSERT_EQ(said.Go(Join({kSelectCorner, {kCopy, kAddInk}})), 1);
   EXPECT_TRUE(said.Says("Ink of 2 x 3 added.")) << said.platform.view.info;
 }
@@ -133,7 +115,7 @@ TEST(Selection, AddInkKeepsTheInkUnderTheCopysPaper) {
 // The rectangle moves with its dots, each move a step, and keeps them whole
 // at the edge.
 TEST(Selection, MovesStepByStepAndStopsAtTheEdge) {
-  KeyRun r(FontOf(16, {kCorner}));
+  TypedRun r(FontOf(16, {kCorner}));
   ASSERT_EQ(r.Go(Join({kSelectCorner,
                        {kMoveDown, kMoveDown, kMoveUp, kMoveUp, kMoveUp, kUndo, kUndo, kF10}})),
             0);
@@ -141,7 +123,7 @@ TEST(Selection, MovesStepByStepAndStopsAtTheEdge) {
 }
 
 TEST(Selection, PastesIntoAnotherGlyph) {
-  KeyRun r(FontOf(16, {kCorner, PaperGlyph(16)}));
+  TypedRun r(FontOf(16, {kCorner, PaperGlyph(16)}));
   // Cut from glyph 1, pasted at the cursor (row 2, column 1) of glyph 2.
   ASSERT_EQ(r.Go(Join({kSelectCorner, {kCut, kPgDn, kPaste, kF10}})), 0);
   EXPECT_EQ(r.Glyph(1), Rows({}));
@@ -149,7 +131,7 @@ TEST(Selection, PastesIntoAnotherGlyph) {
 }
 
 TEST(Selection, CopiesFromTheSecondFont) {
-  KeyRun r(FontOf(16, {PaperGlyph(16)}));
+  TypedRun r(FontOf(16, {PaperGlyph(16)}));
   r.platform.files["SECOND.F00"] = FontOf(16, {kCorner, PaperGlyph(16)});
   // The second font's first glyph shown, its corner copied; the font's own
   // glyph again (F8), the copy pasted on it at the cursor.
@@ -162,17 +144,17 @@ TEST(Selection, CopiesFromTheSecondFont) {
 }
 
 TEST(Selection, MarkIsShownAndDropped) {
-  KeyRun r(FontOf(16, {kCorner}));
+  TypedRun r(FontOf(16, {kCorner}));
   ASSERT_EQ(r.Go(Join({kSelectCorner})), 1);  // the keys run out
   ASSERT_TRUE(r.platform.view.markFrom.has_value());
   EXPECT_EQ(*r.platform.view.markFrom, (CursorPos{0, 0}));
   EXPECT_EQ(r.platform.view.markTo, (CursorPos{2, 1}));
-  KeyRun dropped(FontOf(16, {kCorner, PaperGlyph(16)}));
+  TypedRun dropped(FontOf(16, {kCorner, PaperGlyph(16)}));
   ASSERT_EQ(dropped.Go(Join({kSelectCorner, {kMark}})), 1);
   EXPECT_FALSE(dropped.platform.view.markFrom.has_value());
   EXPECT_TRUE(dropped.Says("Rectangle dropped."));
   // Another glyph has no mark of its own.
-  KeyRun left(FontOf(16, {kCorner, PaperGlyph(16)}));
+  TypedRun left(FontOf(16, {kCorner, PaperGlyph(16)}));
   ASSERT_EQ(left.Go(Join({kSelectCorner, {kPgDn}})), 1);
   EXPECT_FALSE(left.platform.view.markFrom.has_value());
 }
@@ -183,7 +165,7 @@ TEST(Selection, WithoutMarkOrCopySaysSoAndChangesNothing) {
            {kFlipAcross, "Alt-B marks a corner at the cursor."},
            {kMoveRight, "Alt-B marks a corner at the cursor."},
            {kPaste, "Alt-O copies the rectangle."}}) {
-    KeyRun r(font);
+    TypedRun r(font);
     ASSERT_EQ(r.Go({key}), 1);
     EXPECT_TRUE(r.Says(says)) << r.platform.view.info;
     EXPECT_EQ(r.Glyph(1), PictureOf(16, kCorner));
@@ -199,7 +181,7 @@ TEST(Selection, KeyStreamKeepsThePcMeaning) {
 }
 
 TEST(Selection, NeverRecordedInAMacro) {
-  KeyRun r(FontOf(16, {kCorner}));
+  TypedRun r(FontOf(16, {kCorner}));
   // Recorded: the mark, the moves, the flip; played back: only the moves.
   ASSERT_EQ(r.Go(Join({{kAltL}, kSelectCorner, {kFlipAcross, kAltL, kAltP, kF10}})), 0);
   EXPECT_EQ(r.Glyph(1), Rows({"##", ".#", ".#"}));
@@ -216,14 +198,14 @@ TEST(SelectionMouse, DragMarksTheRectangle) {
     const auto at = [&](MouseAction action, uint16_t row, uint16_t column) {
       return MouseEvent{action, button, CursorPos{row, column}, shift};
     };
-    KeyRun r(FontOf(16, {kCorner}));
+    TypedRun r(FontOf(16, {kCorner}));
     r.platform.mouseEvents = {at(MouseAction::Press, 0, 0), at(MouseAction::Motion, 1, 1),
                               at(MouseAction::Motion, 2, 1), at(MouseAction::Release, 2, 1)};
     ASSERT_EQ(r.Go({mouse, mouse, mouse, mouse, kFlipAcross, kF10}), 0);
     EXPECT_EQ(r.Glyph(1), Rows({"##", ".#", ".#"})) << shift;
   }
   // A plain left drag still paints.
-  KeyRun plain(FontOf(16, {PaperGlyph(16)}));
+  TypedRun plain(FontOf(16, {PaperGlyph(16)}));
   plain.platform.mouseEvents = {
       MouseEvent{MouseAction::Press, MouseButton::Left, CursorPos{0, 0}},
       MouseEvent{MouseAction::Release, MouseButton::Left, CursorPos{0, 0}}};
@@ -238,7 +220,7 @@ TEST(SelectionMouse, MarkShownWhileDragging) {
   const auto at = [](MouseAction action, uint16_t row, uint16_t column) {
     return MouseEvent{action, MouseButton::Middle, CursorPos{row, column}};
   };
-  KeyRun r(FontOf(16, {kCorner}));
+  TypedRun r(FontOf(16, {kCorner}));
   r.platform.mouseEvents = {at(MouseAction::Press, 1, 3), at(MouseAction::Motion, 4, 5)};
   ASSERT_EQ(r.Go({mouse, mouse}), 1);  // the keys run out mid-drag
   ASSERT_TRUE(r.platform.view.markFrom.has_value());

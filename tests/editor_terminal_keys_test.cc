@@ -18,41 +18,6 @@ namespace {
 
 using namespace editor_test;
 
-constexpr KeyWord kUndo = Ctrl('Z');
-constexpr KeyWord kRedo = Ctrl('Y');
-constexpr KeyWord kGoTo = Ctrl('G');
-constexpr KeyWord kEnter = Chr(kKeyEnter);
-constexpr KeyWord kEsc = Chr(kKeyEscape);
-
-// A whole run with the keys typed at a terminal.
-struct TypedRun {
-  FakePlatform platform;
-  int code = -1;
-
-  explicit TypedRun(const Bytes& font) { platform.files[kFontName] = font; }
-  int Go(const std::vector<KeyWord>& keys, const std::string& options = "") {
-    platform.keyPresses.assign(keys.begin(), keys.end());
-    code = RunMojikit(platform, std::string(kFontName) + " /E" + options + "\r");
-    return code;
-  }
-  const Bytes& Font() const { return platform.files.at(kFontName); }
-  Picture Glyph(uint32_t n) const { return PictureOf(16, GlyphAt(Font(), 16, n)); }
-  // The terminal's own status row as last described: the glyph number first,
-  // the message (or the file name) last.
-  const std::string& Info() const { return platform.view.info; }
-  int ShownGlyph() const { return std::stoi(Info()); }
-  bool Modified() const { return Info().find("[+]") != std::string::npos; }
-  bool Says(std::string_view note) const {
-    return Info().ends_with(note.empty() ? std::string_view(kFontName) : note);
-  }
-};
-
-std::vector<KeyWord> Typed(std::string_view text) {
-  std::vector<KeyWord> keys;
-  for (const char c : text) keys.push_back(Chr(static_cast<uint8_t>(c)));
-  return keys;
-}
-
 const Bytes kStroke =
     GlyphOf(16, {"................", "..############..", "......#.........", "......#.........",
                  "......#.........", "......#.........", "......#.........", "......#.........",

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/mojikit_main.h"
@@ -151,6 +152,46 @@ struct ToolRun {
   Picture Screen(uint16_t width, uint8_t dot = kDefaultDot, uint16_t column = 0) const {
     return ScreenPicture(platform, width, dot, column);
   }
+};
+
+// The keys only a terminal gives: undo, redo, go to; and Enter and Esc.
+inline constexpr KeyWord kUndo = Ctrl('Z');
+inline constexpr KeyWord kRedo = Ctrl('Y');
+inline constexpr KeyWord kGoTo = Ctrl('G');
+inline constexpr KeyWord kEnter = Chr(kKeyEnter);
+inline constexpr KeyWord kEsc = Chr(kKeyEscape);
+
+// Each character of `text` as the key that types it.
+inline std::vector<KeyWord> Typed(std::string_view text) {
+  std::vector<KeyWord> keys;
+  for (const char c : text) keys.push_back(Chr(static_cast<uint8_t>(c)));
+  return keys;
+}
+
+// A whole run with the keys typed at a terminal, where the terminal's own
+// keys and its status row are in play (16-dot fonts).
+struct TypedRun {
+  FakePlatform platform;
+  int code = -1;
+
+  explicit TypedRun(const Bytes& font) { platform.files[kFontName] = font; }
+  int Go(const std::vector<KeyWord>& keys, const std::string& options = "") {
+    platform.keyPresses.assign(keys.begin(), keys.end());
+    code = RunMojikit(platform, std::string(kFontName) + " /E" + options + "\r");
+    return code;
+  }
+  const Bytes& Font() const { return platform.files.at(kFontName); }
+  Picture Glyph(uint32_t n) const { return PictureOf(16, GlyphAt(Font(), 16, n)); }
+  // The terminal's own status row as last described: the glyph number first,
+  // the message (or the file name) last.
+  const std::string& Info() const { return platform.view.info; }
+  int ShownGlyph() const { return std::stoi(Info()); }
+  bool Modified() const { return Info().find("[+]") != std::string::npos; }
+  bool Says(std::string_view note) const {
+    return Info().ends_with(note.empty() ? std::string_view(kFontName) : note);
+  }
+  // The rows of the preview beside the square view.
+  const std::vector<std::string>& Side() const { return platform.view.side; }
 };
 
 // An editor state over a font opened by hand, for driving single operations.
