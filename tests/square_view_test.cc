@@ -274,6 +274,43 @@ TEST(SquareView, MonochromeTerminalsGetTheGuideLinesAsCharacters) {
   EXPECT_EQ(bigModel.Sgr(12, 57), "0;2");  // dots 44-47, 2-3: below it
 }
 
+// The colours of each part as drawn: paper, guide lines and ink with the
+// marked rectangle and the cursor on paper, then the cursor moved onto ink.
+struct PartColours {
+  std::string paper, guide, ink, mark, cursorOnPaper, cursorOnInk, frame, frameRight;
+  std::string markText;
+};
+PartColours ColoursShown(const TerminalControls& controls) {
+  TextScreen page(50, 80);
+  DrawPage(page, 16, false);
+  TerminalScreen renderer(controls);
+  renderer.SetSize(24, 80);
+  Model model(24, 80);
+  PartColours shown;
+  for (const CursorPos cursor : {CursorPos{2, 5}, CursorPos{4, 4}}) {  // paper, ink
+    DotView view = ViewOf(16, cursor);
+    view.markFrom = CursorPos{9, 1};
+    view.markTo = {10, 2};
+    renderer.SetDotView(view);
+    page.SetCursor(cursor);
+    model.Feed(renderer.Update(page, kLocks));
+    const auto sgrAt = [&](uint16_t r, uint16_t c) { return model.Sgr(kF + r, kF + 2 * c + 1); };
+    if (cursor.row == 2) {
+      shown.cursorOnPaper = sgrAt(2, 5);
+      shown.paper = sgrAt(2, 6);
+      shown.guide = sgrAt(1, 0);
+      shown.ink = sgrAt(3, 3);
+      shown.mark = sgrAt(10, 1);
+      shown.markText = model.Text(11, 3, 2);
+      shown.frame = model.Sgr(0, 0);
+      shown.frameRight = model.Sgr(5, 33);
+    } else {
+      shown.cursorOnInk = sgrAt(4, 4);
+    }
+  }
+  return shown;
+}
+
 // Paper, guide lines, ink, the marked rectangle and the cursor on paper and
 // on ink, each in colours of its own: of the 16 those that palettes keep
 // apart, with the cursor in reverse video; else from the 256-colour cube and
@@ -298,32 +335,16 @@ TEST(SquareView, ColoursOfEachPartUnderEachColourSet) {
     TerminalControls controls;
     controls.manyColours = set.many;
     controls.directColour = set.direct;
-    TextScreen page(50, 80);
-    DrawPage(page, 16, false);
-    TerminalScreen renderer(controls);
-    renderer.SetSize(24, 80);
-    Model model(24, 80);
-    for (const CursorPos cursor : {CursorPos{2, 5}, CursorPos{4, 4}}) {  // paper, ink
-      DotView view = ViewOf(16, cursor);
-      view.markFrom = CursorPos{9, 1};
-      view.markTo = {10, 2};
-      renderer.SetDotView(view);
-      page.SetCursor(cursor);
-      model.Feed(renderer.Update(page, kLocks));
-      const auto sgrAt = [&](uint16_t r, uint16_t c) { return model.Sgr(kF + r, kF + 2 * c + 1); };
-      if (cursor.row == 2) {
-        EXPECT_EQ(sgrAt(2, 5), set.cursorOnPaper);
-        EXPECT_EQ(sgrAt(2, 6), set.paper);
-        EXPECT_EQ(sgrAt(1, 0), set.guide);
-        EXPECT_EQ(sgrAt(3, 3), set.ink);
-        EXPECT_EQ(model.Text(11, 3, 2), "░░");
-        EXPECT_EQ(sgrAt(10, 1), set.mark);
-        EXPECT_EQ(model.Sgr(0, 0), set.frame);
-        EXPECT_EQ(model.Sgr(5, 33), set.frame);
-      } else {
-        EXPECT_EQ(sgrAt(4, 4), set.cursorOnInk);
-      }
-    }
+    const PartColours shown = ColoursShown(controls);
+    EXPECT_EQ(shown.cursorOnPaper, set.cursorOnPaper);
+    EXPECT_EQ(shown.paper, set.paper);
+    EXPECT_EQ(shown.guide, set.guide);
+    EXPECT_EQ(shown.ink, set.ink);
+    EXPECT_EQ(shown.markText, "░░");
+    EXPECT_EQ(shown.mark, set.mark);
+    EXPECT_EQ(shown.frame, set.frame);
+    EXPECT_EQ(shown.frameRight, set.frame);
+    EXPECT_EQ(shown.cursorOnInk, set.cursorOnInk);
   }
 }
 
@@ -413,29 +434,9 @@ TEST(SquareView, PartsStayApartUnderTheUsualPalettes) {
   for (const bool many : {false, true}) {
     TerminalControls controls;
     controls.manyColours = many;
-    TextScreen page(50, 80);
-    DrawPage(page, 16, false);
-    TerminalScreen renderer(controls);
-    renderer.SetSize(24, 80);
-    Model model(24, 80);
-    std::vector<std::string> sgr;  // paper, guide, ink, mark, cursor on paper, cursor on ink
-    for (const CursorPos cursor : {CursorPos{2, 5}, CursorPos{4, 4}}) {
-      DotView view = ViewOf(16, cursor);
-      view.markFrom = CursorPos{9, 1};
-      view.markTo = {10, 2};
-      renderer.SetDotView(view);
-      page.SetCursor(cursor);
-      model.Feed(renderer.Update(page, kLocks));
-      if (cursor.row == 2) {
-        for (const CursorPos at : {CursorPos{2, 6}, CursorPos{1, 0}, CursorPos{3, 3},
-                                   CursorPos{10, 1}, CursorPos{2, 5}}) {
-          sgr.push_back(model.Sgr(kF + at.row, kF + 2 * at.column + 1));
-        }
-      } else {
-        sgr.push_back(model.Sgr(kF + 4, kF + 9));
-        sgr.push_back(model.Sgr(0, 0));  // the frame
-      }
-    }
+    const PartColours c = ColoursShown(controls);
+    const std::string sgr[] = {c.paper,         c.guide,       c.ink,  c.mark,
+                               c.cursorOnPaper, c.cursorOnInk, c.frame};
     for (const Palette& palette : kPalettes) {
       SCOPED_TRACE(std::string(many ? "256 " : "16 ") + palette.name);
       const auto shown = [&](size_t part) { return Shown(sgr[part], palette); };
