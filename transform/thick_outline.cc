@@ -182,6 +182,35 @@ template <int kBytes, typename V>
   }
 }
 
+// The passes of one direction over their copies, ORed into `ink`. A twin's
+// second pass reads the vector its first read one before.
+template <bool kLeft, int kPer, typename V, size_t kCount, typename Lane, typename Pass>
+[[gnu::always_inline]] inline void GatherPasses(V (&ink)[kCount], const Lane* rows,
+                                                const Pass* passes, int count) {
+  constexpr bool kTwin = requires(Pass p) { p.shift2; };
+  for (int i = 0; i < count; ++i) {
+    const Lane* from = rows + passes[i].from;
+    const int shift = passes[i].shift;
+    int shift2 = 0;
+    [[maybe_unused]] V before;
+    if constexpr (kTwin) {
+      shift2 = passes[i].shift2;
+      MOJIKIT_LOAD4(before, from - kPer);
+    }
+#pragma GCC unroll 12
+    for (int k = 0; k < static_cast<int>(kCount); ++k) {
+      V v;
+      MOJIKIT_LOAD4(v, from + kPer * k);
+      if constexpr (kTwin) {
+        ink[k] |= kLeft ? (v << shift) | (before << shift2) : (v >> shift) | (before >> shift2);
+        before = v;
+      } else {
+        ink[k] |= kLeft ? v << shift : v >> shift;
+      }
+    }
+  }
+}
+
 // Output rows from kPer * kFirst, kCount vectors of them: every pass gathered
 // in registers, then the overlay merged, the glyph's own ink cleared, and the
 // rows stored first to last. `clipped` holds the copies. kTail 0 has neither
@@ -196,53 +225,11 @@ template <int kBytes, typename Lane, bool kShuffle, int kTail, int kFirst, int k
   constexpr int kWidth = 8 * kBytes;
   constexpr int kRow = kPer * kFirst;
   V ink[kCount] = {};
-  // Each twin's second pass reads the vector its first read one before.
-  for (int i = 0; i < plan.rightTwins; ++i) {
-    const Lane* from = clipped + plan.rightTwin[i].from + kRow;
-    const int shift = plan.rightTwin[i].shift, shift2 = plan.rightTwin[i].shift2;
-    V before;
-    MOJIKIT_LOAD4(before, from - kPer);
-#pragma GCC unroll 12
-    for (int k = 0; k < kCount; ++k) {
-      V v;
-      MOJIKIT_LOAD4(v, from + kPer * k);
-      ink[k] |= (v >> shift) | (before >> shift2);
-      before = v;
-    }
-  }
-  for (int i = 0; i < plan.leftTwins; ++i) {
-    const Lane* from = clipped + plan.leftTwin[i].from + kRow;
-    const int shift = plan.leftTwin[i].shift, shift2 = plan.leftTwin[i].shift2;
-    V before;
-    MOJIKIT_LOAD4(before, from - kPer);
-#pragma GCC unroll 12
-    for (int k = 0; k < kCount; ++k) {
-      V v;
-      MOJIKIT_LOAD4(v, from + kPer * k);
-      ink[k] |= (v << shift) | (before << shift2);
-      before = v;
-    }
-  }
-  for (int i = 0; i < plan.rights; ++i) {
-    const Lane* from = clipped + plan.right[i].from + kRow;
-    const int shift = plan.right[i].shift;
-#pragma GCC unroll 12
-    for (int k = 0; k < kCount; ++k) {
-      V v;
-      MOJIKIT_LOAD4(v, from + kPer * k);
-      ink[k] |= v >> shift;
-    }
-  }
-  for (int i = 0; i < plan.lefts; ++i) {
-    const Lane* from = clipped + plan.left[i].from + kRow;
-    const int shift = plan.left[i].shift;
-#pragma GCC unroll 12
-    for (int k = 0; k < kCount; ++k) {
-      V v;
-      MOJIKIT_LOAD4(v, from + kPer * k);
-      ink[k] |= v << shift;
-    }
-  }
+  const Lane* rows = clipped + kRow;
+  GatherPasses<false, kPer>(ink, rows, plan.rightTwin, plan.rightTwins);
+  GatherPasses<true, kPer>(ink, rows, plan.leftTwin, plan.leftTwins);
+  GatherPasses<false, kPer>(ink, rows, plan.right, plan.rights);
+  GatherPasses<true, kPer>(ink, rows, plan.left, plan.lefts);
   const Lane* from = clipped + plan.last.from + kRow;
   const int left = plan.lastLeft ? plan.last.shift : 0;
   const int right = plan.lastLeft ? 0 : plan.last.shift;
