@@ -22,6 +22,10 @@
 namespace mojikit {
 namespace {
 
+// Rounded half away from zero, as lround does; written out so that the
+// command does not load the maths library for two roundings.
+long Rounded(double v) { return static_cast<long>(v < 0 ? v - 0.5 : v + 0.5); }
+
 constexpr uint8_t kGzipMagic[] = {0x1F, 0x8B};
 constexpr size_t kInflateChunk = 1 << 20;
 // A gzip file may inflate to this many times its size, and never past the
@@ -401,7 +405,7 @@ Status SourceFont::ChooseSize(std::optional<uint16_t> size) {
     box_ = *size;
     emBox_ = FindEmBox();
     const double perUnit = static_cast<double>(box_) / face->units_per_EM;
-    baseline_ = static_cast<int>(std::lround(emBox_.top * perUnit)) + baselineShift_;
+    baseline_ = static_cast<int>(Rounded(emBox_.top * perUnit)) + baselineShift_;
     return {};
   }
   // A strike fits a box of its pixel size (its em) or of its height (its line).
@@ -504,7 +508,7 @@ std::string SourceFont::Describe() const {
 std::string SourceFont::Placement() const {
   std::string line;
   if (scalable_) {
-    auto units = [](double v) { return std::to_string(std::lround(v)); };
+    auto units = [](double v) { return std::to_string(Rounded(v)); };
     const std::string span = units(emBox_.bottom) + " to " + units(emBox_.top) + " of " +
                              std::to_string(h_->face->units_per_EM) + " units";
     switch (emBox_.from) {

@@ -10,10 +10,11 @@ namespace {
 
 constexpr const char* kEnv = "/usr/bin/env";
 
-// The libraries of the four that the run loaded.
+// The libraries of these that the run loaded: the four it loads itself, and
+// the maths library, which only they need.
 std::string LoadedLibraries(const std::string& loaderReport) {
   std::string loaded;
-  for (const char* library : {"libfreetype", "libpng", "libz.", "libwoff2enc"}) {
+  for (const char* library : {"libfreetype", "libpng", "libz.", "libwoff2enc", "libm."}) {
     if (loaderReport.find(std::string("find library=") + library) == std::string::npos) continue;
     loaded += loaded.empty() ? "" : " ";
     loaded += library;
@@ -36,9 +37,9 @@ TEST(FontToolStartup, LibrariesAreLoadedByTheJobsThatNeedThem) {
       {{"export", "F.F00", "-o", "f.pcf"}, ""},
       {{"export", "F.F00", "-o", "f.otb"}, ""},
       {{"export", "F.F00", "-o", "f.ttf"}, ""},
-      {{"export", "F.F00", "-o", "f.woff2"}, "libwoff2enc"},
-      {{"render", "F.F00", "-o", "s.png"}, "libpng libz."},
-      {{"import", kShinonome16, "-o", "I.F00"}, "libfreetype libpng libz."},
+      {{"export", "F.F00", "-o", "f.woff2"}, "libwoff2enc libm."},
+      {{"render", "F.F00", "-o", "s.png"}, "libpng libz. libm."},
+      {{"import", kShinonome16, "-o", "I.F00"}, "libfreetype libpng libz. libm."},
   };
   for (const auto& job : jobs) {
     SCOPED_TRACE(job.args[0] + " " + job.args.back());
