@@ -10,11 +10,10 @@ namespace {
 
 constexpr const char* kEnv = "/usr/bin/env";
 
-// The libraries of these that the run loaded: the four it loads itself, and
-// the maths library, which only they need.
+// The libraries of the four that the run loaded.
 std::string LoadedLibraries(const std::string& loaderReport) {
   std::string loaded;
-  for (const char* library : {"libfreetype", "libpng", "libz.", "libwoff2enc", "libm."}) {
+  for (const char* library : {"libfreetype", "libpng", "libz.", "libwoff2enc"}) {
     if (loaderReport.find(std::string("find library=") + library) == std::string::npos) continue;
     loaded += loaded.empty() ? "" : " ";
     loaded += library;
@@ -37,9 +36,9 @@ TEST(FontToolStartup, LibrariesAreLoadedByTheJobsThatNeedThem) {
       {{"export", "F.F00", "-o", "f.pcf"}, ""},
       {{"export", "F.F00", "-o", "f.otb"}, ""},
       {{"export", "F.F00", "-o", "f.ttf"}, ""},
-      {{"export", "F.F00", "-o", "f.woff2"}, "libwoff2enc libm."},
-      {{"render", "F.F00", "-o", "s.png"}, "libpng libz. libm."},
-      {{"import", kShinonome16, "-o", "I.F00"}, "libfreetype libpng libz. libm."},
+      {{"export", "F.F00", "-o", "f.woff2"}, "libwoff2enc"},
+      {{"render", "F.F00", "-o", "s.png"}, "libpng libz."},
+      {{"import", kShinonome16, "-o", "I.F00"}, "libfreetype libpng libz."},
   };
   for (const auto& job : jobs) {
     SCOPED_TRACE(job.args[0] + " " + job.args.back());
@@ -48,6 +47,11 @@ TEST(FontToolStartup, LibrariesAreLoadedByTheJobsThatNeedThem) {
     const Outcome run = RunProgram(dir, kEnv, args);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(LoadedLibraries(run.err), job.loaded);
+    // The maths library only with those four, which need it; the sanitizers'
+    // runtime loads it for every job.
+    if (!kSanitized) {
+      EXPECT_EQ(run.err.find("find library=libm.") != std::string::npos, !job.loaded.empty());
+    }
   }
 }
 
