@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "fonttool/jis_unicode.h"
-#include "fonttool/specimen.h"
+#include "fonttool/font_page.h"
 #include "tests/font_fixture.h"
 #include "tests/fonttool_test_support.h"
 

@@ -1,6 +1,6 @@
 // specimen FONT... -o DIR
 #include "fonttool/command.h"
-#include "fonttool/specimen.h"
+#include "fonttool/font_page.h"
 
 namespace mojikit {
 namespace {

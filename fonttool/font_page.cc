@@ -1,4 +1,4 @@
-#include "fonttool/specimen.h"
+#include "fonttool/font_page.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
