@@ -12,6 +12,7 @@
 # target is marked.
 #   bench/fonttool_bench.sh [BUILD_DIR] [REPEATS]
 set -euo pipefail
+source "$(dirname "$0")/plan.sh"
 build=$(cd "${1:-build}" && pwd)
 repeats=${2:-15}
 tool=$build/mojikit
@@ -36,23 +37,6 @@ for size in 16 48; do
   "$fonttool" export "K${size}X${size}.F00" -o "k$size.bdf" 2>/dev/null
 done
 
-# LABEL REMOVE STDOUT PROGRAM ARGUMENTS..., tab-separated; the first is the reference.
-plan_line() { local IFS=$'\t'; echo "$*"; }
-
-# ROUNDS PLAN_FILE, then LABEL=TARGET pairs: one run, one table.
-report() {
-  local rounds=$1 plan=$2
-  shift 2
-  declare -A targets=()
-  local pair
-  for pair in "$@"; do targets[${pair%%=*}]=${pair#*=}; done
-  "$build/bench/time_rounds" "$rounds" <"$plan" | while IFS=$'\t' read -r label wall _ ratio cpu_ratio; do
-    local mark="" target=${targets[$label]:--}
-    if [ "$target" != - ] && (($(echo "$ratio > $target" | bc -l))); then mark="  over $target"; fi
-    printf '%-28s %10d %8.2f %8.2f%s\n' "$label" "$wall" "$ratio" "$cpu_ratio" "$mark"
-  done
-}
-
 {
   plan_line "mojikit /N (reference)" K16X16.F0 - "$tool" K16X16.F00 /N
   plan_line "import PCF.gz" imported.F00 - "$fonttool" import "$source_font" -o imported.F00
@@ -67,15 +51,15 @@ report() {
 } >startup.txt
 
 printf '%-28s %10s %8s %8s\n' "job" "time (us)" "ratio" "cpu"
-report "$repeats" jobs.txt "import PCF.gz=10" "export BDF=10" "render sheet=10"
+report "$repeats" jobs.txt 28 "import PCF.gz=10" "export BDF=10" "render sheet=10"
 echo
 # Start-up takes a millisecond or two: more rounds to steady the medians.
-report $((repeats * 5)) startup.txt "mojikit-font --version=1.6" "mojikit-font info=2.0"
+report $((repeats * 5)) startup.txt 28 "mojikit-font --version=1.6" "mojikit-font info=2.0"
 for size in 16 48; do
   {
     plan_line "bdftopcf $size dots (reference)" ref.pcf - "$bdftopcf" -o ref.pcf "k$size.bdf"
     plan_line "export PCF $size dots" out.pcf - "$fonttool" export "K${size}X${size}.F00" -o out.pcf
   } >pcf.txt
   echo
-  report "$repeats" pcf.txt "export PCF $size dots=1.0"
+  report "$repeats" pcf.txt 28 "export PCF $size dots=1.0"
 done

@@ -16,6 +16,7 @@
 # the ratio of CPU times (steadier on a busy machine).
 #   bench/sfnt_bench.sh [BUILD_DIR] [REPEATS]
 set -euo pipefail
+source "$(dirname "$0")/plan.sh"
 build=$(cd "${1:-build}" && pwd)
 repeats=${2:-5}
 fonttool=$build/fonttool/mojikit-font
@@ -41,28 +42,13 @@ Open($1)
 Generate($2)
 FF
 
-# LABEL REMOVE STDOUT PROGRAM ARGUMENTS..., tab-separated; the first is the reference.
-plan_line() { local IFS=$'\t'; echo "$*"; }
-
-# ROUNDS PLAN_FILE TARGET: one run, one table; a ratio above TARGET is marked.
-report() {
-  local rounds=$1 plan=$2 target=$3
-  "$build/bench/time_rounds" "$rounds" <"$plan" | while IFS=$'\t' read -r label wall _ ratio cpu_ratio; do
-    local mark=""
-    if [[ $label != *reference* ]] && (($(echo "$ratio > $target" | bc -l))); then
-      mark="  over $target"
-    fi
-    printf '%-36s %10d %8.2f %8.2f%s\n' "$label" "$wall" "$ratio" "$cpu_ratio" "$mark"
-  done
-}
-
 printf '%-36s %10s %8s %8s\n' "job" "time (us)" "ratio" "cpu"
 for size in 16 48; do
   {
     plan_line "fonttosfnt $size dots (reference)" ref.otb - "$fonttosfnt" -o ref.otb "k$size.bdf"
     plan_line "export OTB $size dots" out.otb - "$fonttool" export "K${size}X${size}.F00" -o out.otb
   } >otb.txt
-  report "$repeats" otb.txt 1.0
+  report "$repeats" otb.txt 36 "*=1.0"
   [ -n "$fontforge" ] || continue
   for format in ttf woff2; do
     {
@@ -71,7 +57,7 @@ for size in 16 48; do
       plan_line "export $format $size dots" "out.$format" - "$fonttool" export \
         "K${size}X${size}.F00" -o "out.$format"
     } >peer.txt
-    report "$repeats" peer.txt 1.0
+    report "$repeats" peer.txt 36 "*=1.0"
   done
   echo
 done

@@ -1,0 +1,20 @@
+# Sourced by the benchmark scripts: plan lines for bench/time_rounds and the
+# table of one run. Needs $build set.
+
+# LABEL REMOVE STDOUT PROGRAM ARGUMENTS..., tab-separated; the first is the reference.
+plan_line() { local IFS=$'\t'; echo "$*"; }
+
+# ROUNDS PLAN_FILE WIDTH, then LABEL=TARGET pairs (LABEL * for every line):
+# one run, one table, a wall ratio above its target marked.
+report() {
+  local rounds=$1 plan=$2 width=$3
+  shift 3
+  declare -A targets=()
+  local pair
+  for pair in "$@"; do targets[${pair%%=*}]=${pair#*=}; done
+  "$build/bench/time_rounds" "$rounds" <"$plan" | while IFS=$'\t' read -r label wall _ ratio cpu_ratio; do
+    local mark="" target=${targets[$label]:-${targets['*']:--}}
+    if [ "$target" != - ] && (($(echo "$ratio > $target" | bc -l))); then mark="  over $target"; fi
+    printf "%-${width}s %10d %8.2f %8.2f%s\n" "$label" "$wall" "$ratio" "$cpu_ratio" "$mark"
+  done
+}
