@@ -31,8 +31,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-"$fonttool" import "$source_font" -o K16X16.F00 2>/dev/null
-"$build/bench/make_bench_font" K48X48.F00 48 7802 full
+make_sample_fonts
 for size in 16 48; do
   "$fonttool" export "K${size}X${size}.F00" -o "k$size.bdf" 2>/dev/null
 done
