@@ -171,19 +171,21 @@ void ExpectStartsOn(const Bytes& font, const std::string& option, uint32_t n) {
   EXPECT_EQ(r.Font(), before);
 }
 
+// A font of the layout and its glyph count, the option, the glyph shown.
+struct StartCase {
+  const char* name;
+  uint8_t layout;
+  uint32_t glyphs;
+  const char* option;
+  uint32_t shown;
+};
+
 TEST(EditorStart, GlyphNumbersUpToTheFontsOwnCount) {
-  struct Case {
-    const char* name;
-    uint8_t layout;
-    uint32_t glyphs;
-    const char* option;
-    uint32_t shown;
-  };
-  for (const Case& c : {
+  for (const StartCase& c : {
            // Level-2 kanji past 6860 of a full-layout font.
-           Case{"full, 7000", kFullLayout, kFullLayoutGlyphs, " /S 7000", 7000},
-           Case{"full, its last", kFullLayout, kFullLayoutGlyphs, " /S 7802", 7802},
-           Case{"compact, its last", kCompact, kCompactLayoutGlyphs, " /S 6,874", 6874},
+           StartCase{"full, 7000", kFullLayout, kFullLayoutGlyphs, " /S 7000", 7000},
+           StartCase{"full, its last", kFullLayout, kFullLayoutGlyphs, " /S 7802", 7802},
+           StartCase{"compact, its last", kCompact, kCompactLayoutGlyphs, " /S 6,874", 6874},
        }) {
     SCOPED_TRACE(c.name);
     ExpectStartsOn(LayoutFont(c.layout, c.glyphs), c.option, c.shown);
@@ -191,21 +193,14 @@ TEST(EditorStart, GlyphNumbersUpToTheFontsOwnCount) {
 }
 
 TEST(EditorStart, JisCodeInTheFontsLayout) {
-  struct Case {
-    const char* name;
-    uint8_t layout;
-    uint32_t glyphs;
-    const char* option;
-    uint32_t shown;
-  };
-  for (const Case& c : {
+  for (const StartCase& c : {
            // 漢 3441: row 20, cell 33.
-           Case{"full", kFullLayout, kFullLayoutGlyphs, " /S 0x3441", 19 * 94 + 33},
-           Case{"compact", kCompact, kCompactLayoutGlyphs, " /S 0x3441",
-                *FullToCompact(19 * 94 + 33)},
-           Case{"first cell", kCompact, 1, " /S 0x2121", 1},
+           StartCase{"full", kFullLayout, kFullLayoutGlyphs, " /S 0x3441", 19 * 94 + 33},
+           StartCase{"compact", kCompact, kCompactLayoutGlyphs, " /S 0x3441",
+                     *FullToCompact(19 * 94 + 33)},
+           StartCase{"first cell", kCompact, 1, " /S 0x2121", 1},
            // 蝮, the first level-2 kanji past glyph 6860.
-           Case{"full, 697D", kFullLayout, kFullLayoutGlyphs, " /S 0x697d", 72 * 94 + 93},
+           StartCase{"full, 697D", kFullLayout, kFullLayoutGlyphs, " /S 0x697d", 72 * 94 + 93},
        }) {
     SCOPED_TRACE(c.name);
     ExpectStartsOn(LayoutFont(c.layout, c.glyphs), c.option, c.shown);
