@@ -213,6 +213,21 @@ struct FaultCase {
   size_t outputBytes;
 };
 
+// The case's faults, each failing with `dosError`.
+void SetFaults(JobFixture& f, const FaultCase& c, uint16_t dosError) {
+  f.io.failReadAt = c.failReadAt;
+  f.io.failWriteAt = c.failWriteAt;
+  f.io.shortWriteAt = c.shortWriteAt;
+  f.io.dosError = dosError;
+}
+
+// The run ended as the case says, its output cut where the case says.
+void ExpectEnded(JobFixture& f, const BatchResult& r, const FaultCase& c) {
+  EXPECT_EQ(r.kind, c.kind) << c.name;
+  EXPECT_EQ(r.error, c.error) << c.name;
+  EXPECT_EQ(f.io.output().size(), c.outputBytes) << c.name;
+}
+
 class StreamFaultTest : public ::testing::TestWithParam<Op> {};
 
 TEST_P(StreamFaultTest, FaultsEndTheRun) {
@@ -226,14 +241,9 @@ TEST_P(StreamFaultTest, FaultsEndTheRun) {
   for (const FaultCase& c : cases) {
     JobFixture f(16);
     f.io.input = PatternGlyphs(f.geometry, 4);
-    f.io.failReadAt = c.failReadAt;
-    f.io.failWriteAt = c.failWriteAt;
-    f.io.shortWriteAt = c.shortWriteAt;
-    f.io.dosError = 30;
+    SetFaults(f, c, 30);
     const BatchResult r = RunStream(GetParam(), f);
-    EXPECT_EQ(r.kind, c.kind) << c.name;
-    EXPECT_EQ(r.error, c.error) << c.name;
-    EXPECT_EQ(f.io.output().size(), c.outputBytes) << c.name;
+    ExpectEnded(f, r, c);
   }
 }
 
@@ -408,14 +418,9 @@ TEST(EnlargeLayoutTest, FaultsEndTheRun) {
   for (const FaultCase& c : cases) {
     JobFixture f(kSmallWidth, 0);
     f.io.input = PatternGlyphs(f.geometry, 200);
-    f.io.failReadAt = c.failReadAt;
-    f.io.failWriteAt = c.failWriteAt;
-    f.io.shortWriteAt = c.shortWriteAt;
-    f.io.dosError = 19;
+    SetFaults(f, c, 19);
     const BatchResult r = f.Run(Enlarge(kPaperByte));
-    EXPECT_EQ(r.kind, c.kind) << c.name;
-    EXPECT_EQ(r.error, c.error) << c.name;
-    EXPECT_EQ(f.io.output().size(), c.outputBytes) << c.name;
+    ExpectEnded(f, r, c);
     const size_t wholeGlyphs = f.io.output().size() < 64 ? 0 : (f.io.output().size() - 64) / 8;
     EXPECT_EQ(f.io.outputAtCount.size(), wholeGlyphs) << c.name;
   }
@@ -533,14 +538,9 @@ TEST(IncreaseBoxTest, FaultsEndTheRun) {
   for (const FaultCase& c : cases) {
     JobFixture f(16);
     f.io.input = PatternGlyphs(f.geometry, 4);
-    f.io.failReadAt = c.failReadAt;
-    f.io.failWriteAt = c.failWriteAt;
-    f.io.shortWriteAt = c.shortWriteAt;
-    f.io.dosError = 29;
+    SetFaults(f, c, 29);
     const BatchResult r = f.Run(Increase(24));
-    EXPECT_EQ(r.kind, c.kind) << c.name;
-    EXPECT_EQ(r.error, c.error) << c.name;
-    EXPECT_EQ(f.io.output().size(), c.outputBytes) << c.name;
+    ExpectEnded(f, r, c);
   }
 }
 
