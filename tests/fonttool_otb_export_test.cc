@@ -7,33 +7,19 @@
 #include "fonttool/export_otb.h"
 #include "fonttool/glyph_codes.h"
 #include "tests/fonttool_text_support.h"
+#include "tests/freetype_face.h"
 
 namespace mojikit::test {
 namespace {
 
-class OtbExport : public WithJisTable {
+class OtbExport : public WithFreeTypeFace {
  protected:
-  void SetUp() override {
-    WithJisTable::SetUp();
-    ASSERT_EQ(FT_Init_FreeType(&library_), 0);
-  }
-  void TearDown() override {
-    if (face_ != nullptr) FT_Done_Face(face_);
-    FT_Done_FreeType(library_);
-  }
-  // Opens the bytes (kept alive here, FreeType reads them in place).
+  // Opens the bytes and their one strike.
   void Open(std::vector<uint8_t> bytes) {
-    bytes_ = std::move(bytes);
-    ASSERT_EQ(
-        FT_New_Memory_Face(library_, bytes_.data(), static_cast<FT_Long>(bytes_.size()), 0, &face_),
-        0);
+    ASSERT_NO_FATAL_FAILURE(OpenFace(std::move(bytes)));
     ASSERT_EQ(face_->num_fixed_sizes, 1);
     ASSERT_EQ(FT_Select_Size(face_, 0), 0);
   }
-
-  FT_Library library_ = nullptr;
-  FT_Face face_ = nullptr;
-  std::vector<uint8_t> bytes_;
 };
 
 // The glyph FreeType draws for `c`, as rows of '#' and '.' in a box of `width`

@@ -11,6 +11,7 @@
 #include "fonttool/dot_outline.h"
 #include "fonttool/export_sfnt.h"
 #include "tests/fonttool_text_support.h"
+#include "tests/freetype_face.h"
 
 namespace mojikit::test {
 namespace {
@@ -167,31 +168,15 @@ TEST(DotOutline, SpeckledGlyphsOfEveryBoxAreFilledExactlyOnce) {
   }
 }
 
-class SfntOutlines : public WithJisTable {
+class SfntOutlines : public WithFreeTypeFace {
  protected:
-  void SetUp() override {
-    WithJisTable::SetUp();
-    ASSERT_EQ(FT_Init_FreeType(&library_), 0);
-  }
-  void TearDown() override {
-    if (face_ != nullptr) FT_Done_Face(face_);
-    FT_Done_FreeType(library_);
-  }
   void Open(const FontImage& font, bool strike) {
     SfntSettings settings;
     settings.strike = strike;
     settings.names.family = "Speckle";
-    bytes_ = BuildSfnt({&font}, *jis_, settings).file.Bytes();
-    if (face_ != nullptr) FT_Done_Face(std::exchange(face_, nullptr));
-    ASSERT_EQ(
-        FT_New_Memory_Face(library_, bytes_.data(), static_cast<FT_Long>(bytes_.size()), 0, &face_),
-        0);
+    ASSERT_NO_FATAL_FAILURE(OpenFace(BuildSfnt({&font}, *jis_, settings).file.Bytes()));
     ASSERT_EQ(FT_Select_Charmap(face_, FT_ENCODING_UNICODE), 0);
   }
-
-  FT_Library library_ = nullptr;
-  FT_Face face_ = nullptr;
-  std::vector<uint8_t> bytes_;
 };
 
 // What FreeType draws for `c` at `scale` pixels a dot, scaled back to dots:

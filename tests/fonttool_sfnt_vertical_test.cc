@@ -13,6 +13,7 @@
 
 #include "fonttool/export_sfnt.h"
 #include "tests/fonttool_text_support.h"
+#include "tests/freetype_face.h"
 
 namespace mojikit::test {
 namespace {
@@ -29,10 +30,10 @@ std::vector<std::string> Turned(const std::vector<std::string>& rows) {
   return out;
 }
 
-class SfntVertical : public WithJisTable {
+class SfntVertical : public WithFreeTypeFace {
  protected:
   void SetUp() override {
-    WithJisTable::SetUp();
+    WithFreeTypeFace::SetUp();
     font_ = SpeckledFont(*jis_, 16, kChars);
     // 、 as a blot in the lower left, where a horizontal font has it.
     const uint32_t comma = GlyphNumberOf(*jis_, U'、');
@@ -40,11 +41,6 @@ class SfntVertical : public WithJisTable {
     for (int r = 12; r <= 14; ++r) {
       for (int c = 2; c <= 4; ++c) SetDot(font_, comma, r, c);
     }
-    ASSERT_EQ(FT_Init_FreeType(&library_), 0);
-  }
-  void TearDown() override {
-    if (face_ != nullptr) FT_Done_Face(face_);
-    FT_Done_FreeType(library_);
   }
   void Open(bool outlines) {
     SfntSettings settings;
@@ -54,11 +50,7 @@ class SfntVertical : public WithJisTable {
     ASSERT_TRUE(windows.ok()) << windows.error();
     settings.windowsCodes = windows.value();
     build_ = BuildSfnt({&font_}, *jis_, settings);
-    bytes_ = build_.file.Bytes();
-    if (face_ != nullptr) FT_Done_Face(std::exchange(face_, nullptr));
-    ASSERT_EQ(
-        FT_New_Memory_Face(library_, bytes_.data(), static_cast<FT_Long>(bytes_.size()), 0, &face_),
-        0);
+    ASSERT_NO_FATAL_FAILURE(OpenFace(build_.file.Bytes()));
     ASSERT_EQ(FT_Select_Charmap(face_, FT_ENCODING_UNICODE), 0);
     ASSERT_EQ(FT_Set_Pixel_Sizes(face_, 0, 16), 0);
   }
@@ -83,10 +75,7 @@ class SfntVertical : public WithJisTable {
   }
 
   FontImage font_;
-  FT_Library library_ = nullptr;
-  FT_Face face_ = nullptr;
   SfntBuild build_;
-  std::vector<uint8_t> bytes_;
 };
 
 TEST_F(SfntVertical, PresentationFormsAreTheTurnedAndMovedGlyphs) {
