@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "fonttool/jis_unicode.h"
 #include "fonttool/font_page.h"
+#include "fonttool/jis_unicode.h"
 #include "tests/font_fixture.h"
 #include "tests/fonttool_test_support.h"
 
